@@ -1,0 +1,83 @@
+#include "e2e_harness.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+std::vector<std::string> TSessionResult::Lines() const
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start <= Transcript.size()) {
+        const size_t end = Transcript.find('\n', start);
+        if (end == std::string::npos) {
+            if (start < Transcript.size()) lines.push_back(Transcript.substr(start));
+            break;
+        }
+        lines.push_back(Transcript.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+TSessionResult RunSession(const std::vector<std::string>& typed, const TSessionOptions& options)
+{
+    QTemporaryDir home;
+    const QString script = home.filePath("script.txt");
+    const QString transcript = home.filePath("transcript.txt");
+    {
+        QFile file(script);
+        file.open(QIODevice::WriteOnly);
+        for (const std::string& line : typed) {
+            file.write(line.data(), qint64(line.size()));
+            file.write("\n");
+        }
+    }
+    for (const auto& [name, content] : options.Files) {
+        QFile file(home.filePath(QString::fromStdString(name)));
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        file.open(QIODevice::WriteOnly);
+        file.write(content.data(), qint64(content.size()));
+    }
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("KESTRANDO_HOME", home.path());
+    env.insert("KESTRANDO_SCRIPT", script);
+    env.insert("KESTRANDO_TRANSCRIPT", transcript);
+    env.insert("XDG_RUNTIME_DIR", home.path());
+    if (options.AnswerDialogs) env.insert("KESTRANDO_DIALOGS", "auto");
+    for (const auto& [key, value] : options.Environment)
+        env.insert(QString::fromStdString(key), QString::fromStdString(value));
+
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(home.path());
+    QStringList arguments;
+    for (const std::string& a : options.Arguments) arguments << QString::fromStdString(a);
+    process.start(KESTRANDO_BINARY, arguments);
+
+    TSessionResult result;
+    if (!process.waitForFinished(options.TimeoutMs)) {
+        result.TimedOut = true;
+        process.kill();
+        process.waitForFinished();
+    } else if (process.exitStatus() == QProcess::NormalExit) {
+        result.ExitCode = process.exitCode();
+    }
+    QFile file(transcript);
+    if (file.open(QIODevice::ReadOnly)) result.Transcript = file.readAll().toStdString();
+    return result;
+}
+
+bool ContainsInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected)
+{
+    auto at = lines.begin();
+    for (const std::string& want : expected) {
+        at = std::find(at, lines.end(), want);
+        if (at == lines.end()) return false;
+        ++at;
+    }
+    return true;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Runs the real kestrando headless: the lines are typed at the prompt one by one, and the
+// text window's transcript is read back.
+struct TSessionResult {
+    int ExitCode = -1;
+    bool TimedOut = false;
+    std::string Transcript;                // UTF-8, "\n" line ends
+    std::vector<std::string> Lines() const;
+};
+
+struct TSessionOptions {
+    std::vector<std::string> Arguments;     // command-line arguments
+    std::vector<std::pair<std::string, std::string>> Files;  // name in the program folder, content
+    std::vector<std::pair<std::string, std::string>> Environment;
+    bool AnswerDialogs = true;              // KESTRANDO_DIALOGS=auto
+    int TimeoutMs = 30000;
+};
+
+TSessionResult RunSession(const std::vector<std::string>& typed, const TSessionOptions& options = {});
+
+// True when every expected line stands in lines, in that order (other lines may come between).
+bool ContainsInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected);

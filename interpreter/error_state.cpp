@@ -1,0 +1,4 @@
+#include "interpreter/error_state.h"
+
+uint16_t ErrorCode = 0;
+TValue ErrorDatum = Nil;

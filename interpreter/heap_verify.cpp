@@ -1,0 +1,175 @@
+#include <array>
+#include <cstdio>
+#include <vector>
+
+#include "interpreter/fatal_errors.h"
+#include "interpreter/heap_objects.h"
+#include "interpreter/heap_regions.h"
+#include "interpreter/heap_roots.h"
+#include "interpreter/heap_sizes.h"
+
+namespace {
+
+using TStartMap = std::array<uint64_t, 0x10000 / 64>;
+
+std::vector<uint16_t> SlotOfHandle(0x10000, 0);
+std::vector<TStartMap> StartMaps;
+std::vector<uint16_t> MappedHandles;
+
+[[noreturn]] void Fail(const char* what, TValue v)
+{
+    std::fprintf(stderr, "heap check: %s at %08x\n", what, static_cast<unsigned>(v));
+    InternalError(1);
+}
+
+void MapRegionStarts(TValue region)
+{
+    const TRegionHeader& header = Region(region);
+    if (header.Used > header.Capacity)
+        Fail("region overfull", region);
+    if (header.Next != Nil && Region(header.Next).Prev != region)
+        Fail("broken region chain", region);
+    const uint16_t handle = static_cast<uint16_t>(region >> 16);
+    StartMaps.emplace_back();
+    TStartMap& starts = StartMaps.back();
+    starts.fill(0);
+    SlotOfHandle[handle] = static_cast<uint16_t>(StartMaps.size());
+    MappedHandles.push_back(handle);
+    const size_t end = RegionHeaderSize + header.Used;
+    for (size_t offset = RegionHeaderSize; offset < end;) {
+        const uint8_t* object = RegionBlocks[handle] + offset;
+        if (object[0] > HighestTag || static_cast<TTag>(object[0]) == TTag::Forward)
+            Fail("bad tag", region | static_cast<TValue>(offset));
+        starts[offset / 64] |= uint64_t{1} << (offset % 64);
+        offset += ObjectSize(object);
+        if (offset > end)
+            Fail("object beyond region contents", region);
+    }
+}
+
+bool IsObjectStart(TValue v)
+{
+    const uint16_t slot = SlotOfHandle[v >> 16];
+    if (slot == 0)
+        return false;
+    const uint16_t offset = v & 0xFFFF;
+    return (StartMaps[slot - 1][offset / 64] >> (offset % 64) & 1) != 0;
+}
+
+void Check(TValue v, const char* what)
+{
+    if (v != Nil && !IsObjectStart(v))
+        Fail(what, v);
+}
+
+void CheckTagged(TValue v, TTag tag, const char* what)
+{
+    Check(v, what);
+    if (v != Nil && TagOf(v) != tag)
+        Fail(what, v);
+}
+
+void CheckObject(TValue v)
+{
+    switch (TagOf(v)) {
+    case TTag::ListCell:
+        Check(Cell(v).First, "list cell first");
+        Check(Cell(v).Rest, "list cell rest");
+        break;
+    case TTag::Atom:
+        if (Atom(v).Kind > ArrayKind) {
+            const unsigned items = Atom(v).Kind - ArrayKind;
+            if (Atom(v).Capacity < 4 * items)
+                Fail("array larger than its atom", v);
+            for (unsigned n = 1; n <= items; ++n)
+                Check(ArrayItem(v, n), "array item");
+        }
+        break;
+    case TTag::PrefixedWord:
+        Check(PrefixedWord(v).Word, "prefixed word");
+        break;
+    case TTag::Symbol: {
+        const TSymbol& s = Symbol(v);
+        CheckTagged(s.Left, TTag::Symbol, "symbol left");
+        CheckTagged(s.Right, TTag::Symbol, "symbol right");
+        Check(s.Name, "symbol name");
+        Check(s.Value, "symbol value");
+        Check(s.Procedure, "symbol procedure");
+        Check(s.PropertyList, "symbol property list");
+        break;
+    }
+    case TTag::SavedBinding:
+        CheckTagged(SavedBinding(v).Symbol, TTag::Symbol, "binding symbol");
+        Check(SavedBinding(v).SavedValue, "binding value");
+        Check(SavedBinding(v).Next, "binding next");
+        break;
+    case TTag::Turtle:
+        CheckTagged(Turtle(v).Next, TTag::Turtle, "turtle next");
+        break;
+    default:
+        break;
+    }
+}
+
+void CheckRegionObjects(TValue region)
+{
+    const size_t end = RegionHeaderSize + Region(region).Used;
+    for (size_t offset = RegionHeaderSize; offset < end;) {
+        const TValue v = region | static_cast<TValue>(offset);
+        CheckObject(v);
+        offset += ObjectSize(HeapAddress(v));
+    }
+    for (TValue phase = Region(region).FirstPhase; phase != Nil; phase = ImagePhase(phase).NextInRegion) {
+        CheckTagged(phase, TTag::ImagePhase, "phase chain");
+        if ((phase >> 16) != (region >> 16))
+            Fail("phase chained in another region", phase);
+    }
+}
+
+void CheckRoots()
+{
+    for (unsigned i = 0; i < ProtectCount; ++i)
+        Check(*ProtectStack[i], "protected variable");
+    for (unsigned i = 0; i < ValueStackRootCount; ++i) {
+        for (TValue e = *ValueStackRoots[i]; e != Nil; e = StackElement(e).Next) {
+            CheckTagged(e, TTag::StackElement, "value stack");
+            Check(StackElement(e).Value, "value stack item");
+        }
+    }
+    for (unsigned i = 0; i < OpStackRootCount; ++i) {
+        for (TValue f = *OpStackRoots[i]; f != Nil; f = Frame(f).Next) {
+            CheckTagged(f, TTag::OpFrame, "frame stack");
+            const TOpFrame& frame = Frame(f);
+            for (TValue field : {frame.Item, frame.Lines, frame.Extra, frame.SavedStack, frame.SavedItem})
+                Check(field, "frame field");
+        }
+    }
+    for (TValue t = TurtleList; t != Nil; t = Turtle(t).Next) {
+        CheckTagged(t, TTag::Turtle, "turtle list");
+        Check(Turtle(t).Shape, "turtle shape");
+        Check(Turtle(t).TintCache, "turtle tint cache");
+        CheckTagged(Turtle(t).NextTold, TTag::Turtle, "told chain");
+    }
+    CheckTagged(TurtleTemplate, TTag::Turtle, "turtle template");
+    if (TurtleTemplate != Nil)
+        Check(Turtle(TurtleTemplate).Shape, "template shape");
+}
+
+}  // namespace
+
+void VerifyHeap()
+{
+    for (uint16_t handle : MappedHandles)
+        SlotOfHandle[handle] = 0;
+    MappedHandles.clear();
+    StartMaps.clear();
+    for (TValue chain : {ObjectRegions, SymbolRegions}) {
+        for (TValue region = chain; region != Nil; region = Region(region).Next)
+            MapRegionStarts(region);
+    }
+    for (TValue chain : {ObjectRegions, SymbolRegions}) {
+        for (TValue region = chain; region != Nil; region = Region(region).Next)
+            CheckRegionObjects(region);
+    }
+    CheckRoots();
+}

@@ -187,7 +187,7 @@ bool MergeIntoNeighbour(TValue from, bool older, uint16_t limit)
     if (!older || header.Used >= limit || header.Next == Nil)
         return false;
     const size_t sum = static_cast<size_t>(header.Used) + Region(header.Next).Used;
-    return sum < MergeLimit && ResizeRegion(header.Next, sum);
+    return sum < MergeLimit && ResizeRegion(header.Next, sum, BlockBytes(header.Capacity));
 }
 
 }  // namespace
@@ -206,7 +206,7 @@ TCollectResult Collect(TValue& region, bool older, uint16_t limit)
     } else {
         const TRegionHeader& header = Region(from);
         if (!CreateRegion(Destination, header.Capacity, header.Flags, header.Generation, header.Collections, header.Prev,
-                          header.Next))
+                          header.Next, BlockBytes(header.Capacity)))
             return TCollectResult::Skipped;
         AgeRemove(from);
         if (ObjectRegions == from)

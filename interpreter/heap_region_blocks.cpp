@@ -20,8 +20,6 @@ size_t InUse = 0;
 uint32_t NextHandle = 1;
 std::vector<uint16_t> FreeHandles;
 
-size_t BlockBytes(size_t capacity) { return capacity + RegionHeaderSize; }
-
 uint16_t MapBlock()
 {
     uint16_t handle;
@@ -60,11 +58,13 @@ void FreeSpare()
     SpareSize = 0;
 }
 
-uint16_t ObtainBlock(size_t capacity)
+bool WithinBudget(size_t more, size_t reclaimed) { return InUse + more <= Budget + reclaimed; }
+
+uint16_t ObtainBlock(size_t capacity, size_t reclaimed)
 {
-    if (InUse + BlockBytes(capacity) > Budget)
+    if (!WithinBudget(BlockBytes(capacity), reclaimed))
         FreeSpare();
-    if (InUse + BlockBytes(capacity) > Budget)
+    if (!WithinBudget(BlockBytes(capacity), reclaimed))
         return 0;
     uint16_t handle = MapBlock();
     if (handle == 0 && SpareBlock != 0) {
@@ -101,9 +101,9 @@ size_t BudgetInUse() { return InUse; }
 size_t HeapBudget() { return Budget; }
 
 bool CreateRegion(TValue& region, uint16_t capacity, uint16_t flags, uint16_t generation, uint16_t collections,
-                  TValue prev, TValue next)
+                  TValue prev, TValue next, size_t reclaimed)
 {
-    uint16_t handle = ObtainBlock(capacity);
+    uint16_t handle = ObtainBlock(capacity, reclaimed);
     if (handle == 0)
         return false;
     region = static_cast<TValue>(handle) << 16;
@@ -138,12 +138,12 @@ void ReleaseRegion(TValue region)
     UnmapBlock(handle);
 }
 
-bool ResizeRegion(TValue region, size_t capacity)
+bool ResizeRegion(TValue region, size_t capacity, size_t reclaimed)
 {
     TRegionHeader& header = Region(region);
     if (BlockBytes(capacity) > BlockReserve)
         return false;
-    if (capacity > header.Capacity && InUse + (capacity - header.Capacity) > Budget)
+    if (capacity > header.Capacity && !WithinBudget(capacity - header.Capacity, reclaimed))
         return false;
     InUse = InUse - header.Capacity + capacity;
     const size_t oldEnd = BlockBytes(header.Capacity);

@@ -326,6 +326,13 @@ constexpr std::array<TPrimitiveInfo, PrimitiveRecordCount> AttributesOf(
   return out;
 }
 
+constexpr bool AllNamesAreCodePageText(const std::array<TCatalogueEntry, PrimitiveRecordCount>& rows) {
+  return std::all_of(rows.begin(), rows.end(), [](const TCatalogueEntry& row) {
+    return IsCodePageUtf8(row.English) && IsCodePageUtf8(row.German);
+  });
+}
+static_assert(AllNamesAreCodePageText(Rows));
+
 }  // namespace
 
 const std::array<TCatalogueEntry, PrimitiveRecordCount> PrimitiveCatalogue = Rows;
@@ -355,21 +362,12 @@ std::vector<std::string_view> CatalogueNames(const TCatalogueEntry& entry, uint8
 }
 
 std::optional<std::string> Utf8ToCodePage(std::string_view utf8) {
+  if (!IsCodePageUtf8(utf8)) return std::nullopt;
   std::string out;
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     auto byte = static_cast<unsigned char>(utf8[i]);
-    if (byte < 0x80) {
-      out.push_back(static_cast<char>(byte));
-      continue;
-    }
-    // Two-byte sequences up to U+00FF: lead byte 0xC2 or 0xC3.
-    if ((byte != 0xC2 && byte != 0xC3) || i + 1 == utf8.size()) return std::nullopt;
-    auto next = static_cast<unsigned char>(utf8[++i]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    unsigned codePoint = ((byte & 0x1Fu) << 6) | (next & 0x3Fu);
-    // U+0080 to U+009F are not the code page's characters of 0x80 to 0x9F.
-    if (codePoint < 0xA0) return std::nullopt;
-    out.push_back(static_cast<char>(codePoint));
+    if (byte >= 0x80) byte = static_cast<unsigned char>(((byte & 0x1F) << 6) | (utf8[++i] & 0x3F));
+    out.push_back(static_cast<char>(byte));
   }
   return out;
 }

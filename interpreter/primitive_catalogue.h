@@ -60,6 +60,20 @@ uint8_t ChooserKindOfCode(uint16_t code);
 // name first.
 std::vector<std::string_view> CatalogueNames(const TCatalogueEntry& entry, uint8_t language);
 
-// Code-page text of UTF-8 text; nullopt when it is not valid UTF-8 or holds
-// a character outside the code page's Latin-1 range.
+// True when UTF-8 text holds only characters of the code page's Latin-1
+// range (U+0000 to U+007F and U+00A0 to U+00FF), the only ones names use.
+constexpr bool IsCodePageUtf8(std::string_view utf8) {
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    auto byte = static_cast<unsigned char>(utf8[i]);
+    if (byte < 0x80) continue;
+    // Two-byte sequences up to U+00FF have the lead byte 0xC2 or 0xC3;
+    // U+0080 to U+009F are not the code page's characters 0x80 to 0x9F.
+    if ((byte != 0xC2 && byte != 0xC3) || i + 1 == utf8.size()) return false;
+    auto next = static_cast<unsigned char>(utf8[++i]);
+    if ((next & 0xC0) != 0x80 || (byte == 0xC2 && next < 0xA0)) return false;
+  }
+  return true;
+}
+
+// Code-page text of UTF-8 text; nullopt unless IsCodePageUtf8.
 std::optional<std::string> Utf8ToCodePage(std::string_view utf8);

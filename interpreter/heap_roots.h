@@ -33,12 +33,18 @@ private:
 };
 
 // A protected variable of its own: LocalRoot list = Cons(0, a, b);
+// A copy is a further root holding the same value.
 class LocalRoot {
 public:
     LocalRoot(TValue v = Nil) : value_(v) { Protect(value_); }
+    LocalRoot(const LocalRoot& other) : LocalRoot(other.value_) {}
     ~LocalRoot() { Unprotect(1); }
-    LocalRoot(const LocalRoot&) = delete;
-    LocalRoot& operator=(const LocalRoot&) = delete;
+
+    LocalRoot& operator=(const LocalRoot& other)
+    {
+        value_ = other.value_;
+        return *this;
+    }
 
     LocalRoot& operator=(TValue v)
     {

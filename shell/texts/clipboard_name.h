@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string_view>
+
+// True when the file name means the clipboard: upper-cased it equals message
+// text 130 as stored, or "CLIPBOARD".
+bool IsClipboardName(std::string_view name);

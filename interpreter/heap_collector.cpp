@@ -242,6 +242,6 @@ TCollectResult Collect(TValue& region, bool older, uint16_t limit)
         }
     }
     if (HeapVerifyOn())
-        VerifyHeap();
+        VerifyAfterCollection(older);
     return result;
 }

@@ -17,5 +17,8 @@ enum class TCollectResult {
 // and it is shrunk to its contents afterwards.
 TCollectResult Collect(TValue& region, bool older, uint16_t limit);
 
-// True when VerifyHeap runs after every collection.
+// True when the heap is checked after every collection.
 bool HeapVerifyOn();
+// The check after a collection: in full after an older one; after a young
+// one the new head, the symbols and the roots, and everything now and then.
+void VerifyAfterCollection(bool older);

@@ -74,7 +74,8 @@ void WriteMemoryStatistics(const std::function<void(std::string_view line)>& wri
 
 // Stress mode: a young collection at every allocation, a full one now and then.
 void SetCollectorStress(bool on);
-// After every collection, check that every reference hits a live object.
+// After every collection, check that the references hit live objects (in
+// full after full and older collections, and after every 64th young one).
 void SetHeapVerify(bool on);
 // The check itself; a failure is fatal internal error 1.
 void VerifyHeap();

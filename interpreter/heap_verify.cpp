@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "interpreter/fatal_errors.h"
+#include "interpreter/heap_collector.h"
 #include "interpreter/heap_objects.h"
 #include "interpreter/heap_regions.h"
 #include "interpreter/heap_roots.h"
@@ -11,6 +12,14 @@
 namespace {
 
 using TStartMap = std::array<uint64_t, 0x10000 / 64>;
+
+// Slot of a live region whose object starts are not mapped: references into
+// it are checked against its bounds only.
+constexpr uint16_t UnmappedSlot = 0xFFFF;
+// After young collections the older regions are checked in full only every
+// FullCheckInterval-th time.
+constexpr unsigned FullCheckInterval = 64;
+unsigned YoungChecks = 0;
 
 std::vector<uint16_t> SlotOfHandle(0x10000, 0);
 std::vector<TStartMap> StartMaps;
@@ -47,12 +56,21 @@ void MapRegionStarts(TValue region)
     }
 }
 
+void MapRegionBounds(TValue region)
+{
+    const uint16_t handle = static_cast<uint16_t>(region >> 16);
+    SlotOfHandle[handle] = UnmappedSlot;
+    MappedHandles.push_back(handle);
+}
+
 bool IsObjectStart(TValue v)
 {
     const uint16_t slot = SlotOfHandle[v >> 16];
     if (slot == 0)
         return false;
     const uint16_t offset = v & 0xFFFF;
+    if (slot == UnmappedSlot)
+        return offset >= RegionHeaderSize && offset < RegionHeaderSize + Region(v & 0xFFFF0000u).Used;
     return (StartMaps[slot - 1][offset / 64] >> (offset % 64) & 1) != 0;
 }
 
@@ -155,21 +173,32 @@ void CheckRoots()
         Check(Turtle(TurtleTemplate).Shape, "template shape");
 }
 
-}  // namespace
-
-void VerifyHeap()
+// Checks the objects of every region (full) or of the object head and the
+// symbol chain only, and every root.
+void CheckHeap(bool full)
 {
     for (uint16_t handle : MappedHandles)
         SlotOfHandle[handle] = 0;
     MappedHandles.clear();
     StartMaps.clear();
-    for (TValue chain : {ObjectRegions, SymbolRegions}) {
-        for (TValue region = chain; region != Nil; region = Region(region).Next)
+    for (TValue region = ObjectRegions; region != Nil; region = Region(region).Next) {
+        if (full || region == ObjectRegions)
             MapRegionStarts(region);
+        else
+            MapRegionBounds(region);
     }
-    for (TValue chain : {ObjectRegions, SymbolRegions}) {
-        for (TValue region = chain; region != Nil; region = Region(region).Next)
-            CheckRegionObjects(region);
-    }
+    for (TValue region = SymbolRegions; region != Nil; region = Region(region).Next)
+        MapRegionStarts(region);
+    for (TValue region = ObjectRegions; region != Nil && (full || region == ObjectRegions);
+         region = Region(region).Next)
+        CheckRegionObjects(region);
+    for (TValue region = SymbolRegions; region != Nil; region = Region(region).Next)
+        CheckRegionObjects(region);
     CheckRoots();
 }
+
+}  // namespace
+
+void VerifyHeap() { CheckHeap(true); }
+
+void VerifyAfterCollection(bool older) { CheckHeap(older || ++YoungChecks % FullCheckInterval == 0); }

@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include "interpreter/catch_frame.h"
+#include "interpreter/heap_collector.h"
+#include "interpreter/heap_region_blocks.h"
+#include "interpreter/value_stack.h"
+#include "tests/interpreter/heap_test_support.h"
+
+using namespace heap_test;
+
+namespace {
+
+// Scheduling tests count collections and regions, so they run without the
+// stress mode even when the environment asks for it.
+class RegionTest : public HeapTest {
+protected:
+    void SetUp() override
+    {
+        HeapTest::SetUp();
+        SetCollectorStress(false);
+    }
+};
+
+// Runs body with a recovery point armed; the ErrorCode it ended with, 0 when
+// it returned normally.
+template <typename Body>
+uint16_t ErrorOf(Body body)
+{
+    CatchFrameArming arming;
+    try {
+        body();
+        return 0;
+    } catch (const CatchFrame&) {
+        arming.Recover();
+        return ErrorCode;
+    }
+}
+
+TEST_F(RegionTest, RegionSizesFollowTheBudget)
+{
+    struct Case {
+        const char* budget;
+        uint16_t maxRegion, mergeLimit;
+    };
+    for (const Case& c : {Case{nullptr, 32000, 60000}, Case{"400000", 32000, 60000}, Case{"399999", 10000, 10000},
+                          Case{"250000", 10000, 10000}, Case{"249999", 5000, 5000}}) {
+        StartHeap(c.budget);
+        EXPECT_EQ(MaxRegion, c.maxRegion) << (c.budget ? c.budget : "default");
+        EXPECT_EQ(MergeLimit, c.mergeLimit);
+        EXPECT_EQ(SmallRegion, c.maxRegion / 5);
+        EXPECT_EQ(Region(ObjectRegions).Capacity, c.maxRegion);
+        EXPECT_EQ(SpareSize, c.maxRegion);
+    }
+}
+
+TEST_F(RegionTest, TooLargeAtomIsError9AndLosesNothing)
+{
+    LocalRoot list = IntegerList(0, 100);
+    const uint16_t protectCount = ProtectCount;
+    for (size_t length : {size_t{MaxRegion} - 5, size_t{65530}, size_t{65535}, size_t{70000}}) {
+        ErrorCode = 0;
+        EXPECT_EQ(ErrorOf([&] {
+                      LocalRoot atom = MakeAtom(TextKind, length);
+                      FAIL() << length;
+                  }),
+                  9)
+            << length;
+        EXPECT_EQ(ProtectCount, protectCount);
+    }
+    EXPECT_EQ(IntegersOf(list).size(), 100u);
+    EXPECT_EQ(IntegerOf(Cell(list).First), 0);
+
+    LocalRoot largest = MakeAtom(TextKind, MaxRegion - sizeof(TAtom));
+    EXPECT_EQ(Atom(largest).Capacity, MaxRegion - sizeof(TAtom));
+    LocalRoot more = IntegerList(100, 10);
+    BigClean();
+    EXPECT_EQ(IntegersOf(list).size(), 100u);
+    EXPECT_EQ(IntegersOf(more).front(), 100);
+}
+
+TEST_F(RegionTest, ExhaustedBudgetIsError9AndTheHeapRecovers)
+{
+    StartHeap("300000");
+    LocalRoot list;
+    ErrorCode = 0;
+    EXPECT_EQ(ErrorOf([&] {
+                  for (;;)
+                      list = Cons(0, Nil, list);
+              }),
+              9);
+    EXPECT_LE(BudgetInUse(), HeapBudget() + BlockBytes(MaxRegion));
+    size_t length = 0;
+    for (TValue v = list; v != Nil; v = Cell(v).Rest)
+        ++length;
+    EXPECT_GT(length, 10000u);
+
+    list = Nil;
+    ErrorCode = 0;
+    EXPECT_EQ(ErrorOf([&] {
+                  LocalRoot again = IntegerList(0, 10000);
+                  EXPECT_EQ(IntegerOf(Cell(again).First), 0);
+              }),
+              0);
+}
+
+TEST_F(RegionTest, OutOfMemoryWithNothingArmedIsFatal)
+{
+    EXPECT_EXIT(MakeAtom(TextKind, 65535), ::testing::ExitedWithCode(99), "internal error 1024");
+}
+
+TEST_F(RegionTest, AtomReservesAtLeastFourBytes)
+{
+    for (size_t length : {0, 1, 4, 5}) {
+        const TValue atom = MakeAtom(TextKind, length);
+        EXPECT_EQ(Atom(atom).Capacity, std::max<size_t>(length, 4));
+        EXPECT_EQ(Atom(atom).Length, length);
+    }
+}
+
+TEST_F(RegionTest, FullHeadRetiresToTheAgeList)
+{
+    const TValue firstHead = ObjectRegions;
+    LocalRoot list;
+    while (Region(ObjectRegions).Next == Nil)
+        list = Cons(0, Nil, list);
+    const TValue retired = Region(ObjectRegions).Next;
+    EXPECT_NE(retired, firstHead);  // collected once before retiring
+    EXPECT_GT(Region(retired).Used, Region(retired).Capacity - Region(retired).Capacity / 5);
+    EXPECT_EQ(Region(retired).Collections, 1);
+    EXPECT_EQ(Region(retired).Generation, 0);
+    EXPECT_EQ(Region(ObjectRegions).Generation, 1);
+    EXPECT_EQ(Region(ObjectRegions).Capacity, MaxRegion);
+    EXPECT_EQ(AgeList, retired);
+    EXPECT_EQ(Region(retired).Deadline, AllocatedTotal + 3 * MaxRegion);
+}
+
+TEST_F(RegionTest, HeadCollectedMoreThanTwentyTimesWithLargeContentsRetires)
+{
+    LocalRoot kept = IntegerList(0, 500);  // 500 * 20 bytes, above SmallRegion
+    ASSERT_GT(Region(ObjectRegions).Used, SmallRegion);
+    uint16_t mostCollections = 0;
+    while (Region(ObjectRegions).Next == Nil) {
+        mostCollections = std::max(mostCollections, Region(ObjectRegions).Collections);
+        Cons(0, Nil, Nil);
+    }
+    EXPECT_EQ(mostCollections, 20);
+    EXPECT_EQ(Region(Region(ObjectRegions).Next).Collections, 1);
+    EXPECT_EQ(IntegersOf(kept).size(), 500u);
+}
+
+TEST_F(RegionTest, SmallHeadKeepsBeingCollected)
+{
+    LocalRoot kept = IntegerList(0, 10);
+    for (int i = 0; i < 30 * 3200; ++i)
+        Cons(0, Nil, Nil);
+    EXPECT_EQ(Region(ObjectRegions).Next, Nil);
+    EXPECT_GT(Region(ObjectRegions).Collections, 25);
+}
+
+TEST_F(RegionTest, EmptiedOlderRegionLeavesTheChainOnSchedule)
+{
+    LocalRoot first;  // retires with the template turtle, which stays
+    while (ObjectChain().size() < 2)
+        first = Cons(0, Nil, first);
+    first = Cell(first).Rest;  // the cell that opened the new head
+    LocalRoot second;
+    while (ObjectChain().size() < 3)
+        second = Cons(0, Nil, second);
+    second = Nil;
+    int64_t lastDeadline = 0;
+    for (TValue r = AgeList; r != Nil; r = Region(r).AgeNext)
+        lastDeadline = Region(r).Deadline;
+    while (AllocatedTotal < lastDeadline + 100)
+        Cons(0, Nil, Nil);
+    const std::vector<TValue> chain = ObjectChain();
+    ASSERT_EQ(chain.size(), 2u);
+    EXPECT_EQ(TurtleTemplate >> 16, chain[1] >> 16);
+    EXPECT_EQ(Region(ObjectRegions).Generation, 1);
+    EXPECT_EQ(Region(chain[1]).Generation, 0);
+    EXPECT_EQ(AgeList, chain[1]);
+}
+
+TEST_F(RegionTest, OlderRegionWithSurvivorsIsShrunkAndRescheduled)
+{
+    LocalRoot survivors = IntegerList(0, 50);
+    LocalRoot list;
+    while (Region(ObjectRegions).Next == Nil)
+        list = Cons(0, Nil, list);
+    TValue oldest = Region(ObjectRegions).Next;
+    ASSERT_EQ(survivors >> 16, oldest >> 16);
+    list = Nil;
+    EXPECT_EQ(Collect(oldest, true, SmallRegion), TCollectResult::Copied);
+    EXPECT_EQ(Region(oldest).Capacity, Region(oldest).Used);
+    EXPECT_EQ(Region(oldest).Collections, 2);
+    EXPECT_EQ(IntegersOf(survivors).size(), 50u);
+}
+
+TEST_F(RegionTest, SmallOlderRegionMergesIntoItsOlderNeighbour)
+{
+    LocalRoot keepA = IntegerList(1, 3);
+    LocalRoot a;
+    while (ObjectChain().size() < 2)
+        a = Cons(0, Nil, a);
+    LocalRoot keepB = IntegerList(10, 3);
+    LocalRoot b;
+    while (ObjectChain().size() < 3)
+        b = Cons(0, Nil, b);
+    a = Nil;
+    b = Nil;
+    // Garbage in younger regions keeps older objects alive, so collect from
+    // the head down; then the middle region is small enough to merge.
+    Collect(ObjectRegions, false, MergeLimit);
+    TValue middle = ObjectChain()[1];
+    ASSERT_EQ(Collect(middle, true, MergeLimit), TCollectResult::Copied);
+    TValue oldest = ObjectChain()[2];
+    ASSERT_EQ(Collect(oldest, true, MergeLimit), TCollectResult::Copied);
+    const uint16_t usedBoth = Region(middle).Used + Region(oldest).Used;
+    ASSERT_LT(usedBoth, MergeLimit);
+    EXPECT_EQ(Collect(middle, true, MergeLimit), TCollectResult::Merged);
+    EXPECT_EQ(middle, oldest);
+    EXPECT_EQ(ObjectChain().size(), 2u);
+    EXPECT_EQ(Region(ObjectRegions).Generation, 1);
+    EXPECT_LE(Region(oldest).Used, usedBoth);
+    EXPECT_EQ(Region(oldest).Capacity, Region(oldest).Used);
+    EXPECT_EQ(IntegersOf(keepA), (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(IntegersOf(keepB), (std::vector<int32_t>{10, 11, 12}));
+    EXPECT_EQ(keepA >> 16, oldest >> 16);
+    EXPECT_EQ(keepB >> 16, oldest >> 16);
+}
+
+TEST_F(RegionTest, BigCleanCompactsIntoFewRegions)
+{
+    LocalRoot list = IntegerList(0, 12000);
+    ASSERT_GE(ObjectChain().size(), 5u);
+    TValue cut = list;
+    for (int i = 0; i < 99; ++i)
+        cut = Cell(cut).Rest;
+    Cell(cut).Rest = Nil;
+    BigClean();
+    EXPECT_LE(ObjectChain().size(), 2u);
+    EXPECT_EQ(Region(ObjectRegions).Deadline, NeverDeadline);
+    EXPECT_EQ(IntegersOf(list).size(), 100u);
+    EXPECT_EQ(IntegersOf(list).back(), 99);
+}
+
+TEST_F(RegionTest, SymbolChainGrowsWithoutMovingSymbols)
+{
+    std::vector<TValue> symbols;
+    for (int i = 0; i < 2000; ++i)
+        symbols.push_back(MakeSymbol());
+    BigClean();
+    int regions = 0;
+    for (TValue r = SymbolRegions; r != Nil; r = Region(r).Next)
+        ++regions;
+    EXPECT_GE(regions, 3);
+    EXPECT_EQ(Region(SymbolRegions).Flags & NeverCollected, NeverCollected);
+    for (TValue s : symbols)
+        EXPECT_EQ(TagOf(s), TTag::Symbol);
+}
+
+}  // namespace

@@ -30,7 +30,7 @@ char* UiString(uint16_t n, char* buffer, size_t capacity) {
 size_t LoadUiString(uint16_t n, char* buffer, size_t capacity) {
   const std::string_view text = TextOrEmpty(n);
   const size_t length = std::min(text.size(), capacity);
-  std::memcpy(buffer, text.data(), length);
+  if (length > 0) std::memcpy(buffer, text.data(), length);
   buffer[length] = '\0';
   return length;
 }

@@ -276,7 +276,7 @@ const std::string_view UiTextSource = R"TABLE(
 725 There is no turtle named #h
 726 @
 # 32
-727 #p: no turtle is told
+727 #p needs a turtle that is told
 728 @
 # 33 (not in use)
 729 @

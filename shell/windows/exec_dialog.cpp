@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 
@@ -80,6 +81,7 @@ int ExecDialog(QDialog& dialog) {
   dialog.setWindowModality(Qt::ApplicationModal);
   dialog.setResult(IDCANCEL);
   dialog.show();
-  while (dialog.isVisible()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  return dialog.result();
+  const QPointer<QDialog> running(&dialog);
+  while (running && running->isVisible()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  return running ? running->result() : IDCANCEL;
 }

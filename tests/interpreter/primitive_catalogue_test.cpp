@@ -46,7 +46,7 @@ TEST(PrimitiveCatalogue, KindsAndOpenInputCounts) {
 TEST(PrimitiveCatalogue, AttributesMirrorTheRows) {
   ASSERT_EQ(PrimitiveAttributes.size(), PrimitiveCatalogue.size());
   for (std::size_t i = 0; i < PrimitiveCatalogue.size(); ++i) {
-    EXPECT_EQ(PrimitiveAttributes[i].Code, PrimitiveCatalogue[i].Code);
+    EXPECT_EQ(uint16_t{PrimitiveAttributes[i].Code}, PrimitiveCatalogue[i].Code);
     EXPECT_EQ(PrimitiveAttributes[i].Inputs, PrimitiveCatalogue[i].Inputs);
     EXPECT_EQ(PrimitiveAttributes[i].Kind, PrimitiveCatalogue[i].Kind);
     EXPECT_EQ(PrimitiveAttributes[i].Chooser, PrimitiveCatalogue[i].Chooser);

@@ -90,8 +90,8 @@ TEST_F(PrimitiveNamesTest, EnglishNamesAtStart) {
   };
   for (const Case& c : cases) {
     ASSERT_NE(Find(c.name), Nil) << c.name;
-    EXPECT_EQ(Symbol(Find(c.name)).Code, c.code) << c.name;
-    EXPECT_EQ(Symbol(Find(c.name)).Inputs, c.inputs) << c.name;
+    EXPECT_EQ(+Symbol(Find(c.name)).Code, c.code) << c.name;
+    EXPECT_EQ(+Symbol(Find(c.name)).Inputs, c.inputs) << c.name;
     EXPECT_EQ(Symbol(Find(c.name)).Flags, c.flags) << c.name;
   }
   EXPECT_EQ(Find("vorwärts"), Nil);
@@ -127,7 +127,7 @@ TEST_F(PrimitiveNamesTest, KeywordsAreTextsWithoutCodes) {
   EXPECT_EQ(getstring(ToplevelWord), "toplevel");
   for (const char* word : {"false", "true", "toplevel", "codearea"}) {
     ASSERT_NE(Find(word), Nil) << word;
-    EXPECT_EQ(Symbol(Find(word)).Code, 0) << word;
+    EXPECT_EQ(+Symbol(Find(word)).Code, 0) << word;
   }
   EXPECT_TRUE(IsKeyword(Find("true"), 268));
   EXPECT_TRUE(IsKeyword(MakeWord("TRUE"), 268));
@@ -181,7 +181,7 @@ TEST_F(PrimitiveNamesTest, GermanSwitchRecodesTheSharedNames) {
     EXPECT_TRUE(FlagsOf(name) & SymbolSecondLanguage) << name;
   }
   EXPECT_EQ(CodeOf("er"), CodeOf("first"));
-  EXPECT_EQ(Symbol(Find("er")).Inputs, 1);
+  EXPECT_EQ(+Symbol(Find("er")).Inputs, 1);
   EXPECT_FALSE(FlagsOf("er") & SymbolVariableInputs);  // erase takes variable inputs, first does not
   EXPECT_EQ(KeywordTo, "lerne");
   EXPECT_EQ(getstring(ToplevelWord), "ausstieg");
@@ -231,7 +231,7 @@ TEST_F(PrimitiveNamesTest, UserProcedureWithAGermanNameAsksFirst) {
   SetPrimitiveLanguage(SecondLanguage);
   EXPECT_EQ(Log.questions, 1);
   EXPECT_EQ(NameLanguage, 0);
-  EXPECT_EQ(Symbol(zeige).Procedure, TValue(definition));
+  EXPECT_EQ(+Symbol(zeige).Procedure, TValue(definition));
   EXPECT_EQ(CodeOf("zeige"), 0);
   EXPECT_EQ(CodeOf("vorwärts"), 0);
   EXPECT_TRUE(Log.shown.empty());
@@ -241,9 +241,9 @@ TEST_F(PrimitiveNamesTest, UserProcedureWithAGermanNameAsksFirst) {
   EXPECT_EQ(Log.questions, 2);
   EXPECT_EQ(NameLanguage, 1);
   EXPECT_EQ(CodeOf("zeige"), 70);
-  EXPECT_EQ(Symbol(zeige).Procedure, Nil);
+  EXPECT_EQ(+Symbol(zeige).Procedure, Nil);
   EXPECT_EQ(Symbol(zeige).Flags & (SymbolSecret | SymbolProcedureBuried), 0);
-  EXPECT_TRUE(Symbol(zeige).ChangeBits & 0x02);
+  EXPECT_TRUE(+Symbol(zeige).ChangeBits & 0x02);
   EXPECT_EQ(WorkspaceChanged, 1);
 }
 
@@ -254,7 +254,7 @@ TEST_F(PrimitiveNamesTest, WithoutAQuestionHookTheSwitchIsDeclined) {
   Symbol(wert).Procedure = definition;
   SetPrimitiveLanguage(SecondLanguage);
   EXPECT_EQ(NameLanguage, 0);
-  EXPECT_EQ(Symbol(wert).Procedure, TValue(definition));
+  EXPECT_EQ(+Symbol(wert).Procedure, TValue(definition));
 }
 
 TEST_F(PrimitiveNamesTest, DroppedProcedureThatWasNewLeavesNoChangeMark) {
@@ -264,7 +264,7 @@ TEST_F(PrimitiveNamesTest, DroppedProcedureThatWasNewLeavesNoChangeMark) {
   Symbol(zeige).ChangeBits = 0x22;  // new and changed since the last refresh
   Log.answer = true;
   SetPrimitiveLanguage(SecondLanguage);
-  EXPECT_EQ(Symbol(zeige).ChangeBits, 0);
+  EXPECT_EQ(+Symbol(zeige).ChangeBits, 0);
   EXPECT_EQ(WorkspaceChanged, 0);
 }
 
@@ -276,8 +276,8 @@ TEST_F(PrimitiveNamesTest, HiddenBuriedProcedureIsDroppedSilently) {
   Symbol(zeige).Flags = SymbolProcedureBuried;
   Log.answer = true;
   SetPrimitiveLanguage(SecondLanguage);
-  EXPECT_EQ(Symbol(zeige).Procedure, Nil);
-  EXPECT_EQ(Symbol(zeige).ChangeBits, 0);
+  EXPECT_EQ(+Symbol(zeige).Procedure, Nil);
+  EXPECT_EQ(+Symbol(zeige).ChangeBits, 0);
   EXPECT_EQ(WorkspaceChanged, 0);
 }
 

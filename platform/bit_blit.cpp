@@ -1,0 +1,66 @@
+#include "platform/draw_context.h"
+
+#include <algorithm>
+
+#include "platform/raster_target.h"
+
+void BlitImage(QImage& destination, const TRect& clip, int x, int y, int width, int height,
+               const QImage& source, int sx, int sy, TBlitOp op, const TBlitColours& colours)
+{
+    TPixelTarget to(destination, clip);
+    // Cut the block to the destination clip and the source image.
+    const TRect sourceBounds{0, 0, source.width(), source.height()};
+    const TRect block = TRect{x, y, x + std::max(width, 0), y + std::max(height, 0)}
+                            .Intersected(to.Clip())
+                            .Intersected(sourceBounds.Shifted(x - sx, y - sy));
+    if (block.IsEmpty())
+        return;
+    const bool fromMono = IsMonoBitmap(source);
+    const uint32_t zero = to.DevicePixel(colours.MonoZero), one = to.DevicePixel(colours.MonoOne);
+    const uint32_t sourceBack = DevicePixelOf(colours.SourceBackground, false) & 0xFFFFFF;
+
+    for (int row = block.Top; row < block.Bottom; ++row) {
+        const uchar* line = source.constScanLine(row - y + sy);
+        for (int col = block.Left; col < block.Right; ++col) {
+            const int from = col - x + sx;
+            uint32_t s;
+            if (fromMono) {
+                const bool white = line[from] != 0;
+                s = to.IsMono() ? (white ? 0xFF : 0) : (white ? one : zero);
+            } else {
+                const uint32_t p = reinterpret_cast<const uint32_t*>(line)[from];
+                s = to.IsMono() ? ((p & 0xFFFFFF) == sourceBack ? 0xFF : 0) : p;
+            }
+            const uint32_t d = to.Get(col, row);
+            uint32_t result = s;
+            switch (op) {
+            case TBlitOp::Copy:
+                break;
+            case TBlitOp::And:
+                result = d & s;
+                break;
+            case TBlitOp::Or:
+                result = d | s;
+                break;
+            case TBlitOp::Xor:
+                result = d ^ s;
+                break;
+            }
+            if (!to.IsMono())
+                result |= 0xFF000000u;
+            to.Put(col, row, result, TMix::Copy);
+        }
+    }
+}
+
+void BitBlt(TDrawContext& destination, int x, int y, int width, int height, const TDrawContext& source,
+            int sx, int sy, TBlitOp op)
+{
+    if (!destination.Target() || !source.Target())
+        return;
+    const TBlitColours colours{destination.TextColour(), destination.BackgroundColour(),
+                               source.BackgroundColour()};
+    BlitImage(*destination.Target(), destination.DeviceClip(), x - destination.Origin().X,
+              y - destination.Origin().Y, width, height, *source.Target(), sx - source.Origin().X,
+              sy - source.Origin().Y, op, colours);
+}

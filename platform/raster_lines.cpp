@@ -1,0 +1,190 @@
+#include "platform/raster_lines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using Wide = __int128;
+
+constexpr int64_t Never = std::numeric_limits<int64_t>::max();
+
+// Period and on-runs of the dashed styles, in pixels.
+struct TStylePattern {
+    int Period;
+    uint32_t OnBits;
+};
+
+constexpr uint32_t Runs(std::initializer_list<int> runs)
+{
+    uint32_t bits = 0;
+    int at = 0;
+    bool on = true;
+    for (int run : runs) {
+        for (int i = 0; i < run; ++i, ++at)
+            if (on)
+                bits |= 1u << at;
+        on = !on;
+    }
+    return bits;
+}
+
+constexpr TStylePattern StylePatterns[] = {
+    {24, Runs({24})},
+    {24, Runs({18, 6})},
+    {6, Runs({3, 3})},
+    {24, Runs({9, 6, 3, 6})},
+    {24, Runs({9, 3, 3, 3, 3, 3})},
+};
+
+Wide FloorDiv(Wide a, Wide b)
+{
+    Wide q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return q;
+}
+
+Wide CeilDiv(Wide a, Wide b) { return -FloorDiv(-a, b); }
+
+// Minor offset of step i: floor((2 i dMinor + dMajor) / (2 dMajor)).
+Wide MinorAt(Wide i, Wide dMajor, Wide dMinor) { return FloorDiv(2 * i * dMinor + dMajor, 2 * dMajor); }
+
+// Smallest step i >= 0 whose minor offset is at least k.
+Wide FirstStepReaching(Wide k, Wide dMajor, Wide dMinor)
+{
+    if (k <= 0)
+        return 0;
+    if (dMinor == 0)
+        return Never;
+    return std::max<Wide>(0, CeilDiv(2 * dMajor * k - dMajor, 2 * dMinor));
+}
+
+}  // namespace
+
+bool PenStyleOn(TPenStyle style, int64_t index)
+{
+    if (style == TPenStyle::Null)
+        return false;
+    if (style == TPenStyle::Solid || style == TPenStyle::InsideFrame)
+        return true;
+    const TStylePattern& p = StylePatterns[size_t(style)];
+    return p.OnBits >> (index % p.Period) & 1;
+}
+
+void ForEachLinePixel(int64_t x1, int64_t y1, int64_t x2, int64_t y2, const TRect& clip,
+                      const std::function<void(int x, int y, int64_t index)>& plot)
+{
+    if (clip.IsEmpty())
+        return;
+    const Wide dx = x2 - x1, dy = y2 - y1;
+    const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+    const Wide dMajor = xMajor ? (dx < 0 ? -dx : dx) : (dy < 0 ? -dy : dy);
+    if (dMajor == 0)
+        return;
+    const Wide dMinor = xMajor ? (dy < 0 ? -dy : dy) : (dx < 0 ? -dx : dx);
+    const int sMajor = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    const int sMinor = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    const Wide major0 = xMajor ? x1 : y1, minor0 = xMajor ? y1 : x1;
+    const Wide majorLo = xMajor ? clip.Left : clip.Top, majorHi = xMajor ? clip.Right : clip.Bottom;
+    const Wide minorLo = xMajor ? clip.Top : clip.Left, minorHi = xMajor ? clip.Bottom : clip.Right;
+
+    // Steps whose major coordinate lies in [majorLo, majorHi).
+    Wide first, last;
+    if (sMajor > 0) {
+        first = majorLo - major0;
+        last = majorHi - major0;
+    } else {
+        first = major0 - majorHi + 1;
+        last = major0 - majorLo + 1;
+    }
+    first = std::max<Wide>(first, 0);
+    last = std::min<Wide>(last, dMajor);
+
+    // Steps whose minor offset keeps the minor coordinate in [minorLo, minorHi).
+    const Wide kLo = sMinor > 0 ? minorLo - minor0 : minor0 - minorHi + 1;
+    const Wide kHi = sMinor > 0 ? minorHi - minor0 : minor0 - minorLo + 1;
+    first = std::max(first, FirstStepReaching(kLo, dMajor, dMinor));
+    last = std::min(last, FirstStepReaching(kHi, dMajor, dMinor));
+    if (first >= last)
+        return;
+
+    Wide m = MinorAt(first, dMajor, dMinor);
+    Wide rest = 2 * first * dMinor + dMajor - 2 * dMajor * m;
+    for (Wide i = first; i < last; ++i) {
+        const int major = int(major0 + sMajor * i), minor = int(minor0 + sMinor * m);
+        if (xMajor)
+            plot(major, minor, int64_t(i));
+        else
+            plot(minor, major, int64_t(i));
+        rest += 2 * dMinor;
+        if (rest >= 2 * dMajor) {
+            rest -= 2 * dMajor;
+            ++m;
+        }
+    }
+}
+
+void ForEachCapsuleSpan(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int width, const TRect& clip,
+                        const std::function<void(int y, int x0, int x1)>& span)
+{
+    if (clip.IsEmpty() || width < 1)
+        return;
+    const double shift = width % 2 == 0 ? -0.5 : 0.0;
+    const double ax = double(x1) + shift, ay = double(y1) + shift;
+    const double bx = double(x2) + shift, by = double(y2) + shift;
+    const double r = width / 2.0;
+    const double dx = bx - ax, dy = by - ay;
+    const double len2 = dx * dx + dy * dy, len = std::sqrt(len2);
+    constexpr double eps = 1e-9;
+
+    const double top = std::max<double>(clip.Top, std::ceil(std::min(ay, by) - r - eps));
+    const double bottom = std::min<double>(clip.Bottom - 1, std::floor(std::max(ay, by) + r + eps));
+    for (double y = top; y <= bottom; ++y) {
+        double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+        auto take = [&](double a, double b) {
+            if (a > b)
+                std::swap(a, b);
+            lo = std::min(lo, a);
+            hi = std::max(hi, b);
+        };
+        for (auto [cx, cy] : {std::pair{ax, ay}, std::pair{bx, by}}) {
+            const double v = y - cy;
+            if (std::abs(v) <= r + eps) {
+                const double h = std::sqrt(std::max(0.0, r * r - v * v));
+                take(cx - h, cx + h);
+            }
+        }
+        if (len2 > 0) {
+            // The band along the segment: projection within [0, len2] and
+            // distance from the line at most r.
+            double bLo = -std::numeric_limits<double>::infinity(), bHi = -bLo;
+            bool empty = false;
+            auto within = [&](double coef, double constant, double from, double to) {
+                // from <= coef * (x - ax) + constant <= to
+                if (coef == 0) {
+                    if (constant < from - eps || constant > to + eps)
+                        empty = true;
+                    return;
+                }
+                double a = ax + (from - constant) / coef, b = ax + (to - constant) / coef;
+                if (a > b)
+                    std::swap(a, b);
+                bLo = std::max(bLo, a);
+                bHi = std::min(bHi, b);
+            };
+            const double v = y - ay;
+            within(dx, v * dy, 0, len2);
+            within(dy, -v * dx, -r * len, r * len);
+            if (!empty && bLo <= bHi)
+                take(bLo, bHi);
+        }
+        if (lo > hi)
+            continue;
+        const double c0 = std::max<double>(clip.Left, std::ceil(lo - eps));
+        const double c1 = std::min<double>(clip.Right, std::floor(hi + eps) + 1);
+        if (c0 < c1)
+            span(int(y), int(c0), int(c1));
+    }
+}

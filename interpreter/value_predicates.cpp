@@ -107,8 +107,8 @@ bool ContainsArrayOrImage(TValue v) {
     if (value == Nil) continue;
     switch (TagOf(value)) {
       case TTag::ListCell:
-        pending.push_back(Cell(value).Rest);
-        pending.push_back(Cell(value).First);
+        pending.push_back(TValue{Cell(value).Rest});
+        pending.push_back(TValue{Cell(value).First});
         break;
       case TTag::Atom:
         if (Atom(value).Kind >= ArrayKind) return true;

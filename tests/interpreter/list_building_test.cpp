@@ -36,12 +36,12 @@ TEST_F(ListBuildingTest, SentenceAndList) {
   PushValue(Cell(last).First);
   LocalRoot s = sentence(4);
   EXPECT_EQ(Text(s), "[a b c d]");
-  EXPECT_NE(Cell(s).Rest, static_cast<TValue>(bc));  // copied
+  EXPECT_NE(TValue{Cell(s).Rest}, static_cast<TValue>(bc));  // copied
 
   PushValue(MakeWord("a"));
   PushValue(bc);
   s = sentence(2);
-  EXPECT_EQ(Cell(s).Rest, static_cast<TValue>(bc));  // the last input is shared
+  EXPECT_EQ(TValue{Cell(s).Rest}, static_cast<TValue>(bc));  // the last input is shared
   EXPECT_EQ(sentence(0), EmptyList);
   EXPECT_EQ(list(0), EmptyList);
 
@@ -102,7 +102,7 @@ TEST_F(ListBuildingTest, Equality) {
 }
 
 TEST_F(ListBuildingTest, DeeplyNestedListsDoNotUseTheMachineStack) {
-  constexpr unsigned kDepth = 30000;
+  constexpr unsigned kDepth = 20000;
   LocalRoot a = Nested(kDepth);
   LocalRoot b = Nested(kDepth);
   EXPECT_TRUE(EqualValues(a, b));

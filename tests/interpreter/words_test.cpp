@@ -92,7 +92,7 @@ TEST_F(WordsTest, SubWordPieces) {
   LocalRoot piece = SubWord(colon, 0, 3, true);
   ASSERT_EQ(TagOf(piece), TTag::PrefixedWord);
   EXPECT_EQ(PrefixedWord(piece).Prefix, ':');
-  EXPECT_EQ(PrefixedWord(piece).PrintedLength, 3);
+  EXPECT_EQ(+PrefixedWord(piece).PrintedLength, 3);
   EXPECT_EQ(getstring(PrefixedWord(piece).Word), "xy");
   EXPECT_EQ(getstring(SubWord(colon, 1, 5, false)), "xy");
   EXPECT_EQ(SubWord(colon, 3, 1, false), EmptyWord);
@@ -107,7 +107,7 @@ TEST_F(WordsTest, SubWordPieces) {
   EXPECT_EQ(getstring(WordHead(number, 3)), "-12");
   EXPECT_EQ(getstring(WordButFirst(number)), "1234");
   LocalRoot prefixOnly = SubWord(colon, 0, 1, true);
-  EXPECT_EQ(PrefixedWord(prefixOnly).Word, Nil);
+  EXPECT_EQ(TValue{PrefixedWord(prefixOnly).Word}, Nil);
   EXPECT_EQ(getstring(prefixOnly), ":");
 }
 

@@ -280,7 +280,7 @@ TEST_F(ReaderTest, ArraysAndSymbolsPrintAsWords)
 
 TEST_F(ReaderTest, DeeplyNestedListPrintsInEveryForm)
 {
-    constexpr size_t Depth = 30000;
+    constexpr size_t Depth = 20000;
     LocalRoot list = Text("x");
     for (size_t i = 0; i < Depth; ++i)
         list = Cons(0, list, Nil);

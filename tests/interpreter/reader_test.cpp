@@ -66,7 +66,7 @@ TEST_F(ReaderTest, EveryWordIsAPrefixedWordWithItsPrintedLength)
         SCOPED_TRACE(i);
         ASSERT_EQ(TagOf(items[i]), TTag::PrefixedWord);
         EXPECT_EQ(PrefixedWord(items[i]).Prefix, expected[i].prefix);
-        EXPECT_EQ(PrefixedWord(items[i]).PrintedLength, expected[i].printedLength);
+        EXPECT_EQ(+PrefixedWord(items[i]).PrintedLength, expected[i].printedLength);
         EXPECT_EQ(getstring(PrefixedWord(items[i]).Word), expected[i].inner);
     }
 }
@@ -234,7 +234,7 @@ TEST_F(ReaderTest, LongTokenKeepsItsFirstCharactersAndTheLast)
     LoadingSource = true;
     LocalRoot list = ReadAndParseLine();
     const TValue word = PrefixedWord(Cell(list).First).Word;
-    ASSERT_EQ(Atom(word).Length, TokenLimit);
+    ASSERT_EQ(+Atom(word).Length, TokenLimit);
     EXPECT_EQ(AtomData(word)[TokenLimit - 2], 'a');
     EXPECT_EQ(AtomData(word)[TokenLimit - 1], 'z');
 }

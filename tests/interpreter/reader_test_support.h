@@ -164,8 +164,10 @@ protected:
     static std::vector<TValue> Items(TValue list)
     {
         std::vector<TValue> items;
-        for (; list != Nil && Cell(list).First != Nil; list = Cell(list).Rest)
-            items.push_back(Cell(list).First);
+        for (; list != Nil && Cell(list).First != Nil; list = Cell(list).Rest) {
+            const TValue first = Cell(list).First;
+            items.push_back(first);
+        }
         return items;
     }
 

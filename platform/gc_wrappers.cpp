@@ -97,8 +97,7 @@ int GcSetDIBits(THandle bitmap, const QImage& pixels)
         QImage* target = GraphicsObjects().Bitmap(bitmap);
         if (!target || pixels.isNull())
             return 0;
-        TDrawContext dc(target);
-        BlitImage(*target, dc.DeviceClip(), 0, 0, pixels.width(), pixels.height(),
+        BlitImage(*target, {0, 0, target->width(), target->height()}, 0, 0, pixels.width(), pixels.height(),
                   pixels.convertToFormat(QImage::Format_RGB32), 0, 0, TBlitOp::Copy, TBlitColours{});
         return std::min(pixels.height(), target->height());
     }();

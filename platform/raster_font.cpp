@@ -69,17 +69,24 @@ TFont::TFont(const TLogFont& request) : TFont(FaceOf(request), request) {}
 
 TFont::TFont(const QFont& face, const TLogFont& request) : FFace(face), FRequest(request) { Measure(); }
 
-TFont TFont::System() { return SystemFace(700); }
+TFont TFont::System()
+{
+    static const TFont font = SystemFace(700);
+    return font;
+}
 
 TFont TFont::SystemFixed()
 {
-    TLogFont request;
-    request.Height = DefaultCellHeight;
-    QFont face = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    face.setStyleStrategy(QFont::NoAntialias);
-    face.setWeight(QFont::Normal);
-    SetHeight(face, request.Height);
-    return TFont(face, request);
+    static const TFont font = [] {
+        TLogFont request;
+        request.Height = DefaultCellHeight;
+        QFont face = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        face.setStyleStrategy(QFont::NoAntialias);
+        face.setWeight(QFont::Normal);
+        SetHeight(face, request.Height);
+        return TFont(face, request);
+    }();
+    return font;
 }
 
 void TFont::Measure()

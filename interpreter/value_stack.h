@@ -26,7 +26,6 @@ TValue PeekValue(unsigned n);
 
 // MaxInputs is 255 (any number) when state is 11 or 12, else wanted.
 void PushFrame(uint16_t code, uint8_t state, uint8_t wanted, uint8_t taken, TValue item);
-// savedItem must already be held by a root.
 void PushFullFrame(uint16_t code, uint8_t state, uint8_t wanted, uint8_t taken, TValue item, TValue lines,
                    TValue extra, TValue savedStack, int32_t counter, int32_t index, uint8_t savedPrevClass,
                    uint16_t savedCode, uint8_t savedClass, uint8_t savedInputs, TValue savedItem);

@@ -31,8 +31,8 @@ TEST_F(CollectorTest, ConsHoldsTheMovedCopiesOfItsInputs)
     const TValue oldFirst = first;
     LocalRoot cell = Cons(7, first, rest);
     EXPECT_NE(static_cast<TValue>(first), oldFirst);
-    EXPECT_EQ(Cell(cell).First, static_cast<TValue>(first));
-    EXPECT_EQ(Cell(cell).Rest, static_cast<TValue>(rest));
+    EXPECT_EQ(+Cell(cell).First, static_cast<TValue>(first));
+    EXPECT_EQ(+Cell(cell).Rest, static_cast<TValue>(rest));
     EXPECT_EQ(Cell(cell).Blanks, 7);
     EXPECT_EQ(IntegersOf(cell), (std::vector<int32_t>{1, 2, 3, 4}));
 }
@@ -93,7 +93,7 @@ TEST_F(CollectorTest, StacksTurtlesAndBindingsAreRoots)
     EXPECT_EQ(IntegerOf(Frame(OpStack).Item), 10);
     EXPECT_EQ(IntegersOf(Frame(OpStack).Lines), std::vector<int32_t>{11});
     EXPECT_EQ(IntegerOf(SavedBinding(Frame(OpStack).Extra).SavedValue), 14);
-    EXPECT_EQ(SavedBinding(Frame(OpStack).Extra).Symbol, symbol);
+    EXPECT_EQ(+SavedBinding(Frame(OpStack).Extra).Symbol, symbol);
     EXPECT_EQ(IntegerOf(Turtle(TurtleList).Shape), 20);
     EXPECT_EQ(IntegerOf(Turtle(Turtle(TurtleList).Next).TintCache), 21);
     EXPECT_EQ(IntegerOf(Turtle(TurtleTemplate).Shape), 22);
@@ -136,7 +136,7 @@ TEST_F(CollectorTest, UnreachablePhaseLosesItsBitmapsExactlyOnce)
     std::sort(DeletedHandles.begin(), DeletedHandles.end());
     EXPECT_EQ(DeletedHandles, (std::vector<uint16_t>{101, 102, 103}));
     EXPECT_EQ(DeletedImages, 2u);
-    EXPECT_EQ(ImagePhase(kept).ColourBitmap, 104);
+    EXPECT_EQ(+ImagePhase(kept).ColourBitmap, 104);
 
     DeletedHandles.clear();
     DeleteAllImageHandles();

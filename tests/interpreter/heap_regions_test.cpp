@@ -71,7 +71,7 @@ TEST_F(RegionTest, TooLargeAtomIsError9AndLosesNothing)
     EXPECT_EQ(IntegerOf(Cell(list).First), 0);
 
     LocalRoot largest = MakeAtom(TextKind, MaxRegion - sizeof(TAtom));
-    EXPECT_EQ(Atom(largest).Capacity, MaxRegion - sizeof(TAtom));
+    EXPECT_EQ(+Atom(largest).Capacity, MaxRegion - sizeof(TAtom));
     LocalRoot more = IntegerList(100, 10);
     BigClean();
     EXPECT_EQ(IntegersOf(list).size(), 100u);
@@ -112,8 +112,8 @@ TEST_F(RegionTest, AtomReservesAtLeastFourBytes)
 {
     for (size_t length : {0, 1, 4, 5}) {
         const TValue atom = MakeAtom(TextKind, length);
-        EXPECT_EQ(Atom(atom).Capacity, std::max<size_t>(length, 4));
-        EXPECT_EQ(Atom(atom).Length, length);
+        EXPECT_EQ(+Atom(atom).Capacity, std::max<size_t>(length, 4));
+        EXPECT_EQ(+Atom(atom).Length, length);
     }
 }
 

@@ -72,13 +72,13 @@ TEST_F(ValueStackTest, FullFrameKeepsEveryFieldAndCountsProcedureCalls)
     const TOpFrame& f = Frame(OpStack);
     EXPECT_EQ(f.State, 11);
     EXPECT_EQ(f.MaxInputs, 3);
-    EXPECT_EQ(f.Counter, -5);
-    EXPECT_EQ(f.Index, 70000);
+    EXPECT_EQ(+f.Counter, -5);
+    EXPECT_EQ(+f.Index, 70000);
     EXPECT_EQ(f.SavedPrevClass, 4);
-    EXPECT_EQ(f.SavedCode, 555);
+    EXPECT_EQ(+f.SavedCode, 555);
     EXPECT_EQ(f.SavedClass, 6);
     EXPECT_EQ(f.SavedInputs, 7);
-    EXPECT_EQ(f.Item, static_cast<TValue>(item));
+    EXPECT_EQ(+f.Item, static_cast<TValue>(item));
     TValue v;
     PopFrameValue(v);
     EXPECT_EQ(v, static_cast<TValue>(saved));
@@ -109,8 +109,8 @@ TEST_F(ValueStackTest, RootRegistrationLimitsAreFatal)
         },
         ::testing::ExitedWithCode(99), "internal error 4");
     EXPECT_EXIT(DropFrameStackRoots(2), ::testing::ExitedWithCode(99), "internal error 5");
-    const TValue cell = Cons(0, Nil, Nil);
-    EXPECT_EXIT(RegisterFrameStackRoot(*reinterpret_cast<TValue*>(HeapAddress(cell) + 2)),
+    TValue& inHeap = *reinterpret_cast<TValue*>(RegionBlocks[ObjectRegions >> 16] + RegionHeaderSize);
+    EXPECT_EXIT(RegisterFrameStackRoot(inHeap),
                 ::testing::ExitedWithCode(99), "internal error 123");
 }
 

@@ -361,13 +361,3 @@ std::vector<std::string_view> CatalogueNames(const TCatalogueEntry& entry, uint8
   return out;
 }
 
-std::optional<std::string> Utf8ToCodePage(std::string_view utf8) {
-  if (!IsCodePageUtf8(utf8)) return std::nullopt;
-  std::string out;
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    auto byte = static_cast<unsigned char>(utf8[i]);
-    if (byte >= 0x80) byte = static_cast<unsigned char>(((byte & 0x1F) << 6) | (utf8[++i] & 0x3F));
-    out.push_back(static_cast<char>(byte));
-  }
-  return out;
-}

@@ -75,5 +75,3 @@ constexpr bool IsCodePageUtf8(std::string_view utf8) {
   return true;
 }
 
-// Code-page text of UTF-8 text; nullopt unless IsCodePageUtf8.
-std::optional<std::string> Utf8ToCodePage(std::string_view utf8);

@@ -1,4 +1,5 @@
 #include "interpreter/primitive_names.h"
+#include "platform/native/code_page_tables.h"
 
 #include <utility>
 
@@ -31,7 +32,7 @@ constexpr std::string_view BannerUtf8 =
 static_assert(IsCodePageUtf8(BannerUtf8));
 
 // The catalogue's names and the banner are checked at compile time.
-std::string ToCodePage(std::string_view utf8) { return *Utf8ToCodePage(utf8); }
+std::string ToCodePage(std::string_view utf8) { return Utf8ToCodePage(utf8); }
 
 bool IsKeywordCode(uint16_t code) { return code >= FirstKeywordCode && code <= LastKeywordCode; }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "interpreter/code_page_case.h"
+#include "platform/native/code_page_case.h"
 
 // Four upper-case hexadecimal digits, most significant first.
 std::string HexWord(uint16_t w);

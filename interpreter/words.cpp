@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "interpreter/code_page_case.h"
+#include "platform/native/code_page_case.h"
 #include "interpreter/error_state.h"
 #include "interpreter/fatal_errors.h"
 #include "interpreter/heap_objects.h"

@@ -1,5 +1,7 @@
 #include "shell/texts/ui_text_table.h"
 
+#include "platform/native/code_page_tables.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -10,43 +12,9 @@ namespace {
 constexpr size_t kMaxTextLength = 255;
 constexpr size_t kMaxMenuNameLength = 30;
 
-// Unicode of the code-page bytes 0x80..0x9F; the rest equals Latin-1.
-constexpr std::array<char16_t, 32> kHighBlock = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-char CodePageByte(char32_t ch) {
-  if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF)) return static_cast<char>(ch);
-  for (size_t i = 0; i < kHighBlock.size(); ++i)
-    if (kHighBlock[i] == ch) return static_cast<char>(0x80 + i);
-  return '?';
-}
-
-// UTF-8 to Windows-1252; a broken sequence becomes '?'.
+// UTF-8 to Windows-1252, cut to the longest text.
 std::string ToCodePage(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-    if (extra < 0 || (extra > 0 && i + extra >= utf8.size())) {
-      out.push_back('?');
-      ++i;
-      continue;
-    }
-    char32_t ch = extra == 0 ? lead : lead & (0x3F >> extra);
-    bool ok = true;
-    for (int k = 1; k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(utf8[i + k]);
-      if ((next & 0xC0) != 0x80) ok = false;
-      ch = (ch << 6) | (next & 0x3F);
-    }
-    out.push_back(ok ? CodePageByte(ch) : '?');
-    i += ok ? extra + 1 : 1;
-  }
+  std::string out = Utf8ToCodePage(utf8);
   if (out.size() > kMaxTextLength) out.resize(kMaxTextLength);
   return out;
 }

@@ -1,4 +1,5 @@
 #include "interpreter/primitive_catalogue.h"
+#include "platform/native/code_page_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -101,12 +102,12 @@ TEST(PrimitiveCatalogue, NamesConvertAndAreUnique) {
   for (const TCatalogueEntry& row : PrimitiveCatalogue) {
     for (uint8_t language : {0, 1}) {
       for (std::string_view name : CatalogueNames(row, language)) {
-        auto text = Utf8ToCodePage(name);
-        ASSERT_TRUE(text) << name;
-        EXPECT_FALSE(text->empty()) << row.Code;
-        EXPECT_LE(text->size(), 30u) << name;
-        EXPECT_EQ(text->find(' '), std::string::npos) << name;
-        EXPECT_TRUE(byLanguage[language].emplace(*text, row.Code).second) << name;
+        ASSERT_TRUE(IsCodePageUtf8(name)) << name;
+        const std::string text = Utf8ToCodePage(name);
+        EXPECT_FALSE(text.empty()) << row.Code;
+        EXPECT_LE(text.size(), 30u) << name;
+        EXPECT_EQ(text.find(' '), std::string::npos) << name;
+        EXPECT_TRUE(byLanguage[language].emplace(text, row.Code).second) << name;
       }
     }
   }
@@ -128,15 +129,15 @@ TEST(PrimitiveCatalogue, NamelessCodes) {
   }
 }
 
-TEST(Utf8ToCodePage, ConvertsLatinOneAndRejectsTheRest) {
-  EXPECT_EQ(Utf8ToCodePage("vorwärts"), std::string("vorw\xE4rts"));
-  EXPECT_EQ(Utf8ToCodePage("vergiß"), std::string("vergi\xDF"));
-  EXPECT_EQ(Utf8ToCodePage("\xC3\xBF"), std::string("\xFF"));
-  EXPECT_EQ(Utf8ToCodePage(""), std::string());
-  EXPECT_FALSE(Utf8ToCodePage("\xC2\x80"));      // a C1 control, not 0x80 of the code page
-  EXPECT_FALSE(Utf8ToCodePage("\xE2\x82\xAC"));  // outside the Latin-1 range
-  EXPECT_FALSE(Utf8ToCodePage("\xC3"));          // cut sequence
-  EXPECT_FALSE(Utf8ToCodePage("\xC3z"));
+TEST(IsCodePageUtf8, AcceptsLatinOneAndRejectsTheRest) {
+  EXPECT_TRUE(IsCodePageUtf8("vorwärts"));
+  EXPECT_TRUE(IsCodePageUtf8("vergiß"));
+  EXPECT_TRUE(IsCodePageUtf8("\xC3\xBF"));
+  EXPECT_TRUE(IsCodePageUtf8(""));
+  EXPECT_FALSE(IsCodePageUtf8("\xC2\x80"));      // a C1 control, not 0x80 of the code page
+  EXPECT_FALSE(IsCodePageUtf8("\xE2\x82\xAC"));  // outside the Latin-1 range
+  EXPECT_FALSE(IsCodePageUtf8("\xC3"));          // cut sequence
+  EXPECT_FALSE(IsCodePageUtf8("\xC3z"));
 }
 
 }  // namespace

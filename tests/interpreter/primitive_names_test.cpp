@@ -1,4 +1,5 @@
 #include "interpreter/primitive_names.h"
+#include "platform/native/code_page_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@
 
 namespace {
 
-std::string CodePage(std::string_view utf8) { return *Utf8ToCodePage(utf8); }
+std::string CodePage(std::string_view utf8) { return Utf8ToCodePage(utf8); }
 
 TValue Find(std::string_view utf8) { return WordTreeFindString(WordTreeRoot, CodePage(utf8)); }
 

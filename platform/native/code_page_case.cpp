@@ -1,4 +1,4 @@
-#include "interpreter/code_page_case.h"
+#include "platform/native/code_page_case.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
-#include "platform/profile/profile_strings.h"
+#include "platform/native/profile_strings.h"
 
-#include "platform/profile/ini_file.h"
+#include "platform/native/ini_file.h"
 
 #include <clocale>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "files/file_names.h"
+#include "platform/native/file_names.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,9 +14,9 @@ constexpr size_t MaxFileNameLength = 255;
 // than the program allows.
 std::optional<std::filesystem::path> OsPath(std::string_view name);
 
-// A name given from outside (command line, dialogs) as a program file name: "/" is accepted
-// as a separator.
-std::string NameFromOutside(const QString& name);
+// A name given from outside (command line, dialogs; UTF-8) as a program file name: "/" is
+// accepted as a separator.
+std::string NameFromOutside(std::string_view utf8);
 
 // The program file name of a file-system path.
 std::string NameFromOsPath(const std::filesystem::path& path);

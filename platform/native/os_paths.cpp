@@ -1,7 +1,11 @@
-#include "platform/os_paths.h"
+#include "platform/native/os_paths.h"
 
-#include "platform/code_page.h"
+#include "platform/native/code_page_tables.h"
 
+#include <algorithm>
+#include <clocale>
+#include <cwctype>
+#include <locale.h>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -14,16 +18,29 @@ bool HasDrive(std::string_view name)
            ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
 }
 
+// A file name folded for comparison without case: its code-page form, lower-cased.
+std::wstring Folded(std::string_view utf8)
+{
+    static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
+    std::wstring out;
+    for (char c : Utf8ToCodePage(utf8)) {
+        const wint_t ch = wint_t(CodePageToUnicode(static_cast<unsigned char>(c)));
+        out.push_back(wchar_t(unicode != locale_t(0) ? towlower_l(ch, unicode) : std::towlower(ch)));
+    }
+    return out;
+}
+
 // The entry of folder whose name matches component without case, when exactly one does.
-std::optional<std::string> UniqueMatch(const fs::path& folder, const QString& component)
+std::optional<std::string> UniqueMatch(const fs::path& folder, const std::string& component)
 {
     std::error_code error;
     fs::directory_iterator entries(folder.empty() ? fs::path(".") : folder, error);
     if (error) return std::nullopt;
+    const std::wstring wanted = Folded(component);
     std::optional<std::string> match;
     for (const auto& entry : entries) {
         const std::string file = entry.path().filename().string();
-        if (QString::fromStdString(file).compare(component, Qt::CaseInsensitive) != 0) continue;
+        if (Folded(file) != wanted) continue;
         if (match) return std::nullopt;
         match = file;
     }
@@ -36,9 +53,9 @@ std::optional<fs::path> OsPath(std::string_view name)
 {
     if (name.size() > MaxFileNameLength) return std::nullopt;
     if (HasDrive(name)) name.remove_prefix(2);
-    QString text = CodePageToQString(name);
-    text.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const fs::path written = text.toStdString();
+    std::string text = CodePageToUtf8(name);
+    std::replace(text.begin(), text.end(), '\\', '/');
+    const fs::path written = text;
     std::error_code error;
     if (fs::exists(written, error)) return written;
 
@@ -49,20 +66,20 @@ std::optional<fs::path> OsPath(std::string_view name)
             resolved = next;
             continue;
         }
-        const auto match = UniqueMatch(resolved, QString::fromStdString(part.string()));
+        const auto match = UniqueMatch(resolved, part.string());
         resolved /= match ? fs::path(*match) : part;
     }
     return resolved;
 }
 
-std::string NameFromOutside(const QString& name)
+std::string NameFromOutside(std::string_view utf8)
 {
-    QString text = name;
-    text.replace(QLatin1Char('/'), QLatin1Char('\\'));
-    return QStringToCodePage(text);
+    std::string name = Utf8ToCodePage(utf8);
+    std::replace(name.begin(), name.end(), '/', '\\');
+    return name;
 }
 
 std::string NameFromOsPath(const fs::path& path)
 {
-    return NameFromOutside(QString::fromStdString(path.string()));
+    return NameFromOutside(path.string());
 }

@@ -1,13 +1,32 @@
-#include "platform/os_paths.h"
+#include "platform/native/os_paths.h"
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
+
 
 #include <filesystem>
 #include <fstream>
+#include <stdlib.h>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+class TTempFolder {
+public:
+    TTempFolder()
+    {
+        char name[] = "/tmp/kestrando-paths-XXXXXX";
+        path_ = mkdtemp(name);
+    }
+    ~TTempFolder() { fs::remove_all(path_); }
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+} // namespace
 
 TEST(OsPath, SeparatorsDriveAndRoot)
 {
@@ -18,8 +37,8 @@ TEST(OsPath, SeparatorsDriveAndRoot)
 
 TEST(OsPath, ResolvesCaseComponentByComponent)
 {
-    QTemporaryDir dir;
-    const fs::path root = dir.path().toStdString();
+    TTempFolder dir;
+    const fs::path root = dir.Path();
     fs::create_directories(root / "Project" / "Games");
     std::ofstream(root / "Project" / "Games" / "Tree.LGO") << "x";
     const std::string base = NameFromOsPath(root);
@@ -30,8 +49,8 @@ TEST(OsPath, ResolvesCaseComponentByComponent)
 
 TEST(OsPath, AmbiguousMatchKeepsTheWrittenName)
 {
-    QTemporaryDir dir;
-    const fs::path root = dir.path().toStdString();
+    TTempFolder dir;
+    const fs::path root = dir.Path();
     std::ofstream(root / "a.lgo") << "1";
     std::ofstream(root / "A.lgo") << "2";
     EXPECT_EQ(OsPath(NameFromOsPath(root) + "\\A.LGO"), root / "A.LGO");

@@ -1,5 +1,5 @@
-#include "platform/profile/ini_file.h"
-#include "platform/profile/profile_strings.h"
+#include "platform/native/ini_file.h"
+#include "platform/native/profile_strings.h"
 
 #include <gtest/gtest.h>
 

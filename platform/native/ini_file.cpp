@@ -1,4 +1,4 @@
-#include "platform/profile/ini_file.h"
+#include "platform/native/ini_file.h"
 
 #include <algorithm>
 #include <fstream>

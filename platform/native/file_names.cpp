@@ -1,6 +1,6 @@
-#include "files/file_names.h"
+#include "platform/native/file_names.h"
 
-#include "interpreter/code_page_case.h"
+#include "platform/native/code_page_case.h"
 
 std::string BaseFolder;
 

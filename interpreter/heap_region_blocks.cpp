@@ -3,7 +3,7 @@
 #include <sys/mman.h>
 
 #include <cstring>
-#include <vector>
+#include <deque>
 
 #include "interpreter/heap_objects.h"
 #include "interpreter/heap_regions.h"
@@ -18,25 +18,26 @@ constexpr size_t PageSize = 4096;
 size_t Budget = 0;
 size_t InUse = 0;
 uint32_t NextHandle = 1;
-std::vector<uint16_t> FreeHandles;
+// Freed handles are taken again only when every handle has been used, so a
+// stale reference reaches an unmapped block rather than a live region.
+std::deque<uint16_t> FreeHandles;
 
 uint16_t MapBlock()
 {
     uint16_t handle;
-    if (!FreeHandles.empty()) {
-        handle = FreeHandles.back();
-    } else if (NextHandle <= 0xFFFF) {
+    if (NextHandle <= 0xFFFF)
         handle = static_cast<uint16_t>(NextHandle);
-    } else {
+    else if (!FreeHandles.empty())
+        handle = FreeHandles.front();
+    else
         return 0;
-    }
     void* block = mmap(nullptr, BlockReserve, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (block == MAP_FAILED)
         return 0;
-    if (!FreeHandles.empty())
-        FreeHandles.pop_back();
-    else
+    if (NextHandle <= 0xFFFF)
         ++NextHandle;
+    else
+        FreeHandles.pop_front();
     RegionBlocks[handle] = static_cast<uint8_t*>(block);
     return handle;
 }
@@ -210,10 +211,15 @@ void AgeRemove(TValue region)
 bool AddressInHeap(const void* p)
 {
     const auto* byte = static_cast<const uint8_t*>(p);
-    for (uint32_t handle = 1; handle < NextHandle; ++handle) {
+    auto inBlock = [byte](uint16_t handle) {
         const uint8_t* block = RegionBlocks[handle];
-        if (block != nullptr && byte >= block && byte < block + BlockReserve)
-            return true;
+        return block != nullptr && byte >= block && byte < block + BlockReserve;
+    };
+    for (TValue chain : {ObjectRegions, SymbolRegions}) {
+        for (TValue region = chain; region != Nil; region = Region(region).Next) {
+            if (inBlock(static_cast<uint16_t>(region >> 16)))
+                return true;
+        }
     }
-    return false;
+    return SpareBlock != 0 && inBlock(SpareBlock);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "interpreter/error_state.h"
+#include "interpreter/fatal_errors.h"
 #include "interpreter/heap_objects.h"
 #include "interpreter/heap_regions.h"
 #include "interpreter/heap_roots.h"
@@ -92,10 +94,15 @@ inline std::vector<TValue> ObjectChain()
 // Bitmap handles passed to DeleteBitmapHandle.
 inline std::vector<uint16_t> DeletedHandles;
 
+// Death tests look for "internal error <code>" whatever display is installed.
+inline void ShowInternalErrorCode(uint16_t code) { std::fprintf(stderr, "internal error %u\n", unsigned{code}); }
+
 class HeapTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        previousDisplay_ = InternalErrorDisplay;
+        InternalErrorDisplay = ShowInternalErrorCode;
         StartHeap();
         DeletedHandles.clear();
         DeleteBitmapHandle = [](uint16_t handle) { DeletedHandles.push_back(handle); };
@@ -104,7 +111,11 @@ protected:
     {
         SetCollectorStress(false);
         DeleteBitmapHandle = [](uint16_t) {};
+        InternalErrorDisplay = previousDisplay_;
     }
+
+private:
+    TInternalErrorDisplay previousDisplay_ = nullptr;
 };
 
 }  // namespace heap_test

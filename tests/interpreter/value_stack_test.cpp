@@ -63,6 +63,7 @@ TEST_F(ValueStackTest, FrameInputLimits)
 
 TEST_F(ValueStackTest, FullFrameKeepsEveryFieldAndCountsProcedureCalls)
 {
+    SetCollectorStress(true);  // the frame's references survive its own allocation
     LocalRoot item = IntegerAtom(1);
     LocalRoot saved = IntegerAtom(2);
     PushFullFrame(ProcedureFrameCode, 11, 3, 1, item, Nil, Nil, Nil, -5, 70000, 4, 555, 6, 7, saved);

@@ -107,7 +107,7 @@ TConsoleWindow::TConsoleWindow(QWidget* parent, const QString& caption, int visi
     : TConsoleWindow(parent, caption, visibleRowsWanted, DefaultFixedFont()) {}
 
 TConsoleWindow::TConsoleWindow(QWidget* parent, const QString& caption, int visibleRowsWanted, const QFont& font)
-    : QWidget(parent), font_(font), visibleRowsWanted_(visibleRowsWanted) {
+    : TLogoWindow(parent), font_(font), visibleRowsWanted_(visibleRowsWanted) {
     setWindowTitle(caption);
     font_.setStyleStrategy(QFont::NoAntialias);
     setFont(font_);

@@ -8,13 +8,15 @@
 #include <QString>
 #include <QWidget>
 
+#include "shell/windows/logo_windows.h"
+
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
-class TConsoleWindow : public QWidget {
+class TConsoleWindow : public TLogoWindow {
     Q_OBJECT
 public:
     static constexpr int kQueueCapacity = 64;

@@ -17,8 +17,9 @@ inline QApplication& TestApplication() {
     static int argc = 1;
     static char name[] = "console_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: the process may end while windows still exist.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 // A shown text window connected as the program's one text window, with host settings the

@@ -51,13 +51,13 @@ unsigned InputCount() { return TopFrame().Taken + TopFrame().Pending; }
 // once; the variable then has no value.
 void MakeLocal(TValue procedureFrame, TValue name)
 {
+    LocalRoot frame(procedureFrame);
     const TValue symbol = InternSymbolOfWord(name);
     bool bound = false;
-    for (TValue b = Frame(procedureFrame).Extra; b != Nil; b = SavedBinding(b).Next)
+    for (TValue b = Frame(frame).Extra; b != Nil; b = SavedBinding(b).Next)
         if (SavedBinding(b).Symbol == symbol)
             bound = true;
     if (!bound) {
-        LocalRoot frame(procedureFrame);
         const TValue binding = MakeSavedBinding(static_cast<uint8_t>(Symbol(symbol).ChangeBits), symbol,
                                                 Symbol(symbol).Value, Frame(frame).Extra);
         Frame(frame).Extra = binding;
@@ -91,15 +91,16 @@ TValue ButFirstOf(TValue values)
 // without one, a last list that stands alone as the default.
 TValue ItemAfterKey(TValue key, TValue clauses)
 {
+    LocalRoot heldKey(key);
     unsigned keys = 0;
-    for (TValue cell = clauses; cell != Nil && Cell(cell).First != Nil; cell = Cell(cell).Rest) {
-        const TValue element = Cell(cell).First;
-        if (EqualValues(element, key)) {
+    for (LocalRoot cell(clauses); cell != Nil && Cell(cell).First != Nil; cell = Cell(cell).Rest) {
+        if (EqualValues(Cell(cell).First, heldKey)) {
             for (TValue next = Cell(cell).Rest; next != Nil && Cell(next).First != Nil; next = Cell(next).Rest)
                 if (IsList(Cell(next).First))
                     return Cell(next).First;
             return Nil;
         }
+        const TValue element = Cell(cell).First;
         if (IsList(element)) {
             if (Cell(cell).Rest == Nil && keys == 0)
                 return element;
@@ -170,7 +171,7 @@ TStep TEvaluator::StopOrOutput(uint16_t code)
         FailedPrimitive = code;
         return TStep::ErrorPath;
     }
-    TValue procedure = below;
+    LocalRoot procedure(below);
     while (Frame(procedure).Code != ProcedureFrame) {
         if (Frame(procedure).Code == BottomFrame)
             return FailPrimitive(NotAllowedHere);
@@ -344,12 +345,15 @@ TStep TEvaluator::ReduceControl(uint16_t code)
             return Output(EmptyList);
         LocalRoot result = NilToEmptyList(SavedErrorDatum);
         result = Cons(0, result, Nil);
-        result = Cons(0, ErrorText.empty() ? EmptyList : MakeWord(ErrorText), result);
-        result = Cons(0, LongintToAtom(ErrorLine), result);
+        LocalRoot item = ErrorText.empty() ? EmptyList : MakeWord(ErrorText);
+        result = Cons(0, item, result);
+        item = LongintToAtom(ErrorLine);
+        result = Cons(0, item, result);
         result = Cons(0, NilToEmptyList(ErrorProcedure), result);
         LocalRoot message = NilToEmptyList(ErrorAsList());
         result = Cons(0, message, result);
-        result = Cons(0, LongintToAtom(LastErrorCode & 0xFF), result);
+        item = LongintToAtom(LastErrorCode & 0xFF);
+        result = Cons(0, item, result);
         LastErrorCode = 0;
         SavedErrorDatum = EmptyList;
         ErrorProcedure = EmptyList;
@@ -669,56 +673,56 @@ TStep TEvaluator::ReduceLoop()
 {
     if (EvaluatorPumpPoint())
         return TStep::ErrorPath;
-    const TValue loop = OpStack;
-    ++Frame(loop).Index;
+    ++TopFrame().Index;
     const auto again = [this](TValue list) {
         CurrentCell = list;
         Lines = Nil;
         PrevClass = ClassBody;
         return TStep::Fetch;
     };
-    switch (Frame(loop).Counter) {
+    switch (TopFrame().Counter) {
     case WhileCondition: {
-        --Frame(loop).Index;
-        if (!CloseInputs(loop))
+        --TopFrame().Index;
+        if (!CloseInputs(OpStack))
             return TStep::ErrorPath;
-        if (Frame(loop).Taken == 0)
+        if (TopFrame().Taken == 0)
             return Fail(NotTrueOrFalse, EmptyList);
-        Frame(loop).Taken = 0;
+        TopFrame().Taken = 0;
         bool truth = false;
         if (!ReadTruthWord(PopValue(), truth))
             return TStep::ErrorPath;
         if (!truth)
             return EndLoop();
-        Frame(loop).Counter = WhileBody;
-        Frame(loop).Wanted = Frame(loop).MaxInputs = 0;
-        return again(Cell(Frame(loop).Extra).Rest);
+        TopFrame().Counter = WhileBody;
+        TopFrame().Wanted = TopFrame().MaxInputs = 0;
+        return again(Cell(TopFrame().Extra).Rest);
     }
     case WhileBody: {
-        if (!CloseInputs(loop))
+        if (!CloseInputs(OpStack))
             return TStep::ErrorPath;
-        const TValue condition = Cell(Frame(loop).Extra).First;
+        const TValue condition = Cell(TopFrame().Extra).First;
         if (IsEmptyList(condition))
-            return again(Cell(Frame(loop).Extra).Rest);
-        Frame(loop).Counter = WhileCondition;
-        Frame(loop).Wanted = Frame(loop).MaxInputs = 1;
+            return again(Cell(TopFrame().Extra).Rest);
+        TopFrame().Counter = WhileCondition;
+        TopFrame().Wanted = TopFrame().MaxInputs = 1;
         return again(condition);
     }
     case ForBody: {
-        if (!CloseInputs(loop))
+        if (!CloseInputs(OpStack))
             return TStep::ErrorPath;
-        const TValue extra = Frame(loop).Extra;
-        if (!ForAdvance(Cell(extra).First, Cell(Cell(extra).Rest).First)) {
+        const TValue extra = TopFrame().Extra;
+        LocalRoot range = Cell(Cell(extra).Rest).First;
+        if (!ForAdvance(Cell(extra).First, range)) {
             if (ErrorCode != 0)
                 return TStep::ErrorPath;
             return EndLoop();
         }
-        return again(Cell(Cell(Frame(loop).Extra).Rest).Rest);
+        return again(Cell(Cell(TopFrame().Extra).Rest).Rest);
     }
     case ForeachBody: {
-        if (!CloseInputs(loop))
+        if (!CloseInputs(OpStack))
             return TStep::ErrorPath;
-        const TValue extra = Frame(loop).Extra;
+        const TValue extra = TopFrame().Extra;
         const TValue symbol = Cell(extra).First;
         LocalRoot values = Cell(Cell(extra).Rest).First;
         if (IsEmpty(values)) {
@@ -727,14 +731,14 @@ TStep TEvaluator::ReduceLoop()
         }
         SetSymbolValue(symbol, FirstOf(values));
         LocalRoot rest = ButFirstOf(values);
-        Cell(Cell(Frame(loop).Extra).Rest).First = rest;
-        return again(Cell(Cell(Frame(loop).Extra).Rest).Rest);
+        Cell(Cell(TopFrame().Extra).Rest).First = rest;
+        return again(Cell(Cell(TopFrame().Extra).Rest).Rest);
     }
     default:
-        if (!CloseInputs(loop))
+        if (!CloseInputs(OpStack))
             return TStep::ErrorPath;
-        if (--Frame(loop).Counter > 0)
-            return again(Frame(loop).Extra);
+        if (--TopFrame().Counter > 0)
+            return again(TopFrame().Extra);
         return EndLoop();
     }
 }
@@ -743,16 +747,15 @@ TStep TEvaluator::ReduceTell()
 {
     if (EvaluatorPumpPoint())
         return TStep::ErrorPath;
-    const TValue frame = OpStack;
-    if (Frame(frame).Extra == Nil) {
+    if (TopFrame().Extra == Nil) {
         if (TellLevelHooks.LeaveTellLevel)
             TellLevelHooks.LeaveTellLevel();
         return EndBody();
     }
-    if (!CloseInputs(frame))
+    if (!CloseInputs(OpStack))
         return TStep::ErrorPath;
     if (TellLevelHooks.NextEach && TellLevelHooks.NextEach()) {
-        CurrentCell = Frame(frame).Extra;
+        CurrentCell = TopFrame().Extra;
         Lines = Nil;
         PrevClass = ClassBody;
         return TStep::Fetch;
@@ -766,18 +769,17 @@ TStep TEvaluator::ReduceWait()
 {
     if (EvaluatorPumpPoint())
         return TStep::ErrorPath;
-    const TValue frame = OpStack;
-    if (!CloseInputs(frame))
+    if (!CloseInputs(OpStack))
         return TStep::ErrorPath;
-    if (Frame(frame).Taken == 0)
+    if (TopFrame().Taken == 0)
         return Fail(NotTrueOrFalse, EmptyList);
-    Frame(frame).Taken = 0;
+    TopFrame().Taken = 0;
     bool truth = false;
     if (!ReadTruthWord(PopValue(), truth))
         return TStep::ErrorPath;
     if (truth)
         return EndLoop();
-    CurrentCell = Frame(frame).Extra;
+    CurrentCell = TopFrame().Extra;
     Lines = Nil;
     PrevClass = ClassBody;
     return TStep::Fetch;
@@ -787,24 +789,23 @@ TStep TEvaluator::ReduceRunFrame()
 {
     if (EvaluatorPumpPoint())
         return TStep::ErrorPath;
-    const TValue frame = OpStack;
-    if (Frame(frame).Extra == Nil || !TemplateHooks.Step) {
-        EraseFrameTemplates(frame);
+    if (TopFrame().Extra == Nil || !TemplateHooks.Step) {
+        EraseFrameTemplates(OpStack);
         return EndBody();
     }
     LocalRoot last;
-    if (Frame(frame).Pending + Frame(frame).Taken > 0) {
+    if (TopFrame().Pending + TopFrame().Taken > 0) {
         last = PopValue();
-        Frame(frame).Pending = 0;
-        Frame(frame).Taken = 0;
+        TopFrame().Pending = 0;
+        TopFrame().Taken = 0;
     }
-    int32_t mode = Frame(frame).Index;
-    LocalRoot state = Frame(frame).Extra;
+    int32_t mode = TopFrame().Index;
+    LocalRoot state = TopFrame().Extra;
     LocalRoot next = TemplateHooks.Step(mode, last, state.ref());
-    Frame(frame).Index = mode;
-    Frame(frame).Extra = state;
+    TopFrame().Index = mode;
+    TopFrame().Extra = state;
     if (ErrorCode != 0) {
-        FailedPrimitive = Frame(Frame(frame).Next).Code;
+        FailedPrimitive = Frame(TopFrame().Next).Code;
         return TStep::ErrorPath;
     }
     if (next != Nil) {
@@ -816,10 +817,10 @@ TStep TEvaluator::ReduceRunFrame()
     if (state != Nil || mode >= 2) {
         LocalRoot results = state == Nil ? EmptyList : ReversedCopy(state);
         PushValue(results);
-        Frame(frame).Pending = 1;
+        TopFrame().Pending = 1;
     }
-    Frame(frame).Extra = Nil;
-    EraseFrameTemplates(frame);
+    TopFrame().Extra = Nil;
+    EraseFrameTemplates(OpStack);
     return EndBody();
 }
 

@@ -95,7 +95,7 @@ void TEvaluator::DidNotOutput(TValue item)
 bool TEvaluator::UnwindToCatch(TValue tag)
 {
     // Find the catch first; nothing changes when there is none.
-    TValue target = Nil;
+    LocalRoot target;
     for (TValue frame = OpStack; frame != Nil; frame = Frame(frame).Next) {
         const TOpFrame& f = Frame(frame);
         if (f.Code == BottomFrame)

@@ -532,7 +532,7 @@ void Evaluate(TRunRequest& request)
     // The bottom frames come before the recovery point, so that the error path
     // always finds them.
     PushFrame(BottomFrame, ClassBody, 0, 0, Nil);
-    PushFrame(CatchCode, ClassPrefix, 0, 0, SymbolOfCode(CatchCode, 0));
+    PushFrame(CatchCode, ClassPrefix, 0, 0, Nil);
     PushFullFrame(CatchBodyFrame, ClassBody, 0, 0, Nil, Nil, ToplevelWord, ValueStack, 0, 0, ClassBody,
                   EndOfLineCode, ClassEndOfLine, 0, Nil);
 

@@ -53,16 +53,17 @@ struct TInputShape {
 };
 
 // Walks an input list: plain names, or one name and a list holding the default
-// count. comment cuts the walk at a word beginning with ";" (the cell before it
-// is returned through last). False on error.
-bool WalkInputs(TValue inputs, TInputShape& shape, bool fromSource, TValue& cut)
+// count. From source a word beginning with ";" ends the list; kept tells how
+// many items come before it. False on error.
+bool WalkInputs(TValue inputs, TInputShape& shape, bool fromSource, uint32_t& kept)
 {
-    cut = Nil;
+    kept = UINT32_MAX;
     unsigned n = 0;
-    for (TValue cell = inputs; cell != Nil && Cell(cell).First != Nil; cell = Cell(cell).Rest) {
+    uint32_t position = 0;
+    for (TValue cell = inputs; cell != Nil && Cell(cell).First != Nil; cell = Cell(cell).Rest, ++position) {
         const TValue item = Cell(cell).First;
         if (fromSource && IsWord(item) && !IsArray(item) && FirstChar(item) == ';') {
-            cut = cell;
+            kept = position;
             break;
         }
         if (n == 1 && IsList(item) && Cell(cell).Rest == Nil) {
@@ -87,23 +88,6 @@ bool WalkInputs(TValue inputs, TInputShape& shape, bool fromSource, TValue& cut)
     }
     shape.count = n;
     return true;
-}
-
-// A copy of the list up to (not including) the cell stop.
-TValue CopyUntil(TValue list, TValue stop)
-{
-    LocalRoot source(list);
-    LocalRoot head;
-    LocalRoot last;
-    for (; source != Nil && source != stop; source = Cell(source).Rest) {
-        const TValue cell = Cons(0, Cell(source).First, Nil);
-        if (head == Nil)
-            head = cell;
-        else
-            Cell(last).Rest = cell;
-        last = cell;
-    }
-    return head;
 }
 
 void PrintDefinedMessage(std::string_view name)
@@ -169,8 +153,8 @@ TValue DefineProcedure(std::string_view name, TValue definition)
         return Nil;
     }
     TInputShape shape;
-    TValue cut = Nil;
-    if (!WalkInputs(inputs, shape, false, cut))
+    uint32_t kept = 0;
+    if (!WalkInputs(inputs, shape, false, kept))
         return Nil;
     if (shape.count > MaxInputNames) {
         SetError(TooManyInputNames, MakeWord(name));
@@ -241,15 +225,16 @@ void DefineFromSource(TValue title, uint8_t interactive)
     const bool primitiveGathering = existing != Nil && (Symbol(existing).Flags & SymbolVariableInputs);
 
     TInputShape shape;
-    TValue cut = Nil;
-    const TValue titleInputs = Cell(heldTitle).Rest;
-    if (!WalkInputs(titleInputs, shape, true, cut))
+    uint32_t kept = 0;
+    if (!WalkInputs(Cell(heldTitle).Rest, shape, true, kept))
         return;
     if (shape.count > MaxInputNames) {
         SetError(TooManyInputNames, nameWord);
         return;
     }
-    LocalRoot inputs = cut != Nil ? CopyUntil(titleInputs, cut) : titleInputs;
+    LocalRoot inputs = Cell(heldTitle).Rest;
+    if (kept != UINT32_MAX)
+        inputs = kept == 0 ? Nil : CopyFirstItems(kept, inputs);
     inputs = NilToEmptyList(StripColons(inputs));
     if (primitive && (primitiveInputs != shape.count || primitiveGathering != shape.gathering)) {
         SetError(OtherShape, Nil);

@@ -386,7 +386,8 @@ TValue RunWorkspacePrimitive(uint16_t code, uint8_t count)
         LocalRoot value(code == 3 ? second : first);
         if (CheckNonEmptyWord(name))
             return Nil;
-        SetSymbolValue(InternSymbolOfWord(name), value);
+        const TValue symbol = InternSymbolOfWord(name);
+        SetSymbolValue(symbol, value);
         return Nil;
     }
     case 5:

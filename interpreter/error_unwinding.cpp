@@ -39,7 +39,8 @@ unsigned LineMarks(TValue line, TValue stop)
                 ++marks;
             const TValue first = Cell(cell).First;
             if (first != Nil && TagOf(first) == TTag::ListCell) {
-                pending.push_back(Cell(cell).Rest);
+                const TValue rest = Cell(cell).Rest;
+                pending.push_back(rest);
                 cell = first;
             } else {
                 cell = Cell(cell).Rest;

@@ -240,10 +240,10 @@ TStep TEvaluator::Shift()
     case ClassOpenParen: {
         const TValue below = OpStack;
         const uint8_t wanted = WantsInputs(below) ? 1 : 0;
-        const TValue item = IsBodyFrameCode(Frame(below).Code) || Frame(below).Code == LineFrame ||
-                                    Frame(below).Code == BottomFrame
-                                ? Nil
-                                : Frame(below).Item;
+        const uint16_t belowCode = Frame(below).Code;
+        TValue item = Nil;
+        if (!IsBodyFrameCode(belowCode) && belowCode != LineFrame && belowCode != BottomFrame)
+            item = Frame(below).Item;
         PushFrame(OpenParenCode, ClassOpenParen, wanted, 0, item);
         return TStep::Fetch;
     }

@@ -17,7 +17,9 @@ TValue Item(TValue list, unsigned n)
 {
     for (; n > 1 && list != Nil; --n)
         list = Cell(list).Rest;
-    return list == Nil ? Nil : Cell(list).First;
+    if (list == Nil)
+        return Nil;
+    return Cell(list).First;
 }
 
 TNumberBuffer NumberOf(TValue v)

@@ -84,7 +84,9 @@ bool TEvaluator::NextInstructionItem()
                 }
             } else if (first == ':') {
                 const TValue word = Item;
-                TValue inner = IsPrefixedWord(word) ? PrefixedWord(word).Word : Nil;
+                TValue inner = Nil;
+                if (IsPrefixedWord(word))
+                    inner = PrefixedWord(word).Word;
                 if (inner == Nil || TagOf(inner) != TTag::Symbol) {
                     inner = WordButFirst(word);
                     symbol = SymbolOfWord(inner);

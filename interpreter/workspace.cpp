@@ -176,12 +176,17 @@ void ChangeBuried(TSymbol& s, uint8_t flag, uint16_t changed, uint16_t fresh)
 }
 
 // The symbol of a word whose slot must be filled, or nil with the error set.
-TValue FilledSlotSymbol(TValue word, TValue TSymbol::*slot, uint16_t error)
+using TSlotReader = TValue (*)(const TSymbol& s);
+TValue ProcedureSlot(const TSymbol& s) { return s.Procedure; }
+TValue ValueSlot(const TSymbol& s) { return s.Value; }
+TValue PropertiesSlot(const TSymbol& s) { return s.PropertyList; }
+
+TValue FilledSlotSymbol(TValue word, TSlotReader slot, uint16_t error)
 {
     if (CheckNonEmptyWord(word))
         return Nil;
     const TValue symbol = ExistingSymbol(word);
-    if (symbol == Nil || Symbol(symbol).*slot == Nil) {
+    if (symbol == Nil || slot(Symbol(symbol)) == Nil) {
         SetError(error, word);
         return Nil;
     }
@@ -190,21 +195,21 @@ TValue FilledSlotSymbol(TValue word, TValue TSymbol::*slot, uint16_t error)
 
 void BuryProcedureAction(TValue word)
 {
-    const TValue symbol = FilledSlotSymbol(word, &TSymbol::Procedure, NotAProcedure);
+    const TValue symbol = FilledSlotSymbol(word, ProcedureSlot, NotAProcedure);
     if (symbol != Nil && !(Symbol(symbol).Flags & SymbolSecret))
         ChangeBuried(Symbol(symbol), SymbolProcedureBuried, ProcedureChanged, ProcedureNew);
 }
 
 void BuryVariableAction(TValue word)
 {
-    const TValue symbol = FilledSlotSymbol(word, &TSymbol::Value, VariableWithoutValue);
+    const TValue symbol = FilledSlotSymbol(word, ValueSlot, VariableWithoutValue);
     if (symbol != Nil)
         ChangeBuried(Symbol(symbol), SymbolVariableBuried, ValueChanged, ValueNew);
 }
 
 void BuryPropertiesAction(TValue word)
 {
-    const TValue symbol = FilledSlotSymbol(word, &TSymbol::PropertyList, NoPropertyList);
+    const TValue symbol = FilledSlotSymbol(word, PropertiesSlot, NoPropertyList);
     if (symbol != Nil)
         ChangeBuried(Symbol(symbol), SymbolPropertiesBuried, PropertiesChanged, PropertiesNew);
 }

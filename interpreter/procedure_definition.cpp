@@ -10,6 +10,7 @@
 #include "interpreter/list_building.h"
 #include "interpreter/output_channels.h"
 #include "interpreter/primitive_names.h"
+#include "interpreter/primitive_table.h"
 #include "interpreter/printer.h"
 #include "interpreter/reader.h"
 #include "interpreter/reader_input.h"
@@ -311,4 +312,11 @@ TValue DispatchDefinitionPrimitives(uint16_t code, uint8_t)
     if (ErrorCode != 0 && FailedPrimitive == 0)
         FailedPrimitive = code;
     return Nil;
+}
+
+void InstallWorkspacePrimitives()
+{
+    SetDispatcher(TDispatcherName::Workspace, DispatchWorkspacePrimitives);
+    PrimitiveTable[DefineCode] = DispatchDefinitionPrimitives;
+    PrimitiveTable[31] = DispatchDefinitionPrimitives;
 }

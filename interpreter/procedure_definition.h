@@ -31,3 +31,6 @@ TValue StripColons(TValue list);
 
 // define (30) and text (31).
 TValue DispatchDefinitionPrimitives(uint16_t code, uint8_t count);
+
+// Registers the workspace dispatcher (codes 3 to 29) and define and text.
+void InstallWorkspacePrimitives();

@@ -151,9 +151,7 @@ protected:
         EchoDefinitions = 0;
         PrimitivesFirstDepth = 0;
         Printed.clear();
-        SetDispatcher(TDispatcherName::Workspace, DispatchWorkspacePrimitives);
-        PrimitiveTable[30] = DispatchDefinitionPrimitives;
-        PrimitiveTable[31] = DispatchDefinitionPrimitives;
+        InstallWorkspacePrimitives();
         SetDispatcher(TDispatcherName::TextIO, TestTextPrimitives);
         InstallArithmeticPrimitives();
         SetCoreHandler(136, TestSum);

@@ -56,7 +56,9 @@ bool EmptyName(std::string_view name)
 TValue PropertyListOf(TValue name)
 {
     const TValue symbol = SymbolOfWord(name);
-    return symbol == Nil ? Nil : Symbol(symbol).PropertyList;
+    if (symbol == Nil)
+        return Nil;
+    return Symbol(symbol).PropertyList;
 }
 
 TValue RemoveProperty(TValue name, TValue key)

@@ -48,7 +48,7 @@ TValue Difference(uint16_t, uint8_t)
     TNumberBuffer bx, by;
     if (ValueToNumber(b, bx)) {
         TNumberBuffer a;
-        if (PopNumber(a))
+        if (!PopNumber(a))
             return Nil;
         SubtractNumbers(a, bx);
         return ErrorCode ? Nil : NumberToAtom(a);

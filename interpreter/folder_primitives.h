@@ -1,0 +1,6 @@
+#pragma once
+// setpath (39), path (40), loadpath (46), the German-only folder setters
+// (47 to 50) and the screen folder setter (68).
+
+// Registers their handlers with the file dispatcher.
+void InstallFolderPrimitives();

@@ -1,6 +1,5 @@
 #include "platform/gc_wrappers.h"
 
-#include <cstring>
 #include <vector>
 
 #include "interpreter/heap_objects.h"
@@ -183,14 +182,11 @@ void DeleteArrayImages(TValue array)
     const unsigned phases = Atom(array).Kind - ArrayKind;
     for (unsigned n = 1; n <= phases; ++n) {
         TImagePhase& phase = ImagePhase(ArrayItem(array, n));
-        for (uint16_t* handle : {&phase.ColourBitmap, &phase.MaskBitmap}) {
-            uint16_t h;
-            std::memcpy(&h, handle, sizeof h);
-            if (h != 0)
-                GraphicsObjects().Delete(h);
-            h = 0;
-            std::memcpy(handle, &h, sizeof h);
-        }
+        for (const uint16_t handle : {phase.ColourBitmap, phase.MaskBitmap})
+            if (handle != 0)
+                GraphicsObjects().Delete(handle);
+        phase.ColourBitmap = 0;
+        phase.MaskBitmap = 0;
     }
     Atom(array).Kind = ArrayKind;
     Atom(array).Length = 0;

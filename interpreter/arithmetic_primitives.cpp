@@ -159,9 +159,19 @@ TValue Product(uint16_t, uint8_t count)
     return ErrorCode ? Nil : OperandToValue(running);
 }
 
+TValue QuotientOfInputs();
+
+// Its errors name quotient also when it was called as /.
 TValue Quotient(uint16_t, uint8_t)
 {
-    FailedPrimitive = QuotientCode;
+    const TValue result = QuotientOfInputs();
+    if (ErrorCode)
+        FailedPrimitive = QuotientCode;
+    return result;
+}
+
+TValue QuotientOfInputs()
+{
     TValue b, a;
     PopValue(b);
     PopValue(a);

@@ -97,3 +97,15 @@ TEST_F(ArithmeticPrimitivesTest, DecimalSeparatorInResults)
 
 }  // namespace
 }  // namespace primitive_test
+
+namespace primitive_test {
+namespace {
+
+TEST_F(ArithmeticPrimitivesTest, QuotientNamesItselfOnlyInItsOwnErrors)
+{
+    EXPECT_EQ(Run("make \"a 6 / 3 show first []"), 770);
+    EXPECT_EQ(FailedPrimitive, 92);
+}
+
+}  // namespace
+}  // namespace primitive_test

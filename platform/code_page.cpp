@@ -1,5 +1,7 @@
 #include "platform/code_page.h"
 
+#include <QList>
+
 QString CodePageToQString(std::string_view text) {
   QString result;
   result.reserve(static_cast<qsizetype>(text.size()));

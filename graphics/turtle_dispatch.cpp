@@ -1,0 +1,237 @@
+#include "graphics/turtle_dispatch.h"
+
+#include <array>
+
+#include "graphics/motion_primitives.h"
+#include "graphics/sprite_compositor.h"
+#include "graphics/turtle_graphics.h"
+#include "graphics/turtle_list.h"
+#include "graphics/turtle_shape.h"
+#include "graphics/turtle_surface.h"
+#include "graphics/world_extents.h"
+#include "interpreter/console_service.h"
+#include "interpreter/error_context.h"
+#include "interpreter/error_state.h"
+#include "interpreter/evaluator_hooks.h"
+#include "interpreter/heap_roots.h"
+#include "interpreter/primitive_table.h"
+#include "interpreter/truth_words.h"
+#include "interpreter/typed_inputs.h"
+#include "interpreter/value_predicates.h"
+#include "interpreter/value_stack.h"
+
+namespace {
+
+struct TEntry {
+    TTurtleInputs Inputs = TTurtleInputs::None;
+    TTurtleHandler Handler = nullptr;
+    int32_t Low = 0;
+    int32_t High = 0;
+};
+
+std::array<TEntry, PrimitiveTableSize> Entries;
+
+void DropInputs(uint8_t count)
+{
+    for (unsigned n = 0; n < count; ++n)
+        PopValue();
+}
+
+// Pops the inputs of the entry; true on error.
+bool ReadInputs(const TEntry& entry, TTurtleArguments& a)
+{
+    switch (entry.Inputs) {
+    case TTurtleInputs::None:
+        DropInputs(a.Count);
+        return false;
+    case TTurtleInputs::Own:
+        return false;
+    case TTurtleInputs::Number:
+        return PopNumber(a.Numbers[0]);
+    case TTurtleInputs::TwoNumbers:
+        return PopTwoNumbers(a.Numbers[0], a.Numbers[1]);
+    case TTurtleInputs::Value:
+        a.Values[0] = PopValue();
+        return false;
+    case TTurtleInputs::TwoValues:
+        a.Values[1] = PopValue();
+        a.Values[0] = PopValue();
+        return false;
+    case TTurtleInputs::Integer:
+        a.Integer = PopIntegerInRange(entry.Low, entry.High);
+        return ErrorCode != 0;
+    case TTurtleInputs::Truth:
+        a.Values[0] = PopValue();
+        return !ReadTruthWord(a.Values[0], a.Truth);
+    case TTurtleInputs::List:
+        a.Values[0] = PopValue();
+        return CheckList(a.Values[0]);
+    }
+    return false;
+}
+
+template <void (*F)()>
+TValue Command(TTurtleArguments&)
+{
+    F();
+    return Nil;
+}
+
+template <TValue (*F)()>
+TValue Query(TTurtleArguments&)
+{
+    return F();
+}
+
+template <void (*F)(const TNumberBuffer&)>
+TValue NumberCommand(TTurtleArguments& a)
+{
+    F(a.Numbers[0]);
+    return Nil;
+}
+
+template <uint8_t State>
+TValue PenStateCommand(TTurtleArguments&)
+{
+    SetPenState(State);
+    return Nil;
+}
+
+TValue TellHandler(TTurtleArguments& a)
+{
+    tell(a.Count, false);
+    return Nil;
+}
+
+TValue EraseTurtleHandler(TTurtleArguments& a)
+{
+    eraseturtle(a.Count);
+    return Nil;
+}
+
+TValue SetXYHandler(TTurtleArguments& a)
+{
+    setxy(a.Numbers[0], a.Numbers[1]);
+    return Nil;
+}
+
+TValue SetPosHandler(TTurtleArguments& a)
+{
+    setpos(a.Values[0]);
+    return Nil;
+}
+
+TValue SetShapeHandler(TTurtleArguments& a)
+{
+    setshape(a.Values[0]);
+    return Nil;
+}
+
+TValue ShowTurtleHandler(TTurtleArguments&)
+{
+    showturtle(false);
+    return Nil;
+}
+
+TValue HideTurtleHandler(TTurtleArguments&)
+{
+    hideturtle(false);
+    return Nil;
+}
+
+TValue CleanHandler(TTurtleArguments&)
+{
+    if (TTurtleSurface* surface = TurtleSurface())
+        surface->Clean();
+    return Nil;
+}
+
+TValue ImagePHandler(TTurtleArguments& a) { return TruthWord(IsArray(a.Values[0])); }
+
+TValue SetImageModeHandler(TTurtleArguments& a)
+{
+    ImageMode = uint8_t(a.Integer);
+    return Nil;
+}
+
+TValue EmptyImageHandler(TTurtleArguments&) { return EmptyImage; }
+
+void Install(uint16_t code, TTurtleInputs inputs, TTurtleHandler handler, int32_t low = 0, int32_t high = 0)
+{
+    SetTurtleHandler(code, inputs, handler, low, high);
+}
+
+}  // namespace
+
+void SetTurtleHandler(uint16_t code, TTurtleInputs inputs, TTurtleHandler handler, int32_t low, int32_t high)
+{
+    if (code < Entries.size())
+        Entries[code] = {inputs, handler, low, high};
+}
+
+TValue DispatchTurtlePrimitives(uint16_t code, uint8_t count)
+{
+    UpdateWorldIfResized();
+    const TEntry entry = code < Entries.size() ? Entries[code] : TEntry{};
+    if (ErrorCode != 0 || !entry.Handler) {
+        if (ErrorCode == 0)
+            ConsoleWrite("??????\r\n");
+        DropInputs(count);
+        return Nil;
+    }
+    TTurtleArguments arguments;
+    arguments.Count = count;
+    ProtectGuard guard(arguments.Values[0], arguments.Values[1]);
+    TValue result = Nil;
+    if (!ReadInputs(entry, arguments))
+        result = entry.Handler(arguments);
+    if (ErrorCode != 0 && FailedPrimitive == 0)
+        FailedPrimitive = code;
+    if (SceneBusy)
+        DropSceneUpdate();
+    return result;
+}
+
+void InstallTurtlePrimitives()
+{
+    using enum TTurtleInputs;
+    Install(151, Number, NumberCommand<forward>);
+    Install(152, Number, NumberCommand<left>);
+    Install(153, Number, NumberCommand<right>);
+    Install(154, None, Command<clearscreen>);
+    Install(155, Number, NumberCommand<back>);
+    Install(156, None, Query<heading>);
+    Install(157, None, Query<pencolour>);
+    Install(158, None, PenStateCommand<1>);
+    Install(159, None, PenStateCommand<0>);
+    Install(160, None, Query<pos>);
+    Install(161, None, Command<home>);
+    Install(162, None, HideTurtleHandler);
+    Install(163, None, ShowTurtleHandler);
+    Install(164, None, Query<shownp>);
+    Install(165, Number, NumberCommand<setheading>);
+    Install(166, Own, Command<setpencolour>);
+    Install(167, Value, SetPosHandler);
+    Install(168, Number, NumberCommand<setx>);
+    Install(169, TwoNumbers, SetXYHandler);
+    Install(170, Number, NumberCommand<sety>);
+    Install(171, None, Query<xcor>);
+    Install(172, None, Query<ycor>);
+    Install(173, Value, SetShapeHandler);
+    Install(174, Own, Command<setpenwidth>);
+    Install(178, Own, TellHandler);
+    Install(179, None, Query<who>);
+    Install(193, None, PenStateCommand<2>);
+    Install(194, None, PenStateCommand<3>);
+    Install(210, Value, ImagePHandler);
+    Install(221, Integer, SetImageModeHandler, 0, 2);
+    Install(222, Own, EraseTurtleHandler);
+    Install(223, None, CleanHandler);
+    Install(245, None, EmptyImageHandler);
+
+    SetDispatcher(TDispatcherName::Turtle, DispatchTurtlePrimitives);
+    TellLevelHooks.EnterAskLevel = EnterAskLevel;
+    TellLevelHooks.EnterEachLevel = EnterEachLevel;
+    TellLevelHooks.NextEach = NextEachTurtle;
+    TellLevelHooks.LeaveTellLevel = LeaveTellLevel;
+}

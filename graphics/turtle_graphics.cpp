@@ -1,0 +1,59 @@
+#include "graphics/turtle_graphics.h"
+
+#include "graphics/sprite_compositor.h"
+#include "graphics/turtle_list.h"
+#include "graphics/turtle_shape.h"
+#include "graphics/turtle_surface.h"
+#include "graphics/world_extents.h"
+#include "interpreter/error_state.h"
+#include "interpreter/heap_objects.h"
+#include "interpreter/heap_roots.h"
+
+TColourValue BackgroundColour = PaletteIndexColour(15);
+uint8_t ImageMode = 0;
+
+void InitTurtleUnit()
+{
+    TellMask = 1;
+    ToldChainMask = 1;
+    FirstToldTurtle = Nil;
+    BackgroundColour = PaletteIndexColour(15);
+    ImageMode = 0;
+    SceneBusy = false;
+    PendingSceneRequests.Clear();
+}
+
+void StartTurtleGraphics()
+{
+    MakeEmptyImage();
+    Protect(FirstToldTurtle);
+    AllocateDirtyRectList();
+    MeasureWorld();
+    WorldChanged = false;
+    const uint16_t error = ErrorCode;
+    LoadBuiltinShape();
+    ErrorCode = error;
+    CreateFirstTurtle();
+}
+
+void clearscreen()
+{
+    UpdateWorldIfResized();
+    if (SceneBusy)
+        return;
+    BeginSceneUpdate();
+    if (TTurtleSurface* surface = TurtleSurface())
+        surface->Clean();
+    for (TValue t = TurtleList; t != Nil; t = Turtle(t).Next) {
+        TTurtle& turtle = Turtle(t);
+        turtle.PosX = turtle.HomeX;
+        turtle.PosY = turtle.HomeY;
+        turtle.Heading = turtle.HomeHeading;
+        WrapIntoWorld(t);
+        Turtle(t).Phase = 1;
+        if (Turtle(t).PenState != 0)
+            Turtle(t).PenState = 1;
+        PlaceSprite(t);
+    }
+    FlushSceneUpdate();
+}

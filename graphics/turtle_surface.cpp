@@ -1,0 +1,9 @@
+#include "graphics/turtle_surface.h"
+
+namespace {
+TTurtleSurface* Installed = nullptr;
+}
+
+void InstallTurtleSurface(TTurtleSurface* surface) { Installed = surface; }
+
+TTurtleSurface* TurtleSurface() { return Installed; }

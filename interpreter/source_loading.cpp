@@ -15,6 +15,7 @@
 #include "interpreter/output_channels.h"
 #include "interpreter/procedure_definition.h"
 #include "interpreter/procedure_listing.h"
+#include "interpreter/property_lists.h"
 #include "interpreter/reader.h"
 #include "interpreter/reader_input.h"
 #include "interpreter/text_files.h"
@@ -119,6 +120,33 @@ bool Visible(const TSymbol& s, uint8_t buriedFlag)
     return !(s.Flags & buriedFlag) || ShowBuried != 0;
 }
 
+// The pairs of a property list last first, so that the pprop instructions
+// written from it build the list again in its order.
+TValue ReversedPairs(TValue list)
+{
+    LocalRoot source(list);
+    LocalRoot reversed;
+    for (; source != Nil && Cell(source).First != Nil && Cell(source).Rest != Nil;
+         source = Cell(Cell(source).Rest).Rest) {
+        const TValue value = Cell(Cell(source).Rest).First;
+        reversed = Cons(0, value, reversed);
+        const TValue key = Cell(source).First;
+        reversed = Cons(0, key, reversed);
+    }
+    return reversed;
+}
+
+void WritePropertyList(TValue name)
+{
+    const TValue symbol = SymbolOfWord(name);
+    if (symbol == Nil || Symbol(symbol).PropertyList == Nil) {
+        PrintPropertiesByName(name);
+        return;
+    }
+    LocalRoot pairs = ReversedPairs(Symbol(symbol).PropertyList);
+    PrintPropertiesOfWord(Symbol(symbol).Name, pairs);
+}
+
 void WriteWorkspace()
 {
     WordTreeWalk(WordTreeRoot, [](TValue symbol) {
@@ -134,7 +162,7 @@ void WriteWorkspace()
     WordTreeWalk(WordTreeRoot, [](TValue symbol) {
         const TSymbol& s = Symbol(symbol);
         if (s.PropertyList != Nil && Visible(s, SymbolPropertiesBuried))
-            PrintPropertiesByName(symbol);
+            WritePropertyList(symbol);
     });
 }
 
@@ -151,7 +179,7 @@ void WriteItem(TValue item)
     if (first == ':')
         PrintVariable(name);
     else
-        PrintPropertiesByName(name);
+        WritePropertyList(name);
 }
 
 // The items named by count inputs on the value stack, in input order.

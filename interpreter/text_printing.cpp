@@ -27,7 +27,7 @@ void PrintIntoText(uint8_t count, bool showForm, bool newLine)
         PopValue();
 }
 
-TValue SentenceOf(TValue a, TValue b)
+TValue SentenceOf(const LocalRoot& a, const LocalRoot& b)
 {
     PushValue(a);
     PushValue(b);
@@ -54,8 +54,8 @@ void PrintIntoBox(uint8_t count, bool showForm, bool newLine)
     }
     Symbol(symbol).Flags |= SymbolInBox;
     const TValue value = Symbol(symbol).Value;
+    bool unchanged = value != Nil && !IsEmpty(value) && IsList(value);
     LocalRoot old = value == Nil || IsEmpty(value) ? EmptyList : IsList(value) ? value : Cons(0, value, Nil);
-    bool unchanged = old == value;
 
     LocalRoot added;
     bool hasNew = true;

@@ -18,7 +18,10 @@ constexpr uint16_t CodeAreaCode = 270;
 
 TValue PropertiesOf(TValue symbol)
 {
-    return symbol == Nil ? Nil : Symbol(symbol).PropertyList;
+    if (symbol == Nil)
+        return Nil;
+    const TValue list = Symbol(symbol).PropertyList;
+    return list;
 }
 
 // The property list of the code-area word: the spare German text first, then

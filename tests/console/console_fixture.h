@@ -13,12 +13,21 @@
 #include <memory>
 #include <string>
 
+// Destroys the application when the tests are done, before the exit handlers run: Qt's input
+// devices must go while the platform still exists.
+class ApplicationEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { delete QCoreApplication::instance(); }
+};
+
 inline QApplication& TestApplication() {
     static int argc = 1;
     static char name[] = "console_tests";
     static char* argv[] = {name, nullptr};
-    // Never destroyed: the process may end while windows still exist.
-    static QApplication* app = new QApplication(argc, argv);
+    static QApplication* app = [] {
+        ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+        return new QApplication(argc, argv);
+    }();
     return *app;
 }
 

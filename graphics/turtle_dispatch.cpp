@@ -47,9 +47,9 @@ bool ReadInputs(const TEntry& entry, TTurtleArguments& a)
     case TTurtleInputs::Own:
         return false;
     case TTurtleInputs::Number:
-        return PopNumber(a.Numbers[0]);
+        return !PopNumber(a.Numbers[0]);
     case TTurtleInputs::TwoNumbers:
-        return PopTwoNumbers(a.Numbers[0], a.Numbers[1]);
+        return !PopTwoNumbers(a.Numbers[0], a.Numbers[1]);
     case TTurtleInputs::Value:
         a.Values[0] = PopValue();
         return false;

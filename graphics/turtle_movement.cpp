@@ -24,38 +24,44 @@ long double PictureCoordinate(int origin, long double world, int sign)
     return origin + sign * rounded;
 }
 
+bool Outside(long double x, long double y) { return std::fabs(x) > PenLineLimit || std::fabs(y) > PenLineLimit; }
+
+// Moves (ax, ay) along the line to (bx, by) onto the square of
+// +-PenLineLimit, computing from b so that a far-off a loses no precision.
+void CutEnd(long double& ax, long double& ay, long double bx, long double by)
+{
+    const long double limit = PenLineLimit;
+    for (int i = 0; i < 2 && Outside(ax, ay); ++i) {
+        if (std::fabs(ax) > limit) {
+            const long double edge = std::copysign(limit, ax);
+            ay = by + (edge - bx) * ((ay - by) / (ax - bx));
+            ax = edge;
+        } else {
+            const long double edge = std::copysign(limit, ay);
+            ax = bx + (edge - by) * ((ax - bx) / (ay - by));
+            ay = edge;
+        }
+    }
+}
+
 // Cuts the segment to the square of +-PenLineLimit; false when nothing of it
 // lies inside.
 bool CutToLimit(long double& x1, long double& y1, long double& x2, long double& y2)
 {
     const long double limit = PenLineLimit;
-    long double t0 = 0, t1 = 1;
-    const long double dx = x2 - x1, dy = y2 - y1;
-    const long double p[4] = {-dx, dx, -dy, dy};
-    const long double q[4] = {x1 + limit, limit - x1, y1 + limit, limit - y1};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0)
-                return false;
-            continue;
-        }
-        const long double r = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::fmax(t0, r);
-        else
-            t1 = std::fmin(t1, r);
-        if (t0 > t1)
-            return false;
-    }
-    const long double ax = x1, ay = y1;
-    if (t0 > 0) {
-        x1 = std::nearbyintl(ax + t0 * dx);
-        y1 = std::nearbyintl(ay + t0 * dy);
-    }
-    if (t1 < 1) {
-        x2 = std::nearbyintl(ax + t1 * dx);
-        y2 = std::nearbyintl(ay + t1 * dy);
-    }
+    if ((x1 > limit && x2 > limit) || (x1 < -limit && x2 < -limit) || (y1 > limit && y2 > limit) ||
+        (y1 < -limit && y2 < -limit))
+        return false;
+    if (Outside(x1, y1))
+        CutEnd(x1, y1, x2, y2);
+    if (Outside(x2, y2))
+        CutEnd(x2, y2, x1, y1);
+    if (Outside(x1, y1) || Outside(x2, y2))
+        return false;
+    x1 = std::nearbyintl(x1);
+    y1 = std::nearbyintl(y1);
+    x2 = std::nearbyintl(x2);
+    y2 = std::nearbyintl(y2);
     return true;
 }
 

@@ -1,0 +1,213 @@
+#pragma once
+// A graphics window stand-in over two images, and a whole interpreter with
+// the turtle primitives for the turtle tests.
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "graphics/sprite_compositor.h"
+#include "graphics/turtle_dispatch.h"
+#include "graphics/turtle_graphics.h"
+#include "graphics/turtle_list.h"
+#include "graphics/turtle_surface.h"
+#include "graphics/world_extents.h"
+#include "interpreter/error_context.h"
+#include "interpreter/error_state.h"
+#include "interpreter/evaluator.h"
+#include "interpreter/evaluator_hooks.h"
+#include "interpreter/heap_objects.h"
+#include "interpreter/heap_regions.h"
+#include "interpreter/heap_roots.h"
+#include "interpreter/list_building.h"
+#include "interpreter/number_format.h"
+#include "interpreter/output_channels.h"
+#include "interpreter/primitive_names.h"
+#include "interpreter/primitive_table.h"
+#include "interpreter/printer.h"
+#include "interpreter/reader.h"
+#include "interpreter/real6.h"
+#include "interpreter/value_stack.h"
+#include "interpreter/word_tree.h"
+#include "interpreter/words.h"
+#include "platform/draw_context.h"
+#include "platform/raster_target.h"
+#include "shell/texts/ui_strings.h"
+
+namespace turtle_test {
+
+// The picture and the window image of one size, scroll origin (0, 0) unless
+// set; pen lines drawn on both with the raster layer.
+class TTestSurface final : public TTurtleSurface {
+public:
+    TTestSurface(int width, int height) { Resize(width, height); }
+
+    void Resize(int width, int height)
+    {
+        picture = NewColourBitmap(width, height);
+        picture.fill(Qt::white);
+        window = picture.copy();
+    }
+
+    QImage& Picture() override { return picture; }
+    QImage& WindowImage() override { return window; }
+    TPoint ScrollOrigin() const override { return scroll; }
+    void InvalidateWindow(const TRect& rect) override { invalidated.push_back(rect); }
+
+    void DrawPenLine(const TPenLine& line) override
+    {
+        lines.push_back(line);
+        Draw(picture, line, {0, 0});
+        Draw(window, line, scroll);
+        if (onLine)
+            onLine();
+    }
+
+    void Clean() override
+    {
+        ++cleans;
+        picture.fill(QColor::fromRgb(0xFF000000u | DevicePixelOf(ColourToRgb(BackgroundColour), false)));
+        window = picture.copy();
+        RedrawTurtlesInRect({0, 0, picture.width() - 1, picture.height() - 1});
+    }
+
+    QImage picture;
+    QImage window;
+    TPoint scroll;
+    std::vector<TRect> invalidated;
+    std::vector<TPenLine> lines;
+    int cleans = 0;
+    // Runs after each pen line, as a window handler would during a pump.
+    std::function<void()> onLine;
+
+private:
+    static void Draw(QImage& image, const TPenLine& line, TPoint origin)
+    {
+        TDrawContext dc(&image);
+        dc.SetOrigin(origin);
+        const TPenStyle style = line.Width > 1 || line.Pattern > 4 ? TPenStyle::Solid : TPenStyle(line.Pattern);
+        dc.SetPen(TPen{style, line.Width, line.Colour});
+        dc.SetMix(line.Reverse ? TMix::Xor : TMix::Copy);
+        if (line.Clip)
+            dc.SetClip(*line.Clip);
+        dc.MoveTo(line.X1, line.Y1);
+        dc.LineTo(line.X2, line.Y2);
+        if (line.EndPixel) {
+            dc.MoveTo(line.X2, line.Y2);
+            dc.LineTo(line.X2 - 1, line.Y2);
+        }
+    }
+};
+
+inline std::string Printed;
+
+// print, show and type: the inputs in print form on one line.
+inline TValue TestTextPrimitives(uint16_t code, uint8_t count)
+{
+    std::string line;
+    for (unsigned n = count; n-- > 0;) {
+        BeginPrintCapture();
+        PrintValue(PeekValue(n), code == 70);
+        line += EndPrintCapture();
+        if (n != 0)
+            line += ' ';
+    }
+    for (unsigned n = 0; n < count; ++n)
+        PopValue();
+    Printed += line;
+    if (code != 71)
+        Printed += '\n';
+    return Nil;
+}
+
+inline void EnsureGuiApplication()
+{
+    static int argc = 1;
+    static char name[] = "graphics_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        new QGuiApplication(argc, argv);
+}
+
+class TurtleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureGuiApplication();
+        ASSERT_TRUE(InitHeap());
+        ErrorCode = 0;
+        ErrorDatum = Nil;
+        Protect(ErrorDatum);
+        InitUiTexts();
+        InitWords();
+        InitEmptyList();
+        InitWordTree();
+        InitPrimitiveNames();
+        RemoveSecondLanguageNames();
+        InitErrorContext();
+        InitReader();
+        OutputChannel = 0;
+        PrintBudget = 0;
+        DecimalSeparator = '.';
+        RealDecimals = 2;
+        Printed.clear();
+        SetDispatcher(TDispatcherName::TextIO, TestTextPrimitives);
+        InitTurtleUnit();
+        InstallTurtleSurface(&surface);
+        StartTurtleGraphics();
+        InstallTurtlePrimitives();
+    }
+
+    void TearDown() override
+    {
+        InstallTurtleSurface(nullptr);
+        SetDispatcher(TDispatcherName::Turtle, nullptr);
+        SetDispatcher(TDispatcherName::TextIO, nullptr);
+        TellLevelHooks = {};
+        ErrorCode = 0;
+    }
+
+    // Runs one line as the top level does; answers the error left.
+    uint16_t Run(std::string_view line)
+    {
+        ErrorCode = 0;
+        ErrorDatum = Nil;
+        FailedPrimitive = 0;
+        LocalRoot list = ParseBuffer(line);
+        EXPECT_EQ(ErrorCode, 0) << "parsing " << line;
+        RunList(list);
+        const uint16_t error = ErrorCode;
+        ErrorCode = 0;
+        return error;
+    }
+
+    std::string Output(std::string_view line)
+    {
+        Printed.clear();
+        EXPECT_EQ(Run(line), 0) << line;
+        return Printed;
+    }
+
+    TValue Make(std::string_view name, bool shown = false)
+    {
+        const TValue t = CreateTurtle(name, 0, 0, 0, true, shown, false, false, "");
+        EXPECT_NE(t, Nil);
+        return t;
+    }
+
+    static TValue First() { return TurtleList; }
+    static long double X(TValue t) { return FromReal6(Turtle(t).PosX); }
+    static long double Y(TValue t) { return FromReal6(Turtle(t).PosY); }
+    static long double H(TValue t) { return FromReal6(Turtle(t).Heading); }
+
+    static QRgb Pixel(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
+
+    TTestSurface surface{640, 480};
+};
+
+}  // namespace turtle_test

@@ -75,14 +75,14 @@ TEST_F(Telling, ErasedTurtlesLeaveTheListAndTheToldChain)
 
 TEST_F(Telling, NamesAreCutAndFoundWithoutCase)
 {
-    const TValue t = Make("abcdefghijklmnopqrst");
+    LocalRoot t = Make("abcdefghijklmnopqrst");
     EXPECT_EQ(TurtleName(t), "abcdefghijklmnop");
     EXPECT_EQ(FindTurtle("abcdefghijklmnopqrst"), Nil);
-    EXPECT_EQ(FindTurtle("ABCDEFGHIJKLMNOP"), t);
+    EXPECT_EQ(FindTurtle("ABCDEFGHIJKLMNOP"), TValue(t));
     LocalRoot word = MakeWord("abcdefghijklmnopqrst");
     TValue found;
     EXPECT_TRUE(FindTurtleByName(word, found));
-    EXPECT_EQ(found, t);
+    EXPECT_EQ(found, TValue(t));
 }
 
 TEST_F(Telling, CreatingAnExistingNameResetsItAtTheTop)

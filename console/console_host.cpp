@@ -1,6 +1,7 @@
 #include "console/console_host.h"
 
 #include <QApplication>
+#include <QEventLoop>
 
 TConsoleHost& ConsoleHost() {
     static TConsoleHost host;
@@ -15,4 +16,18 @@ void HostBeep() {
         ConsoleHost().beep();
     else
         QApplication::beep();
+}
+
+void HostPumpMessages() {
+    if (ConsoleHost().pumpMessages)
+        ConsoleHost().pumpMessages();
+    else
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void HostWaitMessages() {
+    if (ConsoleHost().waitMessages)
+        ConsoleHost().waitMessages();
+    else
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }

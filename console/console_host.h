@@ -17,6 +17,9 @@ struct TConsoleHost {
     std::function<int()> functionKeys;       // FunctionKeys; default 1
     std::function<bool()> soundOn;           // SoundOption; default on
     std::function<void()> beep;              // Beep; default QApplication::beep
+    // The application's pump and its wait; default Qt's event processing.
+    std::function<void()> pumpMessages;
+    std::function<void()> waitMessages;
     std::function<void(int)> mainCommand;    // a main-window command (504, 998); default none
     std::function<void()> closeMainWindow;   // WM_CLOSE to the main window; default none
     std::function<void()> workspaceModified; // WorkspaceModified := 1
@@ -33,3 +36,5 @@ int HostRunState();
 int HostFunctionKeys();
 bool HostSoundOn();
 void HostBeep();
+void HostPumpMessages();
+void HostWaitMessages();

@@ -1,3 +1,4 @@
+#include "console/console_host.h"
 #include "console/console_window.h"
 #include "console/line_editor.h"
 #include "interpreter/console_service.h"
@@ -75,8 +76,8 @@ public:
         clipboard->setText(ToSystemLineEnds(text));
         return true;
     }
-    void PumpMessages() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
-    void WaitForMessages() override { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); }
+    void PumpMessages() override { HostPumpMessages(); }
+    void WaitForMessages() override { HostWaitMessages(); }
 };
 
 TWindowConsoleService WindowConsoleService;

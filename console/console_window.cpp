@@ -214,7 +214,7 @@ void TConsoleWindow::DropMouseRest() {
 
 bool TConsoleWindow::KeyPressed() {
     if (!ready_) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    HostPumpMessages();
     return ready_ && HasInput();
 }
 
@@ -225,7 +225,7 @@ uint16_t TConsoleWindow::ReadKey() {
         waitingForInput_ = true;
         if (focused_) ShowCursor();
         while (ready_ && ErrorCode == 0 && !KeyPressed())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            HostWaitMessages();
         if (focused_) HideCursor();
         waitingForInput_ = false;
     }

@@ -1,0 +1,6 @@
+#pragma once
+
+// After the heap exists: the words, the names of the primitives in the word tree, the error
+// state, the reader, the options and the text input and output, and every primitive
+// dispatcher of the interpreter registered.
+void StartInterpreter();

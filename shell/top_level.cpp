@@ -1,0 +1,86 @@
+#include "shell/top_level.h"
+
+#include "graphics/turtle_list.h"
+#include "interpreter/catch_frame.h"
+#include "interpreter/error_context.h"
+#include "interpreter/error_report.h"
+#include "interpreter/error_state.h"
+#include "interpreter/evaluator.h"
+#include "interpreter/fatal_error_messages.h"
+#include "interpreter/heap_objects.h"
+#include "interpreter/heap_roots.h"
+#include "interpreter/procedure_definition.h"
+#include "interpreter/reader.h"
+#include "interpreter/reader_input.h"
+#include "interpreter/value_predicates.h"
+#include "interpreter/workspace.h"
+#include "shell/main_window.h"
+#include "shell/windows/busy_cursor.h"
+
+namespace {
+
+constexpr uint16_t ToCode = 35;
+constexpr uint16_t EndCode = 36;
+constexpr uint16_t EndOutsideDefinition = 1040;
+
+// The instruction line of the current pass; a root for as long as it lives.
+TValue TopLevelLine = Nil;
+
+void ReportPendingError()
+{
+    if (!IsEmptyList(ErrorProcedure)) ErrorReportPending = 1;
+    ReportError(0, 0, 0);
+    DefiningFromSource = false;
+    TellMask = 1;
+    InvalidateToldCache();
+    PrimitivesFirstDepth = 0;
+    ProtectCount = SavedProtectCount;
+    ResetBusyCursor();
+}
+
+// The symbol of the line's first item, when it is a word that has one.
+TValue FirstSymbol(TValue line)
+{
+    if (!HasFirstItem(line)) return Nil;
+    const TValue first = Cell(line).First;
+    return IsWord(first) ? SymbolOfWord(first) : Nil;
+}
+
+void RunPass()
+{
+    if (ErrorCode != 0) ReportPendingError();
+    ErrorCode = 0;
+    TopLevelLine = ReadAndParseLine();
+    if (ErrorCode == 0 && !IsEmptyList(TopLevelLine)) {
+        const TValue symbol = FirstSymbol(TopLevelLine);
+        const uint16_t code = symbol != Nil ? Symbol(symbol).Code : 0;
+        if (code == ToCode) {
+            if (RunState != 0 && !LoadingSource) EchoDefinitions = 1;
+            DefineFromSource(Cell(TopLevelLine).Rest, 1);
+            return;
+        }
+        if (code == EndCode) {
+            ErrorCode = EndOutsideDefinition;
+            std::string name;
+            SetErrorMessage(SymbolNameText(symbol, name));
+            return;
+        }
+    }
+    if (ErrorCode == 0 && !IsEmptyList(TopLevelLine)) RunList(TopLevelLine);
+    RefreshMemoryWindow();
+}
+
+} // namespace
+
+void TopLevelLoop()
+{
+    Protect(TopLevelLine);
+    for (;;) {
+        CatchFrameArming arming;
+        try {
+            RunPass();
+        } catch (const CatchFrame&) {
+            arming.Recover();
+        }
+    }
+}

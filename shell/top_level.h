@@ -1,0 +1,5 @@
+#pragma once
+
+// The top-level loop: report what went wrong, read an instruction line, define or run it, and
+// again, for ever.
+[[noreturn]] void TopLevelLoop();

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -122,9 +123,8 @@ public:
                    const std::optional<TRect>& region);
     // The outline with the pen, or the even-odd interior with a brush of the
     // fill colour and pattern bordered by the pen; on the picture and, unless
-    // the option "polygon" is on, on the window (the points are shifted by
-    // the scroll origin in place).
-    void DrawPolygon(std::span<TPoint> points, TColourValue fill, uint8_t pattern, bool outline,
+    // the option "polygon" is on, on the window.
+    void DrawPolygon(std::span<const TPoint> points, TColourValue fill, uint8_t pattern, bool outline,
                      const std::optional<TRect>& region);
     void RefreshWindowFromPicture();
 
@@ -154,6 +154,9 @@ public:
     // picture back.
     void SetPicture(THandle bitmap, bool replace);
     THandle DetachPicture();
+    // Called when the picture changed its size, so that the frame lays
+    // itself out again.
+    void SetLayoutRequest(std::function<void()> request) { FLayoutRequest = std::move(request); }
 
     // What the turtles use.
     QImage& Picture() override;
@@ -173,12 +176,17 @@ private:
     bool MakePen();
     void SelectIntoBoth(THandle object);
     void SetupContext(TDrawContext& dc);
+    void SelectTextFont(const TTextRequest& request);
+    // The window context's clip: the picture, cut to region when given.
+    void ClipWindow(const std::optional<TRect>& region);
+    // The screen shows this part of the window image again (picture pixels).
+    void ShowPictureRect(const TRect& rect);
+    // The client size, scroll maxima and bars from the window's size.
     void Resized();
-    void NewPictureSize();
+    void NewPictureBitmap(THandle bitmap);
     // The picture context's bitmap replaced; the one it held is returned.
     THandle SwapPictureBitmap(THandle bitmap);
-    void UpdateWindowWhole();
-    TRect ClientArea() const;
+    TRect PictureBounds() const { return {0, 0, FPictureWidth, FPictureHeight}; }
 
     // page
     int FPictureWidth = 0;
@@ -214,13 +222,13 @@ private:
     int FLargestY = 0;
     bool FScrollBarsFlag = true;
     bool FCentreFlag = false;
-    bool FEraseOnce = true;
     QScrollBar* FHBar = nullptr;
     QScrollBar* FVBar = nullptr;
+    std::function<void()> FLayoutRequest;
 };
 
 // Makes the graphics window as a child of parent, sets it up and installs it
 // as the turtles' surface; the main window then places it.
 TGraphWindow* CreateGraphWindow(QWidget* parent);
-// The window CreateGraphWindow made; nullptr before and after its life.
-TGraphWindow* GraphWindowPtr();
+// The installed graphics window; nullptr when none.
+TGraphWindow* CurrentGraphWindow();

@@ -30,6 +30,13 @@ int ScrollBarExtent(const QWidget* widget)
 // What a bar takes from the client area: it overlaps the border.
 int ScrollBarThickness(const QWidget* widget) { return ScrollBarExtent(widget) - BorderWidth; }
 
+// The stock fixed system font, never deleted.
+THandle StockFixedFont()
+{
+    static const THandle font = GraphicsObjects().CreateFont(TFont::SystemFixed());
+    return font;
+}
+
 }  // namespace
 
 TGraphWindow* CurrentGraphWindow() { return dynamic_cast<TGraphWindow*>(TurtleSurface()); }
@@ -60,7 +67,7 @@ TGraphWindow* TGraphWindow::Init(QWidget* parent, const QString& title)
 {
     auto* window = new TGraphWindow(parent, title);
     window->FPen = GcCreatePen(window->FPenStyle, window->FPenWidth, window->FPenColour);
-    window->FFont = GraphicsObjects().CreateFont(TFont::SystemFixed());
+    window->FFont = StockFixedFont();
     if (window->FPen == 0 || window->FFont == 0) {
         delete window;
         return nullptr;
@@ -72,7 +79,6 @@ TGraphWindow::~TGraphWindow()
 {
     Done();
     DeleteObject(FPen);
-    DeleteObject(FFont);
 }
 
 void TGraphWindow::SetupContext(TDrawContext& dc)

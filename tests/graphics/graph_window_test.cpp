@@ -422,4 +422,22 @@ TEST_F(GraphWindowTest, ResizedAndReplacedPictures)
     EXPECT_FALSE(GraphicsObjects().KindOf(mono).has_value()) << "the one-bit bitmap is deleted";
 }
 
+TEST_F(GraphWindowTest, AWindowGivesBackEverythingItMade)
+{
+    window->BeginText(0, 0, TTextRequest{}, std::nullopt);  // the stock system font exists from now on
+    window.reset();
+    const size_t before = GraphicsObjects().Count();
+    std::unique_ptr<TGraphWindow> another(CreateGraphWindow(frame.get()));
+    ASSERT_NE(another, nullptr);
+    TTextRequest own;
+    own.Face = "Sans";
+    own.Size = 9;
+    another->BeginText(0, 0, own, std::nullopt);
+    another->BeginText(0, 0, TTextRequest{}, std::nullopt);
+    another->BeginText(0, 0, own, std::nullopt);
+    another->SetPenWidth(4);
+    another.reset();
+    EXPECT_EQ(GraphicsObjects().Count(), before);
+}
+
 }  // namespace

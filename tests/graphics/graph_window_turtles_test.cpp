@@ -1,0 +1,77 @@
+// The turtles drawing through the real graphics window.
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include <memory>
+
+#include "graphics/graph_window.h"
+#include "tests/graphics/turtle_fixture.h"
+
+namespace {
+
+class GraphWindowTurtlesTest : public turtle_test::TurtleTest {
+protected:
+    void SetUp() override
+    {
+        TurtleTest::SetUp();
+        frame = std::make_unique<QWidget>();
+        frame->resize(700, 560);
+        frame->show();
+        window.reset(CreateGraphWindow(frame.get()));
+        ASSERT_NE(window, nullptr);
+        window->show();
+        ASSERT_TRUE(window->ResizePicture(640, 480, false));
+        window->resize(642, 482);
+        RedrawAllTurtles();
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        frame.reset();
+        TurtleTest::TearDown();
+    }
+
+    std::unique_ptr<QWidget> frame;
+    std::unique_ptr<TGraphWindow> window;
+};
+
+TEST_F(GraphWindowTurtlesTest, PenPathsOnBothSpritesOnTheWindowOnly)
+{
+    ASSERT_EQ(Run("cs st setpc 4 fd 50"), 0);
+    const QImage& picture = window->Picture();
+    const QImage& shown = window->WindowImage();
+    const QRgb red = LogoColour(4);
+    const QRgb redPixel = qRgb(RedOf(red), GreenOf(red), BlueOf(red)) & 0xFFFFFF;
+    EXPECT_EQ(Pixel(picture, 319, 189), redPixel) << "the end pixel";
+    EXPECT_EQ(Pixel(picture, 319, 239), redPixel) << "the start";
+
+    int spritePixels = 0;
+    for (int y = 160; y < 220; ++y)
+        for (int x = 290; x < 350; ++x) {
+            const QRgb p = Pixel(picture, x, y);
+            ASSERT_TRUE(p == 0xFFFFFF || p == redPixel) << "the picture holds only the pen path at " << x << ", " << y;
+            spritePixels += Pixel(shown, x, y) != p;
+        }
+    EXPECT_GT(spritePixels, 0) << "the window image shows the sprite";
+
+    ASSERT_EQ(Run("ht"), 0);
+    EXPECT_EQ(shown, picture) << "hidden, the window shows the picture alone";
+
+    ASSERT_EQ(Run("st"), 0);
+    window->resize(300, 200);
+    window->resize(642, 482);
+    int afterResize = 0;
+    for (int y = 160; y < 220; ++y)
+        for (int x = 290; x < 350; ++x)
+            afterResize += Pixel(window->WindowImage(), x, y) != Pixel(picture, x, y);
+    EXPECT_EQ(afterResize, spritePixels) << "a resize shows the sprite again";
+
+    const QImage before = picture.copy();
+    ASSERT_EQ(Run("setpc 0 px fd 50"), 0);
+    EXPECT_EQ(picture, before) << "a black reverse pen changes nothing";
+}
+
+}  // namespace

@@ -27,6 +27,7 @@
 #include "shell/texts/error_texts.h"
 #include "shell/texts/ui_strings.h"
 #include "shell/top_level.h"
+#include "shell/workspace_reset.h"
 #include "shell/windows/busy_cursor.h"
 #include "shell/windows/message_box.h"
 
@@ -59,6 +60,16 @@ std::string ApplicationTitle()
 void StartupMessage(uint16_t text)
 {
     LogoMessageBox(nullptr, MessageText(text), MessageText(144), MB_ICONEXCLAMATION | MB_TASKMODAL);
+}
+
+// The project folder is where files go by default; a fresh program folder gets one, so that
+// the first save has somewhere to go.
+void MakeProjectFolder()
+{
+    if (const auto path = OsPath(ProjectFolder)) {
+        std::error_code error;
+        std::filesystem::create_directories(*path, error);
+    }
 }
 
 void ConnectHosts()
@@ -99,6 +110,7 @@ void RunProgram(int argc, char** argv)
         BaseFolder = settings.BaseFolder;
         InitFolderPaths();
     }
+    MakeProjectFolder();
 
     auto application = TLogoApplication::Init("MIRAV", ApplicationTitle(), settings.SingleInstance);
     Application = application.get();
@@ -121,9 +133,11 @@ void RunProgram(int argc, char** argv)
     StartInterpreter();
     PrintAllowed = uint8_t(settings.PrintAllowed);
     InstallErrorReportHooks();
+    InstallWorkspaceHooks();
     if (!AllocTextBuffers()) FatalStartupError();
 
-    if (!settings.IniFileName.empty()) LoadSourceFile(settings.IniFileName);
+    IniFileName = settings.IniFileName;
+    if (!IniFileName.empty()) LoadSourceFile(IniFileName);
     ErrorCode = 0;
     LastErrorCode = 0;
     ResetBusyCursor();

@@ -46,7 +46,9 @@ TSessionResult RunSession(const std::vector<std::string>& typed, const TSessionO
     env.insert("KESTRANDO_HOME", home.path());
     env.insert("KESTRANDO_SCRIPT", script);
     env.insert("KESTRANDO_TRANSCRIPT", transcript);
-    env.insert("XDG_RUNTIME_DIR", home.path());
+    QDir().mkpath(home.filePath("runtime"));
+    QFile::setPermissions(home.filePath("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    env.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
     if (options.AnswerDialogs) env.insert("KESTRANDO_DIALOGS", "auto");
     for (const auto& [key, value] : options.Environment)
         env.insert(QString::fromStdString(key), QString::fromStdString(value));

@@ -36,18 +36,11 @@ TValue FindInList(TValue thing, TValue list, int32_t& position)
 
 TValue ListWithout(TValue thing, TValue list)
 {
-    LocalRoot wanted(thing), source(list), head, last;
-    for (; source != Nil && Cell(source).First != Nil; source = Cell(source).Rest) {
-        if (EqualValues(wanted, Cell(source).First))
-            continue;
-        const TValue cell = Cons(0, Cell(source).First, Nil);
-        if (head == Nil)
-            head = cell;
-        else
-            Cell(last).Rest = cell;
-        last = cell;
-    }
-    return NilToEmptyList(head);
+    LocalRoot wanted(thing), source(list), kept;
+    for (; source != Nil && Cell(source).First != Nil; source = Cell(source).Rest)
+        if (!EqualValues(wanted, Cell(source).First))
+            kept = Cons(0, Cell(source).First, kept);
+    return NilToEmptyList(ReverseOnto(kept, Nil));
 }
 
 // Whether the piece of text at position matches thing.

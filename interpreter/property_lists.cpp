@@ -9,6 +9,7 @@
 #include "interpreter/output_channels.h"
 #include "interpreter/primitive_names.h"
 #include "interpreter/printer.h"
+#include "interpreter/sub_items.h"
 #include "interpreter/typed_inputs.h"
 #include "interpreter/value_predicates.h"
 #include "interpreter/value_stack.h"
@@ -175,13 +176,7 @@ TValue PlistWithout(TValue symbol, TValue key)
     const TValue after = Cell(Cell(found).Rest).Rest;
     if (before == 0)
         return after;
-    LocalRoot tail(after);
-    LocalRoot head = CopyFirstItems(before, Symbol(symbol).PropertyList);
-    TValue last = head;
-    while (Cell(last).Rest != Nil)
-        last = Cell(last).Rest;
-    Cell(last).Rest = tail;
-    return head;
+    return CopyItemsOnto(before, list, after);
 }
 
 TValue PutProperty(std::string_view name, TValue key, TValue value)

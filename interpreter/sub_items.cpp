@@ -17,6 +17,24 @@ constexpr uint16_t ArrayItemBeyondEnd = 3330;
 
 }  // namespace
 
+TValue ReverseOnto(TValue list, TValue tail)
+{
+    LocalRoot source(list), result(tail);
+    for (; source != Nil; source = Cell(source).Rest)
+        result = Cons(0, Cell(source).First, result);
+    return result;
+}
+
+TValue CopyItemsOnto(uint32_t n, TValue list, TValue tail)
+{
+    LocalRoot source(list), rest(tail), reversed;
+    for (uint32_t k = 0; k < n && source != Nil && Cell(source).First != Nil; ++k) {
+        reversed = Cons(0, Cell(source).First, reversed);
+        source = Cell(source).Rest;
+    }
+    return ReverseOnto(reversed, rest);
+}
+
 TValue MakeArrayAtom(unsigned n)
 {
     return MakeAtom(static_cast<uint8_t>(ArrayKind + n), 4 * size_t(n));
@@ -67,7 +85,7 @@ TValue SubItems(uint16_t start, uint16_t count, bool asList, TValue thing)
             return NilToEmptyList(Cell(cell).First);
         if (ListLength(cell) <= count)
             return cell;
-        return CopyFirstItems(count, cell);
+        return CopyItemsOnto(count, cell, Nil);
     }
     if (IsArray(thing)) {
         const unsigned length = ArrayLength(thing);

@@ -39,24 +39,6 @@ void Fail(uint16_t code, TValue datum)
     ErrorDatum = datum;
 }
 
-// Builds a list front to back.
-class TListBuilder {
-public:
-    void Append(TValue item)
-    {
-        const TValue cell = Cons(0, item, Nil);
-        if (head_ == Nil)
-            head_ = cell;
-        else
-            Cell(last_).Rest = cell;
-        last_ = cell;
-    }
-    TValue Head() const { return head_; }
-
-private:
-    LocalRoot head_, last_;
-};
-
 bool NeedsQuoting(TValue v) { return IsWord(v) && !IsArray(v) && !IsNumber(v); }
 
 // A word that would be taken for a name is passed as a quoted word.
@@ -141,21 +123,23 @@ TValue TemplateSymbol(TValue templateValue, unsigned inputs, uint32_t& number)
     return symbol;
 }
 
-// The call [symbol arguments...], or ["(" symbol arguments... ")"].
-TValue CallOf(TValue symbol, TValue arguments, bool parentheses)
+// The call [symbol arguments...], or ["(" symbol arguments... ")"], from the
+// arguments in reverse order.
+TValue CallOf(TValue symbol, TValue reversedArguments, bool parentheses)
 {
-    LocalRoot tail(arguments);
-    if (parentheses) {
-        TListBuilder closed;
-        LocalRoot source(tail);
-        for (; source != Nil && Cell(source).First != Nil; source = Cell(source).Rest)
-            closed.Append(Cell(source).First);
-        closed.Append(CloseParenthesis());
-        tail = closed.Head();
-        tail = Cons(0, symbol, tail);
-        return Cons(0, OpenParenthesis(), tail);
-    }
-    return Cons(0, symbol, tail);
+    LocalRoot reversed(reversedArguments);
+    LocalRoot tail = parentheses ? Cons(0, CloseParenthesis(), Nil) : Nil;
+    tail = ReverseOnto(reversed, tail);
+    tail = Cons(0, symbol, tail);
+    return parentheses ? Cons(0, OpenParenthesis(), tail) : TValue(tail);
+}
+
+// A call of one argument.
+TValue CallWith(TValue symbol, TValue argument, bool parentheses)
+{
+    LocalRoot quoted = Quoted(argument);
+    LocalRoot arguments = Cons(0, quoted, Nil);
+    return CallOf(symbol, arguments, parentheses);
 }
 
 TValue ListNth(TValue list, unsigned n)
@@ -181,11 +165,13 @@ TValue MakeTemplateCall(uint32_t& numbers, TValue inputs, TValue templateValue)
         return Nil;
     const bool parentheses = Symbol(symbol).Inputs < n;
     if (!quoting && !parentheses)
-        return CallOf(symbol, IsEmptyList(values) ? Nil : TValue(values), false);
-    TListBuilder arguments;
-    for (LocalRoot cell(values); cell != Nil && Cell(cell).First != Nil; cell = Cell(cell).Rest)
-        arguments.Append(Quoted(Cell(cell).First));
-    return CallOf(symbol, arguments.Head(), parentheses);
+        return Cons(0, symbol, IsEmptyList(values) ? Nil : TValue(values));
+    LocalRoot reversed;
+    for (LocalRoot cell(values); cell != Nil && Cell(cell).First != Nil; cell = Cell(cell).Rest) {
+        const TValue argument = Quoted(Cell(cell).First);
+        reversed = Cons(0, argument, reversed);
+    }
+    return CallOf(symbol, reversed, parentheses);
 }
 
 TValue StartMap(uint8_t count, uint32_t& numbers, int32_t& mode, TValue& state)
@@ -228,25 +214,25 @@ TValue StartMap(uint8_t count, uint32_t& numbers, int32_t& mode, TValue& state)
 
 TValue MapStep(int32_t mode, TValue lastOutput, TValue& state)
 {
-    LocalRoot last(lastOutput);
-    const TValue results = Cell(Cell(state).Rest).First;
-    if (last != Nil) {
-        const TValue more = Cons(0, last, results);
-        Cell(Cell(state).Rest).First = more;
-    }
-    const TValue firstList = Cell(ListNth(state, 2)).First;
-    if (IsEmptyList(firstList)) {
-        state = Cell(Cell(state).Rest).First;
+    LocalRoot symbol = Cell(state).First;
+    LocalRoot results = Cell(Cell(state).Rest).First;
+    if (lastOutput != Nil)
+        results = Cons(0, lastOutput, results);
+    LocalRoot lists = ListNth(state, 2);
+    if (IsEmptyList(Cell(lists).First)) {
+        state = results;
         return Nil;
     }
-    TListBuilder arguments;
-    for (LocalRoot cell = ListNth(state, 2); cell != Nil; cell = Cell(cell).Rest) {
-        const TValue list = Cell(cell).First;
-        const TValue argument = Quoted(Cell(list).First);
-        arguments.Append(argument);
-        Cell(cell).First = Cell(Cell(cell).First).Rest;
+    LocalRoot arguments, advanced;
+    for (; lists != Nil; lists = Cell(lists).Rest) {
+        const TValue argument = Quoted(Cell(Cell(lists).First).First);
+        arguments = Cons(0, argument, arguments);
+        advanced = Cons(0, Cell(Cell(lists).First).Rest, advanced);
     }
-    return CallOf(Cell(state).First, arguments.Head(), mode == MapInParentheses);
+    advanced = ReverseOnto(advanced, Nil);
+    advanced = Cons(0, results, advanced);
+    state = Cons(0, symbol, advanced);
+    return CallOf(symbol, arguments, mode == MapInParentheses);
 }
 
 TValue StartFilter(TValue& state, int32_t& mode, uint32_t& numbers, TValue data, TValue templateValue)
@@ -280,23 +266,21 @@ TValue FilterStep(int32_t mode, TValue lastOutput, TValue& state)
     bool keep = false;
     if (!ReadTruthWord(lastOutput, keep))
         return Nil;
-    const TValue resultsCell = Cell(state).Rest;
-    const TValue currentCell = Cell(resultsCell).Rest;
-    if (keep) {
-        const TValue more = Cons(0, Cell(currentCell).First, Cell(resultsCell).First);
-        Cell(Cell(state).Rest).First = more;
-    }
-    const TValue current = Cell(Cell(state).Rest).Rest;
+    LocalRoot symbol = Cell(state).First;
+    LocalRoot results = Cell(Cell(state).Rest).First;
+    LocalRoot current = ListNth(state, 2);
+    if (keep)
+        results = Cons(0, Cell(current).First, results);
     const TValue rest = Cell(current).Rest;
     if (rest == Nil || Cell(rest).First == Nil) {
-        state = Cell(Cell(state).Rest).First;
+        state = results;
         return Nil;
     }
-    Cell(current).First = Cell(rest).First;
-    Cell(current).Rest = Cell(rest).Rest;
-    LocalRoot argument = Quoted(Cell(current).First);
-    LocalRoot arguments = Cons(0, argument, Nil);
-    return CallOf(Cell(state).First, arguments, mode == FilterInParentheses);
+    LocalRoot item = Cell(rest).First;
+    LocalRoot chain = Cons(0, item, Cell(rest).Rest);
+    chain = Cons(0, results, chain);
+    state = Cons(0, symbol, chain);
+    return CallWith(symbol, item, mode == FilterInParentheses);
 }
 
 TValue StartGenerate(uint32_t& numbers, TValue& state, int32_t& mode)
@@ -344,33 +328,31 @@ TValue StartGenerate(uint32_t& numbers, TValue& state, int32_t& mode)
 TValue GenerateStep(int32_t& mode, TValue value, TValue& state)
 {
     LocalRoot v = NilToEmptyList(value);
-    const TValue limit = Cell(state).First;
-    bool counting = IsBinaryAtom(limit);
+    LocalRoot limit = Cell(state).First;
+    LocalRoot step = Cell(Cell(state).Rest).First;
+    LocalRoot results = Cell(Cell(state).Rest).Rest;
+    const bool counting = IsBinaryAtom(limit);
     bool lastOne = false;
     if (counting) {
         const int32_t n = AtomToNumber(limit).Integer();
         if (n <= 0) {
-            state = Cell(Cell(state).Rest).Rest;
+            state = results;
             return Nil;
         }
         mode = GenerateRecord;
         lastOne = n == 1;
-        const TValue less = LongintToAtom(n - 1);
-        Cell(state).First = less;
+        limit = LongintToAtom(n - 1);
     } else {
         mode = GenerateJudge;
     }
-    const TValue stepCell = Cell(state).Rest;
-    const TValue more = Cons(0, v, Cell(stepCell).Rest);
-    Cell(Cell(state).Rest).Rest = more;
+    results = Cons(0, v, results);
     if (lastOne) {
-        state = Cell(Cell(state).Rest).Rest;
+        state = results;
         return Nil;
     }
-    LocalRoot argument = Quoted(v);
-    LocalRoot arguments = Cons(0, argument, Nil);
-    const TValue symbol = counting ? Cell(Cell(state).Rest).First : Cell(state).First;
-    return CallOf(symbol, arguments, false);
+    LocalRoot chain = Cons(0, step, results);
+    state = Cons(0, limit, chain);
+    return CallWith(counting ? TValue(step) : TValue(limit), v, false);
 }
 
 TValue GenerateTestStep(TValue& state, TValue testOutput)
@@ -383,9 +365,7 @@ TValue GenerateTestStep(TValue& state, TValue testOutput)
         state = Cell(results).Rest;
         return Nil;
     }
-    LocalRoot argument = Quoted(Cell(results).First);
-    LocalRoot arguments = Cons(0, argument, Nil);
-    return CallOf(Cell(Cell(state).Rest).First, arguments, false);
+    return CallWith(Cell(Cell(state).Rest).First, Cell(results).First, false);
 }
 
 TValue TemplateStep(int32_t& mode, TValue lastOutput, TValue& state)

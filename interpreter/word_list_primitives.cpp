@@ -1,6 +1,7 @@
 #include "interpreter/word_list_primitives.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -45,25 +46,6 @@ TValue ArraySlice(TValue source, unsigned from, unsigned to)
     return array;
 }
 
-// Copies of the first n items of list in front of tail (shared).
-TValue CopyFrontOnto(uint32_t n, TValue list, TValue tail)
-{
-    LocalRoot source(list), rest(tail), head, last;
-    for (uint32_t k = 0; k < n && source != Nil && Cell(source).First != Nil; ++k) {
-        const TValue cell = Cons(0, Cell(source).First, Nil);
-        if (head == Nil)
-            head = cell;
-        else
-            Cell(last).Rest = cell;
-        last = cell;
-        source = Cell(source).Rest;
-    }
-    if (head == Nil)
-        return rest;
-    Cell(last).Rest = rest;
-    return head;
-}
-
 TValue CellAfter(TValue list, uint32_t n)
 {
     for (uint32_t k = 0; k < n && list != Nil; ++k)
@@ -94,7 +76,7 @@ TValue PartOfValue(uint16_t code, uint8_t)
         case 94:
             return NilToEmptyList(Cell(v).Rest);
         default:
-            return NilToEmptyList(CopyAllButLast(v));
+            return NilToEmptyList(CopyItemsOnto(ListLength(v) - 1, v, Nil));
         }
     }
     if (kind == ArrayClass) {
@@ -137,7 +119,7 @@ TValue SentenceOfStacked(unsigned count)
         else if (result == Nil)
             result = piece;
         else
-            result = AppendCopy(piece, result);
+            result = CopyItemsOnto(UINT32_MAX, piece, result);
     }
     for (unsigned n = 0; n < count; ++n)
         PopValue();
@@ -212,7 +194,7 @@ TValue LastPut(uint16_t, uint8_t)
     LocalRoot last = Cons(0, NilToEmptyList(item), Nil);
     if (IsEmptyList(list))
         return last;
-    return AppendCopy(list, last);
+    return CopyItemsOnto(UINT32_MAX, list, last);
 }
 
 // The start and count of a replace index; false with the error set.
@@ -248,8 +230,8 @@ TValue ReplaceInList(bool listIndex, uint16_t start, uint16_t count, TValue thin
     if (!listIndex)
         tail = Cons(0, NilToEmptyList(replacement), tail);
     else if (!IsEmptyList(replacement))
-        tail = AppendCopy(replacement, tail);
-    return NilToEmptyList(CopyFrontOnto(start - 1u, list, tail));
+        tail = CopyItemsOnto(UINT32_MAX, replacement, tail);
+    return NilToEmptyList(CopyItemsOnto(start - 1u, list, tail));
 }
 
 TValue ReplaceInArray(uint16_t start, uint16_t count, TValue thing, TValue replacement)
@@ -349,7 +331,8 @@ TValue Reordered(TValue thing, const std::vector<uint32_t>& order)
     LocalRoot source(thing);
     const uint32_t n = static_cast<uint32_t>(order.size());
     if (IsList(thing)) {
-        LocalRoot copy = AppendCopy(thing, Nil);
+        // The copy's cells are newer than the items they are given.
+        LocalRoot copy = CopyItemsOnto(n, source, Nil);
         std::vector<TValue> items;
         items.reserve(n);
         for (TValue cell = source; cell != Nil; cell = Cell(cell).Rest) {
@@ -406,7 +389,7 @@ TValue Ascii(uint16_t, uint8_t)
     return LongintToAtom(FirstChar(v));
 }
 
-TValue Sentence(uint16_t, uint8_t count) { return sentence(count); }
+TValue Sentence(uint16_t, uint8_t count) { return SentenceOfStacked(count); }
 TValue List(uint16_t, uint8_t count) { return list(count); }
 
 }  // namespace

@@ -52,6 +52,17 @@ TEST_F(TemplatesTest, Results)
     EXPECT_EQ(Show("defined? \"internal.proc1"), "false");
 }
 
+// Long runs pass through many collections, with regions growing old under
+// the template state.
+TEST_F(TemplatesTest, LongRuns)
+{
+    ASSERT_EQ(Run("make \"data generate 2000 [:% + 1] 1"), 0);
+    EXPECT_EQ(Show("count :data"), "2000");
+    EXPECT_EQ(Show("last map [:% * 2] :data"), "4000");
+    EXPECT_EQ(Show("count filter [0 = mod :% 3] :data"), "666");
+    ExpectNoTemplates("long runs");
+}
+
 TEST_F(TemplatesTest, ErrorsLeaveNoTemplates)
 {
     struct TCase {

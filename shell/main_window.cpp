@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 
 #include "console/console_window.h"
+#include "graphics/graph_window.h"
 #include "interpreter/error_state.h"
 #include "shell/logo_application.h"
 
@@ -39,10 +40,10 @@ TMainWindow::~TMainWindow()
     if (MainWindowPtr == this) MainWindowPtr = nullptr;
 }
 
-void TMainWindow::SetGraphWindow(QWidget* window)
+void TMainWindow::SetGraphWindow(TGraphWindow* window)
 {
     graphWindow_ = window;
-    window->setParent(this);
+    window->SetLayoutRequest([this] { ApplyLayout(); });
     PlaceChildren();
 }
 
@@ -95,7 +96,7 @@ void TMainWindow::PlaceChildren()
         break;
     }
     if (graphWindow_) {
-        graphWindow_->setGeometry(graphArea);
+        graphWindow_->FitGraphWindow(graphArea.width(), std::max(0, graphArea.height()), centrePage_, pageScrollBars_);
         graphWindow_->setVisible(layout_ != TLayout::Text);
     }
 }

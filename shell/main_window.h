@@ -5,12 +5,12 @@
 
 #include "shell/windows/logo_windows.h"
 
-#include <QPointer>
 
 #include <cstdint>
 #include <string>
 
 class TConsoleWindow;
+class TGraphWindow;
 
 enum class TLayout : uint8_t { Text = 1, Graphics = 2, Split = 3 };
 
@@ -24,9 +24,9 @@ public:
     ~TMainWindow() override;
 
     TConsoleWindow* TextWindow() const { return textWindow_; }
-    // The graphics window, placed in the area the layout leaves it.
-    void SetGraphWindow(QWidget* window);
-    QWidget* GraphWindow() const { return graphWindow_; }
+    // The graphics window, fitted into the area the layout leaves it.
+    void SetGraphWindow(TGraphWindow* window);
+    TGraphWindow* GraphWindow() const { return graphWindow_; }
 
     void LayoutSplitScreen();
     void LayoutTextScreen();
@@ -47,7 +47,10 @@ private:
 
     TLayout layout_ = TLayout::Split;
     TConsoleWindow* textWindow_ = nullptr;
-    QPointer<QWidget> graphWindow_;
+    TGraphWindow* graphWindow_ = nullptr;
+    // How the graphics window is fitted: centred, and with scroll bars.
+    bool centrePage_ = true;
+    bool pageScrollBars_ = false;
 };
 
 extern TMainWindow* MainWindowPtr;

@@ -2,6 +2,9 @@
 
 #include "console/console_host.h"
 #include "console/console_window.h"
+#include "graphics/graph_window.h"
+#include "graphics/turtle_dispatch.h"
+#include "graphics/turtle_graphics.h"
 #include "interpreter/clipboard_bridge.h"
 #include "interpreter/error_context.h"
 #include "interpreter/error_state.h"
@@ -100,6 +103,7 @@ void RunProgram(int argc, char** argv)
 
     InitUiTexts();
     InitErrorTexts();
+    InitTurtleUnit();
 
     TStartupSettings settings = StartupSettingsFromPath(NameFromOutside(argv[0]), ProgramFolderName());
     ReadDecimalSeparator();
@@ -120,6 +124,9 @@ void RunProgram(int argc, char** argv)
     }
     auto mainWindow = std::make_unique<TMainWindow>(application->Title());
     ConnectConsoleWindow(mainWindow->TextWindow());
+    TGraphWindow* graphWindow = CreateGraphWindow(mainWindow.get());
+    if (!graphWindow) FatalStartupError();
+    mainWindow->SetGraphWindow(graphWindow);
     ConnectHosts();
     AddExitProc([&mainWindow, &application] {
         mainWindow.reset();
@@ -135,6 +142,8 @@ void RunProgram(int argc, char** argv)
     InstallErrorReportHooks();
     InstallWorkspaceHooks();
     if (!AllocTextBuffers()) FatalStartupError();
+    StartTurtleGraphics();
+    InstallTurtlePrimitives();
 
     IniFileName = settings.IniFileName;
     if (!IniFileName.empty()) LoadSourceFile(IniFileName);

@@ -171,6 +171,8 @@ TEST(ErrorTexts, BuiltInGroupsFollowTheErrorCodes) {
 }
 
 TEST(ErrorTexts, AnswerersComeFirst) {
+  InitUiTexts();
+  InitErrorTexts();
   ErrorRecordAnswerers.push_back([](TErrorText& texts, uint16_t code) {
     if (code != 300) return false;
     texts = {"module text", nullptr};

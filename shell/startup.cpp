@@ -75,6 +75,8 @@ void MakeProjectFolder()
     }
 }
 
+} // namespace
+
 void ConnectHosts()
 {
     TConsoleHost& console = ConsoleHost();
@@ -90,8 +92,6 @@ void ConnectHosts()
     reader.runState = [] { return int(RunState); };
     reader.setRunState = [](int state) { SetRunState(uint8_t(state)); };
 }
-
-} // namespace
 
 void RunProgram(int argc, char** argv)
 {

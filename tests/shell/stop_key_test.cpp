@@ -1,0 +1,82 @@
+#include "console/console_window.h"
+#include "interpreter/error_report.h"
+#include "interpreter/error_state.h"
+#include "interpreter/evaluator.h"
+#include "interpreter/heap_regions.h"
+#include "interpreter/heap_roots.h"
+#include "interpreter/interpreter_startup.h"
+#include "interpreter/reader.h"
+#include "shell/logo_application.h"
+#include "shell/main_window.h"
+#include "shell/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+// The main window with its text window and a whole interpreter, in this process.
+class StopKeyTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char name[] = "shell_tests";
+        static char* argv[] = {name, nullptr};
+        if (!QApplication::instance()) new QApplication(argc, argv);
+        application = TLogoApplication::Init("stop-key-test", "Kestrando", false);
+        Application = application.get();
+        window = std::make_unique<TMainWindow>("Kestrando");
+        ConnectConsoleWindow(window->TextWindow());
+        ConnectHosts();
+        window->show();
+        ASSERT_TRUE(InitHeap());
+        StartInterpreter();
+        ErrorCode = 0;
+    }
+
+    void TearDown() override
+    {
+        ConnectConsoleWindow(nullptr);
+        window.reset();
+        Application = nullptr;
+        application.reset();
+        RunState = 0;
+    }
+
+    void PressF12Later(int ms)
+    {
+        QTimer::singleShot(ms, window->TextWindow(), [this] {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
+            QCoreApplication::sendEvent(window->TextWindow(), &press);
+        });
+    }
+
+    std::unique_ptr<TLogoApplication> application;
+    std::unique_ptr<TMainWindow> window;
+};
+
+} // namespace
+
+TEST_F(StopKeyTest, F12StopsARunningLine)
+{
+    LocalRoot line = ParseText("repeat 100000000 [make \"x 1]");
+    SetRunState(2);
+    PressF12Later(50);
+    RunList(line);
+    EXPECT_EQ(ErrorCode, 25);
+}
+
+TEST_F(StopKeyTest, F12AtAnIdlePromptDoesNothing)
+{
+    SetRunState(1);
+    PressF12Later(0);
+    for (int i = 0; i < 5; ++i) Application->PumpMessages();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ErrorCode, 0);
+}

@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 
 #include "console/console_window.h"
+#include "console/history_dialog.h"
 #include "graphics/graph_window.h"
 #include "interpreter/error_state.h"
 #include "shell/logo_application.h"
@@ -10,6 +11,7 @@
 #include <QGuiApplication>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 
 #include <algorithm>
@@ -29,6 +31,11 @@ TMainWindow::TMainWindow(const std::string& title)
     SetMainAppWindow(this);
     setWindowTitle(QString::fromStdString(title));
     textWindow_ = new TConsoleWindow(this, QString(), TextWindowRows);
+    // Ctrl+K opens the history of typed lines; its Paste puts the chosen text on the command line.
+    auto* history = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this);
+    connect(history, &QShortcut::activated, this, [this] {
+        RunBufDialog(this, [this] { textWindow_->QueueKey(Qt::Key_Insert, false, true); });
+    });
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     // The normal size is the screen inset by an eighth on each side; the window starts maximised.
     setGeometry(screen.adjusted(screen.width() / 8, screen.height() / 8, -screen.width() / 8, -screen.height() / 8));

@@ -79,6 +79,9 @@ void MakeProjectFolder()
 
 void ConnectHosts()
 {
+    ShowFatalErrorBox = [](const std::string& text) {
+        LogoMessageBox(nullptr, text, MessageText(144), MB_ICONHAND | MB_SYSTEMMODAL);
+    };
     TConsoleHost& console = ConsoleHost();
     console.runState = [] { return int(RunState); };
     console.functionKeys = [] { return int(FunctionKeys); };

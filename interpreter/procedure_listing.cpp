@@ -136,6 +136,7 @@ void RefreshWhen(const TSymbol& symbol, uint16_t bits)
 // created first. False on error.
 bool PrepareEditItem(TValue item, char kind, TValue name)
 {
+    ProtectGuard guard(item, name);
     if (kind == ':') {
         TValue symbol = SymbolOfWord(name);
         if (symbol == Nil || (Symbol(symbol).Value == Nil && !(Symbol(symbol).ChangeBits & VariableBound))) {

@@ -23,6 +23,7 @@
 #include "interpreter/workspace.h"
 #include "platform/native/file_names.h"
 #include "platform/native/os_paths.h"
+#include "shell/clipboard_service.h"
 #include "shell/error_report_hooks.h"
 #include "shell/logo_application.h"
 #include "shell/main_window.h"
@@ -107,6 +108,7 @@ void RunProgram(int argc, char** argv)
     InitUiTexts();
     InitErrorTexts();
     InitTurtleUnit();
+    InstallSystemClipboard();
 
     TStartupSettings settings = StartupSettingsFromPath(NameFromOutside(argv[0]), ProgramFolderName());
     ReadDecimalSeparator();

@@ -83,6 +83,7 @@ TEST(Session, TypedLines)
          {"printto \"out print [a b] show [c] type \"d printto []",
           "readfrom \"out print readlist print readlist print eof?"},
          {"a b", "[c]", "false"}},
+        {"clipboard", {"printto \"clipboard print [print 6 * 7] printto []", "load \"clipboard"}, {"? load \"clipboard", "42"}},
         {"listing",
          {"to sq :size", "repeat 4 [fd :size rt 90]", "end", "po \"sq"},
          {"? po \"sq", "to sq :size", " repeat 4 [fd :size rt 90]", "end", ""}},

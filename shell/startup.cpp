@@ -11,6 +11,9 @@
 #include "interpreter/evaluator.h"
 #include "interpreter/exit_procedures.h"
 #include "interpreter/fatal_error_messages.h"
+#include "interpreter/frame_codes.h"
+#include "interpreter/heap_objects.h"
+#include "interpreter/value_stack.h"
 #include "interpreter/folders.h"
 #include "interpreter/heap_regions.h"
 #include "interpreter/heap_roots.h"
@@ -92,6 +95,16 @@ void ConnectHosts()
     };
     console.pumpMessages = [] { Application->PumpMessages(); };
     console.waitMessages = [] { Application->WaitMessages(); };
+    OptionHooks.RunState = [] { return int(RunState); };
+    // The hourglass waits while a user procedure runs: the nearest procedure or line frame is a
+    // procedure's.
+    UserProcedureRunning = [] {
+        for (TValue frame = OpStack; frame != Nil; frame = Frame(frame).Next) {
+            const uint16_t code = Frame(frame).Code;
+            if (code == ProcedureFrame || code == LineFrame) return code == ProcedureFrame;
+        }
+        return false;
+    };
     TReaderHost& reader = ReaderHost();
     reader.runState = [] { return int(RunState); };
     reader.setRunState = [](int state) { SetRunState(uint8_t(state)); };

@@ -44,6 +44,7 @@ void ResetAll(bool full)
     PrintBanner();
     RestartInputLine();
     SetRunState(0);
+    StartPhase = 8;
     if (!IniFileName.empty()) LoadSourceFile(IniFileName);
     ErrorCode = 0;
     LastErrorCode = 0;

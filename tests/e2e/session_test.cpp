@@ -87,6 +87,10 @@ TEST(Session, TypedLines)
         {"listing",
          {"to sq :size", "repeat 4 [fd :size rt 90]", "end", "po \"sq"},
          {"? po \"sq", "to sq :size", " repeat 4 [fd :size rt 90]", "end", ""}},
+        {"turtles",
+         {"fd 100 rt 90 fd 50 show pos", "seth 0 rt 370 show heading", "seth -90 show heading", "tell []", "fd 10",
+          "tell [0]", "show pos"},
+         {"[50 100]", "10", "270", "? show pos", "[50 100]"}},
         {"erall", {"make \"a 1", "erall", "print :a"}, {"Willkommen bei Kestrando!", "? print :a", "Error: a has no value"}},
     };
     for (const TSessionCase& c : cases) ExpectSession(c);

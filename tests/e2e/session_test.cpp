@@ -91,6 +91,10 @@ TEST(Session, TypedLines)
          {"fd 100 rt 90 fd 50 show pos", "seth 0 rt 370 show heading", "seth -90 show heading", "tell []", "fd 10",
           "tell [0]", "show pos"},
          {"[50 100]", "10", "270", "? show pos", "[50 100]"}},
+        {"second language",
+         {"setlogo [version 1]", "vorwärts 10 show pos", "show er [a b]", "setlogo [version 0]",
+          "show primitive? \"vorwärts"},
+         {"[0 10]", "a", "false"}},
         {"erall", {"make \"a 1", "erall", "print :a"}, {"Willkommen bei Kestrando!", "? print :a", "Error: a has no value"}},
     };
     for (const TSessionCase& c : cases) ExpectSession(c);

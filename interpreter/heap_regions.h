@@ -74,8 +74,9 @@ void WriteMemoryStatistics(const std::function<void(std::string_view line)>& wri
 
 // Stress mode: a young collection at every allocation, a full one now and then.
 void SetCollectorStress(bool on);
-// After every collection, check that the references hit live objects (in
-// full after full and older collections, and after every 64th young one).
+// After every collection, check that the references hit live objects and
+// that no object refers to one in a younger region (in full after full and
+// older collections, and after every 64th young one).
 void SetHeapVerify(bool on);
 // The check itself; a failure is fatal internal error 1.
 void VerifyHeap();

@@ -24,6 +24,9 @@ unsigned YoungChecks = 0;
 std::vector<uint16_t> SlotOfHandle(0x10000, 0);
 std::vector<TStartMap> StartMaps;
 std::vector<uint16_t> MappedHandles;
+// Place of each object region in the chain, counted from 1 at the head (a
+// larger number is an older region); 0 for the symbol regions.
+std::vector<uint16_t> AgeOfHandle(0x10000, 0);
 
 [[noreturn]] void Fail(const char* what, TValue v)
 {
@@ -87,12 +90,40 @@ void CheckTagged(TValue v, TTag tag, const char* what)
         Fail(what, v);
 }
 
+uint16_t AgeOf(TValue v) { return AgeOfHandle[v >> 16]; }
+
+// Without a write barrier a young collection scans no older region, so an
+// object may refer only to symbols and to objects of its own or an older
+// region.
+void CheckAge(TValue holder, TValue v, const char* what)
+{
+    const uint16_t holderAge = AgeOf(holder);
+    if (holderAge == 0 || v == Nil || AgeOf(v) == 0 || AgeOf(v) >= holderAge)
+        return;
+    const TValue holderRegion = holder & 0xFFFF0000u;
+    const TValue region = v & 0xFFFF0000u;
+    std::fprintf(stderr,
+                 "heap check: %s at %08x (tag %u) in region %08x (generation %u) refers to %08x (tag %u) in younger "
+                 "region %08x (generation %u)\n",
+                 what, static_cast<unsigned>(holder), static_cast<unsigned>(TagOf(holder)),
+                 static_cast<unsigned>(holderRegion), unsigned{Region(holderRegion).Generation}, static_cast<unsigned>(v),
+                 static_cast<unsigned>(TagOf(v)), static_cast<unsigned>(region), unsigned{Region(region).Generation});
+    InternalError(1);
+}
+
+// A reference an object holds and the collector follows.
+void CheckHeld(TValue holder, TValue v, const char* what)
+{
+    Check(v, what);
+    CheckAge(holder, v, what);
+}
+
 void CheckObject(TValue v)
 {
     switch (TagOf(v)) {
     case TTag::ListCell:
-        Check(Cell(v).First, "list cell first");
-        Check(Cell(v).Rest, "list cell rest");
+        CheckHeld(v, Cell(v).First, "list cell first");
+        CheckHeld(v, Cell(v).Rest, "list cell rest");
         break;
     case TTag::Atom:
         if (Atom(v).Kind > ArrayKind) {
@@ -100,11 +131,11 @@ void CheckObject(TValue v)
             if (Atom(v).Capacity < 4 * items)
                 Fail("array larger than its atom", v);
             for (unsigned n = 1; n <= items; ++n)
-                Check(ArrayItem(v, n), "array item");
+                CheckHeld(v, ArrayItem(v, n), "array item");
         }
         break;
     case TTag::PrefixedWord:
-        Check(PrefixedWord(v).Word, "prefixed word");
+        CheckHeld(v, PrefixedWord(v).Word, "prefixed word");
         break;
     case TTag::Symbol: {
         const TSymbol& s = Symbol(v);
@@ -118,8 +149,8 @@ void CheckObject(TValue v)
     }
     case TTag::SavedBinding:
         CheckTagged(SavedBinding(v).Symbol, TTag::Symbol, "binding symbol");
-        Check(SavedBinding(v).SavedValue, "binding value");
-        Check(SavedBinding(v).Next, "binding next");
+        CheckHeld(v, SavedBinding(v).SavedValue, "binding value");
+        CheckHeld(v, SavedBinding(v).Next, "binding next");
         break;
     case TTag::Turtle:
         CheckTagged(Turtle(v).Next, TTag::Turtle, "turtle next");
@@ -177,11 +208,15 @@ void CheckRoots()
 // symbol chain only, and every root.
 void CheckHeap(bool full)
 {
-    for (uint16_t handle : MappedHandles)
+    for (uint16_t handle : MappedHandles) {
         SlotOfHandle[handle] = 0;
+        AgeOfHandle[handle] = 0;
+    }
     MappedHandles.clear();
     StartMaps.clear();
+    uint16_t age = 0;
     for (TValue region = ObjectRegions; region != Nil; region = Region(region).Next) {
+        AgeOfHandle[region >> 16] = ++age;
         if (full || region == ObjectRegions)
             MapRegionStarts(region);
         else

@@ -174,6 +174,23 @@ TEST_F(CollectorTest, VerifierCatchesAReferenceIntoTheMiddleOfAnObject)
     EXPECT_EXIT(VerifyHeap(), ::testing::ExitedWithCode(99), "heap check(.|\n)*internal error 1");
 }
 
+TEST_F(CollectorTest, VerifierCatchesAnOlderObjectReferringToAYoungerOne)
+{
+    LocalRoot old = Cons(0, Nil, Nil);
+    LocalRoot symbol = MakeSymbol();
+    LocalRoot filler;
+    while (Region(ObjectRegions).Next == Nil)
+        filler = Cons(0, Nil, filler);
+    ASSERT_NE(old >> 16, ObjectRegions >> 16);
+    Cell(old).First = symbol;
+    VerifyHeap();
+    LocalRoot young = IntegerAtom(7);
+    Cell(old).Rest = young;
+    EXPECT_EXIT(VerifyHeap(), ::testing::ExitedWithCode(99),
+                "heap check: list cell rest at [0-9a-f]+ \\(tag 0\\) in region [0-9a-f]+ \\(generation 0\\) refers to "
+                "[0-9a-f]+ \\(tag 1\\) in younger region [0-9a-f]+ \\(generation 1\\)(.|\n)*internal error 1");
+}
+
 TEST_F(CollectorTest, UnknownTagIsFatal)
 {
     LocalRoot cell = Cons(0, Nil, Nil);

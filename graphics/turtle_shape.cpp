@@ -37,6 +37,18 @@ std::vector<uint8_t> MonoBits(const QImage& mask)
     return bits;
 }
 
+// An image array of the n phases of the list, the last phase first; the array
+// is made after its phases, as the collector needs.
+TValue ImageOfPhases(TValue phases, unsigned n)
+{
+    LocalRoot held(phases);
+    const TValue image = MakeAtom(uint8_t(ArrayKind + n), 4 * size_t(n));
+    TValue cell = held;
+    for (unsigned k = n; k >= 1; --k, cell = Cell(cell).Rest)
+        SetArrayItem(image, k, Cell(cell).First);
+    return image;
+}
+
 }  // namespace
 
 void MakeEmptyImage()
@@ -57,12 +69,12 @@ TValue PhaseOf(TValue image, unsigned n) { return ArrayItem(image, n); }
 
 TValue MakeEmptyPhases(unsigned n)
 {
-    LocalRoot image = MakeAtom(uint8_t(ArrayKind + n), 4 * size_t(n));
+    LocalRoot phases;
     for (unsigned k = 1; k <= n; ++k) {
         const TValue phase = MakeImageHolder(0, 0);
-        SetArrayItem(image, k, phase);
+        phases = Cons(0, phase, phases);
     }
-    return image;
+    return ImageOfPhases(phases, n);
 }
 
 QImage* PhaseColourImage(TValue phase)
@@ -109,7 +121,7 @@ void DrawBuiltinPhase(unsigned k, QImage& colour, QImage& mask)
 
 void LoadBuiltinShape()
 {
-    LocalRoot image = MakeAtom(uint8_t(ArrayKind + BuiltinPhases), 4 * size_t(BuiltinPhases));
+    LocalRoot phases;
     for (unsigned k = 1; k <= BuiltinPhases; ++k) {
         QImage colour, mask;
         DrawBuiltinPhase(k, colour, mask);
@@ -128,7 +140,8 @@ void LoadBuiltinShape()
         p.HotY = BuiltinShapeSize / 2;
         p.Width = BuiltinShapeSize;
         p.Height = BuiltinShapeSize;
-        SetArrayItem(image, k, phase);
+        phases = Cons(0, phase, phases);
     }
+    const TValue image = ImageOfPhases(phases, BuiltinPhases);
     Turtle(TurtleTemplate).Shape = image;
 }

@@ -730,9 +730,12 @@ TStep TEvaluator::ReduceLoop()
             return EndLoop();
         }
         SetSymbolValue(symbol, FirstOf(values));
+        // The rest may be newer than the loop's cells, so they are made anew.
         LocalRoot rest = ButFirstOf(values);
-        Cell(Cell(TopFrame().Extra).Rest).First = rest;
-        return again(Cell(Cell(TopFrame().Extra).Rest).Rest);
+        LocalRoot loop = Cons(0, rest, Cell(Cell(TopFrame().Extra).Rest).Rest);
+        loop = Cons(0, symbol, loop);
+        TopFrame().Extra = loop;
+        return again(Cell(Cell(loop).Rest).Rest);
     }
     default:
         if (!CloseInputs(OpStack))

@@ -23,19 +23,12 @@ bool IsNonEmptyList(TValue v) { return IsList(v) && !IsEmptyList(v); }
 TValue CopyCells(TValue list, uint32_t count, TValue tail) {
   LocalRoot source(list);
   LocalRoot rest(tail);
-  LocalRoot head;
-  LocalRoot last;
+  LocalRoot reversed;
   for (uint32_t n = 0; n < count && source != Nil; ++n) {
-    const TValue cell = Cons(0, Cell(source).First, Nil);
-    if (head == Nil)
-      head = cell;
-    else
-      Cell(last).Rest = cell;
-    last = cell;
+    reversed = Cons(0, Cell(source).First, reversed);
     source = Cell(source).Rest;
   }
-  if (last != Nil) Cell(last).Rest = rest;
-  return head;
+  return ReverseOnto(reversed, rest);
 }
 
 }  // namespace
@@ -46,6 +39,13 @@ void InitEmptyList() {
 }
 
 TValue NilToEmptyList(TValue v) { return v == Nil ? EmptyList : v; }
+
+TValue ReverseOnto(TValue list, TValue tail) {
+  LocalRoot source(list);
+  LocalRoot result(tail);
+  for (; source != Nil; source = Cell(source).Rest) result = Cons(Cell(source).Blanks, Cell(source).First, result);
+  return result;
+}
 
 TValue MakePair(const TNumberBuffer& x, const TNumberBuffer& y) {
   // Each atom is made before the call that takes it with a root's value.

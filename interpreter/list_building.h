@@ -17,6 +17,11 @@ TValue NilToEmptyList(TValue v);
 // A new list [x y] of two number atoms.
 TValue MakePair(const TNumberBuffer& x, const TNumberBuffer& y);
 
+// The heap's collector needs every object to refer only to objects made
+// before it, so lists are built from their end and cells are never changed.
+// The cells of list in reverse order in front of tail (nil items and blank
+// counts kept).
+TValue ReverseOnto(TValue list, TValue tail);
 // Copies of the cells of a, the last continuing with b itself; nil when a
 // is not a non-empty list.
 TValue AppendCopy(TValue a, TValue b);

@@ -120,8 +120,7 @@ TValue StripColons(TValue list)
     if (list == Nil || TagOf(list) != TTag::ListCell)
         return Nil;
     LocalRoot source(list);
-    LocalRoot head;
-    LocalRoot last;
+    LocalRoot reversed;
     for (; source != Nil; source = Cell(source).Rest) {
         LocalRoot item = Cell(source).First;
         if (item != Nil && TagOf(item) == TTag::PrefixedWord && PrefixedWord(item).Prefix == ':')
@@ -129,14 +128,9 @@ TValue StripColons(TValue list)
         else if (item != Nil && IsWord(item) && !IsArray(item) && TagOf(item) == TTag::Atom &&
                  FirstChar(item) == ':')
             item = WordButFirst(item);
-        const TValue cell = Cons(0, item, Nil);
-        if (head == Nil)
-            head = cell;
-        else
-            Cell(last).Rest = cell;
-        last = cell;
+        reversed = Cons(0, item, reversed);
     }
-    return head;
+    return ReverseOnto(reversed, Nil);
 }
 
 TValue DefineProcedure(std::string_view name, TValue definition)
@@ -242,8 +236,8 @@ void DefineFromSource(TValue title, uint8_t interactive)
         return;
     }
 
-    LocalRoot head;
-    LocalRoot last;
+    // The lines read so far, the newest first.
+    LocalRoot lines;
     DefiningFromSource = true;
     for (;;) {
         if (LoadingSource ? SourceAtEnd : InstalledConsoleService() == nullptr)
@@ -270,17 +264,13 @@ void DefineFromSource(TValue title, uint8_t interactive)
                     break;
             }
         }
-        const TValue cell = Cons(0, NilToEmptyList(line), Nil);
-        if (head == Nil)
-            head = cell;
-        else
-            Cell(last).Rest = cell;
-        last = cell;
+        lines = Cons(0, NilToEmptyList(line), lines);
     }
     DefiningFromSource = false;
 
     if (ErrorCode == 0) {
-        LocalRoot definition = Cons(0, inputs, head);
+        LocalRoot definition = ReverseOnto(lines, Nil);
+        definition = Cons(0, inputs, definition);
         SetErrorMessage(PrimitiveNameOfCode(DefineCode, SelectSecondLanguage));
         DefineProcedure(name, definition);
         if (ErrorCode == 0 && EchoDefinitions)

@@ -50,18 +50,6 @@ private:
 // the blank count of the bracket that opened the level above it.
 bool IsMarker(TValue v) { return v != Nil && Cell(v).First == Nil; }
 
-TValue ReverseInPlace(TValue list)
-{
-    TValue reversed = Nil;
-    while (list != Nil) {
-        const TValue next = Cell(list).Rest;
-        Cell(list).Rest = reversed;
-        reversed = list;
-        list = next;
-    }
-    return reversed;
-}
-
 TValue MakeTokenWord()
 {
     std::string_view text = TokenText();
@@ -144,7 +132,7 @@ TValue ParseTokens()
             NextToken();
             continue;
         }
-        level = ReverseInPlace(level);
+        level = ReverseOnto(level, Nil);
         if (depth == 1) {
             if (TokenKind == CloseBracketToken) {
                 ErrorCode = UnmatchedCloseBracket;

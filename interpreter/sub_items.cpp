@@ -17,14 +17,6 @@ constexpr uint16_t ArrayItemBeyondEnd = 3330;
 
 }  // namespace
 
-TValue ReverseOnto(TValue list, TValue tail)
-{
-    LocalRoot source(list), result(tail);
-    for (; source != Nil; source = Cell(source).Rest)
-        result = Cons(0, Cell(source).First, result);
-    return result;
-}
-
 TValue CopyItemsOnto(uint32_t n, TValue list, TValue tail)
 {
     LocalRoot source(list), rest(tail), reversed;

@@ -19,13 +19,9 @@ TValue ItemsAsList(TValue value);
 // The index of item: a start, or a list [start count] that selects a piece.
 TValue ItemByIndex(TValue index, TValue thing);
 
-// The heap's collector needs every object to refer only to objects made
-// before it, so lists are built from their end and cells are never changed.
 // Copies of the first n items of list (fewer when it is shorter) in front of
-// tail.
+// tail, built from the end (ReverseOnto).
 TValue CopyItemsOnto(uint32_t n, TValue list, TValue tail);
-// The cells of list in reverse order in front of tail (nil items kept).
-TValue ReverseOnto(TValue list, TValue tail);
 
 // The empty value of the thing's kind: EmptyList, a new empty array or
 // EmptyWord.

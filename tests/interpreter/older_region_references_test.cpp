@@ -117,6 +117,13 @@ TEST_F(OlderRegionReferencesTest, LongLineReadsIntoAList)
     ExpectRetiredRegions();
 }
 
+TEST_F(OlderRegionReferencesTest, GenerateALongList)
+{
+    Output("make \"g generate 1500 [:% + 1] 1");
+    EXPECT_EQ(Output("print (list count :g first :g item 750 :g last :g)"), "1500 1 750 1500\n");
+    ExpectRetiredRegions();
+}
+
 TEST_F(OlderRegionReferencesTest, ForeachOverALongWord)
 {
     std::string word(200, 'a');

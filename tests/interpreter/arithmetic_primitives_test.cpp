@@ -58,7 +58,6 @@ TEST_F(ArithmeticPrimitivesTest, KindsOfResults)
 {
     // The product beyond 32 bits and the rounded half stay reals.
     for (const char* expression : {"product 65536 65536", "round 2.5", "7 / 2"}) {
-        Printed.clear();
         ASSERT_EQ(Run(std::string("make \"r ") + expression), 0);
         const TValue value = Symbol(FindWord("r")).Value;
         EXPECT_EQ(Atom(value).Kind, RealKind) << expression;

@@ -12,52 +12,16 @@
 namespace evaluator_test {
 namespace {
 
-// A text window that keeps its attribute, records each change of it and
-// counts the dropped type-ahead.
-class AttributeConsole final : public TConsoleService {
-public:
-    uint8_t attribute = 0xF0;
-    std::vector<uint8_t> attributesSet;
-    int typeAheadCleared = 0;
-
-    uint16_t ReadKeyCode() override { return 13; }
-    bool KeyPressed() override { return false; }
-    void DropMouseRest() override {}
-    void ClearText() override {}
-    void GotoXY(int, int) override {}
-    int WhereX() const override { return 1; }
-    int WhereY() const override { return 1; }
-    int Columns() const override { return 80; }
-    int Rows() const override { return 25; }
-    void SetTextAttr(uint8_t a) override
-    {
-        attribute = a;
-        attributesSet.push_back(a);
-    }
-    uint8_t GetTextAttr() const override { return attribute; }
-    void HighlightOn() override {}
-    void HighlightOff() override {}
-    void Write(std::string_view) override {}
-    std::string ReadLine(std::size_t) override { return {}; }
-    std::string ReadLineEditor(std::string_view, bool, bool) override { return {}; }
-    void ClearTypeAhead() override { ++typeAheadCleared; }
-    void RestartInputLine() override {}
-    bool LineEditorHasSelection() const override { return false; }
-    std::string GetClipboardText(std::size_t) override { return {}; }
-    bool PutClipboardText(std::string_view) override { return false; }
-    void PumpMessages() override {}
-    void WaitForMessages() override {}
-};
-
-// The standard output: the text and the window attribute it was written in.
+// The standard output: the text and the window attribute it was written in,
+// passed on to the text window.
 struct RecordingSink final : TTextSink {
-    const AttributeConsole* console = nullptr;
     std::string text;
     std::vector<uint8_t> attributes;
     void Write(std::string_view s) override
     {
         text += s;
-        attributes.push_back(console->attribute);
+        attributes.push_back(ConsoleGetTextAttr());
+        ConsoleWrite(s);
     }
 };
 
@@ -82,20 +46,13 @@ protected:
     void SetUp() override
     {
         EvaluatorTest::SetUp();
-        InitErrorTexts();
-        InitErrorState();
-        InstallConsoleService(&window);
-        sink.console = &window;
+        console.attr = 0xF0;
         StandardOutputText = &sink;
-        ErrorDialogs = 0;
-        ErrorReportHooks = TErrorReportHooks{};
         Dialogs.clear();
     }
     void TearDown() override
     {
         StandardOutputText = savedOutput;
-        ErrorReportHooks = TErrorReportHooks{};
-        ErrorDialogs = 0;
         EvaluatorTest::TearDown();
     }
 
@@ -109,14 +66,13 @@ protected:
         return EndPrintCapture();
     }
 
-    AttributeConsole window;
     RecordingSink sink;
     TTextSink* savedOutput = StandardOutputText;
 };
 
 TEST_F(ErrorReportTest, LineReportWritesOneLineInTheErrorColourAndRestoresTheAttribute)
 {
-    window.attribute = 0x1F;
+    console.attr = 0x1F;
     ErrorReportPending = 1;
     const uint16_t code = Run("print item 5 [a b]");
     ASSERT_EQ(code, 3842);
@@ -126,9 +82,9 @@ TEST_F(ErrorReportTest, LineReportWritesOneLineInTheErrorColourAndRestoresTheAtt
     ASSERT_FALSE(sink.attributes.empty());
     for (uint8_t a : sink.attributes)
         EXPECT_EQ(a, 0x1E);
-    EXPECT_EQ(window.attributesSet, (std::vector<uint8_t>{0x1E, 0x1F}));
-    EXPECT_EQ(window.attribute, 0x1F);
-    EXPECT_EQ(window.typeAheadCleared, 1);
+    EXPECT_EQ(console.attributesSet, (std::vector<uint8_t>{0x1E, 0x1F}));
+    EXPECT_EQ(console.attr, 0x1F);
+    EXPECT_EQ(console.typeAheadCleared, 1);
 
     EXPECT_EQ(ErrorReportPending, 0);
     EXPECT_EQ(ErrorCode, 0);
@@ -142,8 +98,9 @@ TEST_F(ErrorReportTest, LineReportWritesOneLineInTheErrorColourAndRestoresTheAtt
 TEST_F(ErrorReportTest, ErrorInsideAProcedureNamesItAndItsLine)
 {
     Output("define \"f [[] [print 1] [print item 5 [a b]]]");
-    Printed.clear();
-    ReportError(Run("f"), KindFromState, 0);
+    const uint16_t code = Run("f");
+    sink.text.clear();
+    ReportError(code, KindFromState, 0);
     EXPECT_EQ(sink.text, "Error in f, line 2: item does not like a b as input\r\n");
 }
 
@@ -352,7 +309,7 @@ TEST_F(ErrorReportTest, AnExtensionModuleTakesTheReportOver)
     EXPECT_EQ(ErrorReportPending, 1);
     EXPECT_EQ(FailedPrimitive, 0);
     EXPECT_EQ(ReportTarget, TargetDefault);
-    EXPECT_EQ(window.typeAheadCleared, 1);
+    EXPECT_EQ(console.typeAheadCleared, 1);
 }
 
 TEST_F(ErrorReportTest, AReportEndsTheSourceBeingLoadedAndShowsTheTextWindow)

@@ -62,9 +62,9 @@ TEST_F(EvaluatorTest, SyntaxAndCountErrors)
         {"repcount", 1808, ""},
     };
     for (const ErrorCase& c : cases) {
-        Printed.clear();
+        console.written.clear();
         EXPECT_EQ(Run(c.line), c.error) << c.line;
-        EXPECT_EQ(Printed, c.printed) << c.line;
+        EXPECT_EQ(Printed(), c.printed) << c.line;
     }
 }
 
@@ -128,9 +128,9 @@ TEST_F(EvaluatorTest, LoopsAsTheirExamples)
         {"make \"n 0 while [:n < 3] [make \"n :n + 1 print repcount]", "1\n2\n3\n"},
     };
     for (const OutputCase& c : cases) {
-        Printed.clear();
+        console.written.clear();
         Run(c.line);
-        EXPECT_EQ(Printed, c.printed) << c.line;
+        EXPECT_EQ(Printed(), c.printed) << c.line;
     }
 }
 
@@ -221,7 +221,7 @@ TEST_F(EvaluatorTest, ToLinesDefineAProcedureAndEcho)
 {
     console.lines = {"output :x * :x", "end"};
     EchoDefinitions = 1;
-    Printed.clear();
+    console.written.clear();
     LocalRoot title = ParseBuffer("sq :x");
     DefineFromSource(title, 1);
     EXPECT_EQ(ErrorCode, 0);

@@ -1,30 +1,17 @@
 #pragma once
-// A fresh heap for the reader and printer tests, with typed lines, a source
-// file and the standard output text under the test's control.
+// The whole interpreter for the reader and printer tests, with a source file
+// held as lines and a thread of a small machine stack.
 
 #include <gtest/gtest.h>
 
 #include <pthread.h>
 
-#include <deque>
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "interpreter/console_service.h"
-#include "interpreter/error_state.h"
-#include "interpreter/heap_objects.h"
-#include "interpreter/heap_regions.h"
-#include "interpreter/heap_roots.h"
-#include "interpreter/list_building.h"
-#include "interpreter/number_format.h"
-#include "interpreter/output_channels.h"
-#include "interpreter/printer.h"
-#include "interpreter/reader.h"
-#include "interpreter/reader_input.h"
 #include "interpreter/tokenizer.h"
-#include "interpreter/words.h"
+#include "tests/interpreter/interpreter_fixture.h"
 
 namespace reader_test {
 
@@ -66,78 +53,15 @@ private:
     size_t column_ = 0;
 };
 
-// The line editor types the queued lines and records each prompt.
-class ScriptedConsole final : public TConsoleService {
-public:
-    std::deque<std::string> lines;
-    std::vector<std::string> prompts;
-    std::string written;
-
-    uint16_t ReadKeyCode() override { return 13; }
-    bool KeyPressed() override { return false; }
-    void DropMouseRest() override {}
-    void ClearText() override {}
-    void GotoXY(int, int) override {}
-    int WhereX() const override { return 1; }
-    int WhereY() const override { return 1; }
-    int Columns() const override { return 80; }
-    int Rows() const override { return 25; }
-    void SetTextAttr(uint8_t) override {}
-    uint8_t GetTextAttr() const override { return 0; }
-    void HighlightOn() override {}
-    void HighlightOff() override {}
-    void Write(std::string_view text) override { written += text; }
-    std::string ReadLine(std::size_t) override { return {}; }
-    std::string ReadLineEditor(std::string_view prompt, bool, bool) override
-    {
-        prompts.emplace_back(prompt);
-        if (lines.empty())
-            return {};
-        std::string line = lines.front();
-        lines.pop_front();
-        return line;
-    }
-    void ClearTypeAhead() override {}
-    void RestartInputLine() override {}
-    bool LineEditorHasSelection() const override { return false; }
-    std::string GetClipboardText(std::size_t) override { return {}; }
-    bool PutClipboardText(std::string_view) override { return false; }
-    void PumpMessages() override {}
-    void WaitForMessages() override {}
-};
-
-class ReaderTest : public ::testing::Test {
+class ReaderTest : public interpreter_test::InterpreterTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(InitHeap());
-        ErrorCode = 0;
-        ErrorDatum = Nil;
-        Protect(ErrorDatum);
-        InitWords();
-        InitEmptyList();
-        InitReader();
-        InstallConsoleService(&console);
-        OutputChannel = 0;
-        PrintBudget = 0;
-        PrintWidth = 0;
+        InterpreterTest::SetUp();
         TokenizerMode = LogoTokens;
-        LoadingSource = false;
-        DefiningFromSource = false;
-        ReadFromMode = 0;
         AfterBracket = false;
         BlankCount = 0;
-        DecimalSeparator = '.';
-        RealDecimals = 2;
         FormatOption = 0;
-    }
-    void TearDown() override
-    {
-        InstallConsoleService(nullptr);
-        LoadingSource = false;
-        SourceFile = nullptr;
-        ReadFromFile = nullptr;
-        OutputChannel = 0;
     }
 
     // The value written with channel (show or print form) and captured.
@@ -171,7 +95,6 @@ protected:
         return items;
     }
 
-    ScriptedConsole console;
 };
 
 } // namespace reader_test

@@ -1,5 +1,5 @@
 #pragma once
-// A graphics window stand-in over two images, and a whole interpreter with
+// A graphics window stand-in over two images, and the whole interpreter with
 // the turtle primitives for the turtle tests.
 
 #include <gtest/gtest.h>
@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 
 #include <functional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,27 +16,10 @@
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_surface.h"
 #include "graphics/world_extents.h"
-#include "interpreter/error_context.h"
-#include "interpreter/error_state.h"
-#include "interpreter/evaluator.h"
-#include "interpreter/evaluator_hooks.h"
-#include "interpreter/heap_objects.h"
-#include "interpreter/heap_regions.h"
-#include "interpreter/heap_roots.h"
-#include "interpreter/list_building.h"
-#include "interpreter/number_format.h"
-#include "interpreter/output_channels.h"
-#include "interpreter/primitive_names.h"
-#include "interpreter/primitive_table.h"
-#include "interpreter/printer.h"
-#include "interpreter/reader.h"
 #include "interpreter/real6.h"
-#include "interpreter/value_stack.h"
-#include "interpreter/word_tree.h"
-#include "interpreter/words.h"
 #include "platform/draw_context.h"
 #include "platform/raster_target.h"
-#include "shell/texts/ui_strings.h"
+#include "tests/interpreter/interpreter_fixture.h"
 
 namespace turtle_test {
 
@@ -104,27 +86,6 @@ private:
     }
 };
 
-inline std::string Printed;
-
-// print, show and type: the inputs in print form on one line.
-inline TValue TestTextPrimitives(uint16_t code, uint8_t count)
-{
-    std::string line;
-    for (unsigned n = count; n-- > 0;) {
-        BeginPrintCapture();
-        PrintValue(PeekValue(n), code == 70);
-        line += EndPrintCapture();
-        if (n != 0)
-            line += ' ';
-    }
-    for (unsigned n = 0; n < count; ++n)
-        PopValue();
-    Printed += line;
-    if (code != 71)
-        Printed += '\n';
-    return Nil;
-}
-
 inline void EnsureGuiApplication()
 {
     static int argc = 1;
@@ -134,29 +95,12 @@ inline void EnsureGuiApplication()
         new QGuiApplication(argc, argv);
 }
 
-class TurtleTest : public ::testing::Test {
+class TurtleTest : public interpreter_test::InterpreterTest {
 protected:
     void SetUp() override
     {
         EnsureGuiApplication();
-        ASSERT_TRUE(InitHeap());
-        ErrorCode = 0;
-        ErrorDatum = Nil;
-        Protect(ErrorDatum);
-        InitUiTexts();
-        InitWords();
-        InitEmptyList();
-        InitWordTree();
-        InitPrimitiveNames();
-        RemoveSecondLanguageNames();
-        InitErrorContext();
-        InitReader();
-        OutputChannel = 0;
-        PrintBudget = 0;
-        DecimalSeparator = '.';
-        RealDecimals = 2;
-        Printed.clear();
-        SetDispatcher(TDispatcherName::TextIO, TestTextPrimitives);
+        InterpreterTest::SetUp();
         InitTurtleUnit();
         InstallTurtleSurface(&surface);
         StartTurtleGraphics();
@@ -166,31 +110,7 @@ protected:
     void TearDown() override
     {
         InstallTurtleSurface(nullptr);
-        SetDispatcher(TDispatcherName::Turtle, nullptr);
-        SetDispatcher(TDispatcherName::TextIO, nullptr);
-        TellLevelHooks = {};
-        ErrorCode = 0;
-    }
-
-    // Runs one line as the top level does; answers the error left.
-    uint16_t Run(std::string_view line)
-    {
-        ErrorCode = 0;
-        ErrorDatum = Nil;
-        FailedPrimitive = 0;
-        LocalRoot list = ParseBuffer(line);
-        EXPECT_EQ(ErrorCode, 0) << "parsing " << line;
-        RunList(list);
-        const uint16_t error = ErrorCode;
-        ErrorCode = 0;
-        return error;
-    }
-
-    std::string Output(std::string_view line)
-    {
-        Printed.clear();
-        EXPECT_EQ(Run(line), 0) << line;
-        return Printed;
+        InterpreterTest::TearDown();
     }
 
     TValue Make(std::string_view name, bool shown = false)

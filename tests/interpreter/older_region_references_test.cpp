@@ -14,7 +14,6 @@
 namespace {
 
 using heap_test::ScopedEnvironment;
-using primitive_test::Printed;
 
 class OlderRegionReferencesTest : public primitive_test::PrimitiveTest {
 protected:

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -41,6 +42,12 @@ protected:
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "projects");
+        // Temporary files of this test go to a folder of its own, so tests running at the same
+        // time cannot see them.
+        fs::create_directories(root / "tmp");
+        const char* tmp = std::getenv("TMPDIR");
+        savedTmpDir = tmp ? std::optional<std::string>(tmp) : std::nullopt;
+        setenv("TMPDIR", (root / "tmp").c_str(), 1);
         BaseFolder = NameFromOsPath(root);
         InitFolderPaths();
         LoadFileName.clear();
@@ -50,6 +57,10 @@ protected:
     void TearDown() override
     {
         InterpreterTest::TearDown();
+        if (savedTmpDir)
+            setenv("TMPDIR", savedTmpDir->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
         fs::remove_all(root);
     }
 
@@ -64,6 +75,7 @@ protected:
     fs::path Project() const { return root / "projects"; }
 
     fs::path root;
+    std::optional<std::string> savedTmpDir;
 };
 
 } // namespace text_io_test

@@ -127,7 +127,9 @@ void RunProgram(int argc, char** argv)
     ReadDecimalSeparator();
     BaseFolder = settings.BaseFolder;
     InitFolderPaths();
-    ReadCommandLine(settings, std::vector<std::string>(argv + 1, argv + argc));
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) arguments.push_back(NameFromOutside(argv[i]));
+    ReadCommandLine(settings, arguments);
     if (CompleteStartupFileName(settings)) {
         BaseFolder = settings.BaseFolder;
         InitFolderPaths();

@@ -114,6 +114,14 @@ TEST(Session, StartupFileRunsAndItsErrorsAreDropped)
                   options);
 }
 
+TEST(Session, StartupFileNamedOnTheCommandLine)
+{
+    TSessionOptions options;
+    options.Files = {{"other/start.ini", "make \"boot 7\r\n"}};
+    options.Arguments = {"-Iother/start"};
+    ExpectSession({"switch I", {"print :boot"}, {"? print :boot", "7"}}, options);
+}
+
 TEST(Session, ByeEndsTheProgram)
 {
     const TSessionResult result = RunSession({"bye", "print 2"});

@@ -14,6 +14,16 @@ namespace {
 
 uint16_t FromHandle = 0;
 TValue Destination = Nil;
+// The region whose summary the scan is building, 0 when none.
+uint16_t SummaryHandle = 0;
+
+TValue Noted(TValue v)
+{
+    const uint16_t target = static_cast<uint16_t>(v >> 16);
+    if (SummaryHandle != 0 && target != 0 && target != SummaryHandle && !SummaryRefersTo(SummaryHandle, target))
+        RegionSummaries[SummaryHandle].Targets.push_back(target);
+    return v;
+}
 
 TValue Forward(TValue v)
 {
@@ -47,22 +57,24 @@ size_t ScanObject(TValue v)
     switch (static_cast<TTag>(object[0])) {
     case TTag::ListCell: {
         TListCell& cell = Cell(v);
-        cell.First = Forward(cell.First);
-        cell.Rest = Forward(cell.Rest);
+        cell.First = Noted(Forward(cell.First));
+        cell.Rest = Noted(Forward(cell.Rest));
         break;
     }
     case TTag::Atom: {
         const TAtom& atom = Atom(v);
         if (atom.Kind > ArrayKind) {
             const unsigned items = atom.Kind - ArrayKind;
-            for (unsigned n = 1; n <= items; ++n)
-                SetArrayItem(v, n, Forward(ArrayItem(v, n)));
+            for (unsigned n = 1; n <= items; ++n) {
+                const TValue item = Noted(Forward(ArrayItem(v, n)));
+                std::memcpy(AtomData(v) + 4 * (n - 1), &item, sizeof item);
+            }
         }
         break;
     }
     case TTag::PrefixedWord: {
         TPrefixedWord& word = PrefixedWord(v);
-        word.Word = Forward(word.Word);
+        word.Word = Noted(Forward(word.Word));
         break;
     }
     case TTag::Symbol: {
@@ -76,13 +88,13 @@ size_t ScanObject(TValue v)
     case TTag::SavedBinding: {
         TSavedBinding& binding = SavedBinding(v);
         binding.Symbol = Forward(binding.Symbol);
-        binding.SavedValue = Forward(binding.SavedValue);
-        binding.Next = Forward(binding.Next);
+        binding.SavedValue = Noted(Forward(binding.SavedValue));
+        binding.Next = Noted(Forward(binding.Next));
         break;
     }
     case TTag::Turtle: {
         TTurtle& turtle = Turtle(v);
-        turtle.Next = Forward(turtle.Next);
+        turtle.Next = Noted(Forward(turtle.Next));
         break;
     }
     default:
@@ -96,6 +108,22 @@ void ScanRegion(TValue region, size_t from)
     size_t offset = from;
     while (offset < RegionHeaderSize + Region(region).Used)
         offset += ScanObject(region | static_cast<TValue>(offset));
+}
+
+// A younger region in an older collection: scanned in full, building its summary, unless its
+// valid summary shows that it refers to nothing in the region being collected. The head takes
+// new objects all the time and is always scanned.
+void ScanYoungerRegion(TValue region)
+{
+    const uint16_t handle = static_cast<uint16_t>(region >> 16);
+    TRegionSummary& summary = RegionSummaries[handle];
+    if (region != ObjectRegions && summary.Valid && !SummaryRefersTo(handle, FromHandle))
+        return;
+    summary.Targets.clear();
+    SummaryHandle = handle;
+    ScanRegion(region, RegionHeaderSize);
+    SummaryHandle = 0;
+    summary.Valid = region != ObjectRegions;
 }
 
 void ForwardValueStacks()
@@ -163,7 +191,7 @@ void ForwardRoots(bool older)
         ScanRegion(region, RegionHeaderSize);
     if (older) {
         for (TValue region = ObjectRegions; region != Nil && region != Destination; region = Region(region).Next)
-            ScanRegion(region, RegionHeaderSize);
+            ScanYoungerRegion(region);
     }
 }
 
@@ -220,6 +248,7 @@ TCollectResult Collect(TValue& region, bool older, uint16_t limit)
         ++destination.Collections;
     const size_t scanStart = RegionHeaderSize + destination.Used;
 
+    InvalidateRegionSummary(Destination);
     ForwardRoots(older);
     ScanRegion(Destination, scanStart);
     DeletePhasesLeftBehind(from);

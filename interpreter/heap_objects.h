@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "interpreter/heap_region_summaries.h"
 #include "interpreter/heap_value.h"
 #include "interpreter/turtle_record.h"
 
@@ -177,6 +178,7 @@ inline TValue ArrayItem(TValue array, unsigned n)
 inline void SetArrayItem(TValue array, unsigned n, TValue item)
 {
     std::memcpy(AtomData(array) + 4 * (n - 1), &item, sizeof item);
+    InvalidateRegionSummary(array);
 }
 
 // Constructors. Each may run the collector; the references handed in are

@@ -1,4 +1,5 @@
 #include "interpreter/heap_region_blocks.h"
+#include "interpreter/heap_region_summaries.h"
 
 #include <sys/mman.h>
 
@@ -108,6 +109,7 @@ bool CreateRegion(TValue& region, uint16_t capacity, uint16_t flags, uint16_t ge
     if (handle == 0)
         return false;
     region = static_cast<TValue>(handle) << 16;
+    RegionSummaries[handle] = TRegionSummary{};
     TRegionHeader& header = Region(region);
     header = TRegionHeader{};
     header.Flags = flags;

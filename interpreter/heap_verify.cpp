@@ -111,11 +111,26 @@ void CheckAge(TValue holder, TValue v, const char* what)
     InternalError(1);
 }
 
+// A region whose summary is valid lists every other object region its objects refer to, or an
+// older collection would pass it by.
+void CheckSummary(TValue holder, TValue v, const char* what)
+{
+    const uint16_t region = static_cast<uint16_t>(holder >> 16), target = static_cast<uint16_t>(v >> 16);
+    if (AgeOf(holder) == 0 || v == Nil || AgeOf(v) == 0 || target == region || !RegionSummaries[region].Valid ||
+        SummaryRefersTo(region, target))
+        return;
+    std::fprintf(stderr, "heap check: %s at %08x in region %08x refers to region %08x missing from its summary\n", what,
+                 static_cast<unsigned>(holder), static_cast<unsigned>(holder & 0xFFFF0000u),
+                 static_cast<unsigned>(v & 0xFFFF0000u));
+    InternalError(1);
+}
+
 // A reference an object holds and the collector follows.
 void CheckHeld(TValue holder, TValue v, const char* what)
 {
     Check(v, what);
     CheckAge(holder, v, what);
+    CheckSummary(holder, v, what);
 }
 
 void CheckObject(TValue v)

@@ -259,3 +259,38 @@ TEST_F(RegionTest, SymbolChainGrowsWithoutMovingSymbols)
 }
 
 }  // namespace
+
+// An older collection passes by a younger region only while that region's summary shows it
+// refers to nothing there; storing an array item makes the region's summary stale.
+TEST_F(RegionTest, OlderCollectionsFollowReferencesFromYoungerRegions)
+{
+    LocalRoot old = IntegerList(1, 3);
+    LocalRoot filler;
+    while (ObjectChain().size() < 2)
+        filler = Cons(0, Nil, filler);
+    // The head loses the one cell that referred to the older region.
+    filler = Nil;
+    Collect(ObjectRegions, false, SmallRegion);
+    LocalRoot array = MakeAtom(ArrayKind + 1, 4);
+    LocalRoot plain = IntegerList(7, 2);
+    while (ObjectChain().size() < 3)
+        filler = Cons(0, Nil, filler);
+    filler = Nil;
+    // The middle region gets a valid summary that names no older region, so the next older
+    // collection passes it by.
+    ASSERT_EQ(Collect(ObjectChain()[2], true, SmallRegion), TCollectResult::Copied);
+    const uint16_t middle = uint16_t(ObjectChain()[1] >> 16);
+    ASSERT_EQ(array >> 16, middle);
+    ASSERT_TRUE(RegionSummaries[middle].Valid);
+    EXPECT_FALSE(SummaryRefersTo(middle, uint16_t(old >> 16)));
+
+    SetArrayItem(array, 1, old);
+    EXPECT_FALSE(RegionSummaries[middle].Valid);
+    ASSERT_EQ(Collect(ObjectChain()[2], true, SmallRegion), TCollectResult::Copied);
+    EXPECT_EQ(ArrayItem(array, 1), TValue(old));
+    EXPECT_EQ(IntegersOf(ArrayItem(array, 1)), (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(IntegersOf(plain), (std::vector<int32_t>{7, 8}));
+    SetHeapVerify(true);
+    VerifyHeap();
+    SetHeapVerify(false);
+}

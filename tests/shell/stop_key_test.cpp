@@ -14,7 +14,13 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include <memory>
 
@@ -79,4 +85,23 @@ TEST_F(StopKeyTest, F12AtAnIdlePromptDoesNothing)
     for (int i = 0; i < 5; ++i) Application->PumpMessages();
     QCoreApplication::processEvents();
     EXPECT_EQ(ErrorCode, 0);
+}
+
+TEST_F(StopKeyTest, CtrlKOpensTheHistoryOfTypedLines)
+{
+    QTemporaryDir folder;
+    const std::string transcript = folder.filePath("transcript.txt").toStdString();
+    setenv("KESTRANDO_TRANSCRIPT", transcript.c_str(), 1);
+    setenv("KESTRANDO_DIALOGS", "auto", 1);
+    QApplication::setActiveWindow(window.get());
+    window->TextWindow()->setFocus();
+    QCoreApplication::processEvents();
+    // Delivered as the window system does, so that the window's shortcuts see it.
+    QTest::keyClick(window->TextWindow(), Qt::Key_K, Qt::ControlModifier);
+    unsetenv("KESTRANDO_DIALOGS");
+    unsetenv("KESTRANDO_TRANSCRIPT");
+    std::ifstream in(transcript);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("[dialog "), std::string::npos) << text.str();
 }

@@ -14,6 +14,7 @@
 #include "interpreter/reader_input.h"
 #include "interpreter/value_predicates.h"
 #include "interpreter/workspace.h"
+#include "shell/logo_application.h"
 #include "shell/main_window.h"
 #include "shell/windows/busy_cursor.h"
 
@@ -68,6 +69,8 @@ void RunPass()
     }
     if (ErrorCode == 0 && !IsEmptyList(TopLevelLine)) RunList(TopLevelLine);
     RefreshMemoryWindow();
+    // A line that closed the main window ends the program here, before the next prompt.
+    Application->PumpMessages();
 }
 
 } // namespace

@@ -126,8 +126,7 @@ TEST(Session, ByeEndsTheProgram)
 {
     const TSessionResult result = RunSession({"bye", "print 2"});
     EXPECT_EQ(result.ExitCode, 0);
-    EXPECT_TRUE(ContainsInOrder(result.Lines(), {"? bye"}));
-    EXPECT_EQ(result.Transcript.find("\n2\n"), std::string::npos);
+    EXPECT_TRUE(result.Transcript.ends_with("? bye\n")) << result.Transcript;
 }
 
 TEST(Session, ASecondCopyIsRefusedUnlessAllowed)

@@ -212,16 +212,16 @@ bool ToInteger(const TNumberBuffer& n, int32_t& result, TValue datum)
     return true;
 }
 
-bool FloorDivide(bool wantRemainder, int32_t a, int32_t b, int32_t& result, TValue datum)
+// divisor names a zero divisor, dividend the one quotient without a 32-bit value.
+bool FloorDivide(bool wantRemainder, int32_t a, int32_t b, int32_t& result, TValue dividend, TValue divisor)
 {
     if (b == 0) {
-        Fail(DivisionByZero, datum);
+        Fail(DivisionByZero, divisor);
         return false;
     }
     if (b == -1) {
-        // The one quotient without a 32-bit value.
         if (!wantRemainder && a == std::numeric_limits<int32_t>::min()) {
-            Fail(IntegerRangeError, datum);
+            Fail(IntegerRangeError, dividend);
             return false;
         }
         result = wantRemainder ? 0 : -a;
@@ -259,8 +259,8 @@ TValue DivOrMod(uint16_t code, uint8_t)
     if (!ToInteger(y.X, bx, b) || (y.IsPoint && !ToInteger(y.Y, by, b))) return Nil;
     if (!y.IsPoint) by = bx;
     int32_t rx, ry = 0;
-    if (!FloorDivide(remainder, ax, bx, rx, b)) return Nil;
-    if (x.IsPoint && !FloorDivide(remainder, ay, by, ry, b)) return Nil;
+    if (!FloorDivide(remainder, ax, bx, rx, a, b)) return Nil;
+    if (x.IsPoint && !FloorDivide(remainder, ay, by, ry, a, b)) return Nil;
     return x.IsPoint ? MakePair(IntegerNumber(rx), IntegerNumber(ry)) : LongintToAtom(rx);
 }
 

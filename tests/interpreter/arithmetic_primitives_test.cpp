@@ -71,7 +71,7 @@ TEST_F(ArithmeticPrimitivesTest, Errors)
     const TErrorCase cases[] = {
         {"show 1 / 0", 14, "0"},
         {"show tan 90", 2818, "90"},
-        {"show div -2147483648 -1", 27, "-1"},
+        {"show div -2147483648 -1", 27, "-2147483648"},
         {"show sum 1 [1 2]", 4354, "1"},
         {"show difference 5 [1 2]", 4354, "5"},
         {"show sum \"a 1", 4098, "a"},

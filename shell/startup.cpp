@@ -44,8 +44,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <string_view>
-#include <unistd.h>
 
 namespace {
 

@@ -3,22 +3,11 @@
 namespace primitive_test {
 namespace {
 
-struct TShowCase {
-    const char* expression;
-    const char* shown;
-};
-
-struct TErrorCase {
-    const char* line;
-    uint16_t error;
-    const char* datum;
-};
-
 class ArithmeticPrimitivesTest : public PrimitiveTest {};
 
 TEST_F(ArithmeticPrimitivesTest, Results)
 {
-    const TShowCase cases[] = {
+    CheckShows({
         {"sum 2147483647 1", "2147483648"},
         {"(sum)", "0"},
         {"sum [1 2] [3 4]", "[4 6]"},
@@ -49,9 +38,7 @@ TEST_F(ArithmeticPrimitivesTest, Results)
         {"(less? 1 3 2)", "false"},
         {"[1 2] < [3 4]", "true"},
         {"2 <= 2", "true"},
-    };
-    for (const TShowCase& c : cases)
-        EXPECT_EQ(Show(c.expression), c.shown) << c.expression;
+    });
 }
 
 TEST_F(ArithmeticPrimitivesTest, KindsOfResults)
@@ -68,7 +55,7 @@ TEST_F(ArithmeticPrimitivesTest, KindsOfResults)
 
 TEST_F(ArithmeticPrimitivesTest, Errors)
 {
-    const TErrorCase cases[] = {
+    CheckErrors({
         {"show 1 / 0", 14, "0"},
         {"show tan 90", 2818, "90"},
         {"show div -2147483648 -1", 27, "-2147483648"},
@@ -78,11 +65,7 @@ TEST_F(ArithmeticPrimitivesTest, Errors)
         {"show ln 0", 2306, "0"},
         {"show sqrt -1", 2562, "-1"},
         {"show less? [a] 1", 2050, "[a]"},
-    };
-    for (const TErrorCase& c : cases) {
-        EXPECT_EQ(Run(c.line), c.error) << c.line;
-        EXPECT_EQ(DatumText(), c.datum) << c.line;
-    }
+    });
     EXPECT_EQ(Run("show 1 / 0"), 14);
     EXPECT_EQ(FailedPrimitive, 127);
 }

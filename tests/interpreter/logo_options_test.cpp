@@ -75,12 +75,7 @@ TEST_F(LogoOptionsTest, WindowsHearOfTheirOptions)
 
 TEST_F(LogoOptionsTest, Errors)
 {
-    struct TCase {
-        const char* line;
-        uint16_t error;
-        const char* datum;
-    };
-    const TCase cases[] = {
+    CheckErrors({
         {"setlogo [beep 1 sound]", 3074, "[sound]"},
         {"setlogo [maxbmpcolourbits 16]", 2818, "16"},
         {"setlogo [decimal 5]", 2818, "5"},
@@ -92,11 +87,7 @@ TEST_F(LogoOptionsTest, Errors)
         {"setlogo \"beep", 1538, "beep"},
         {"show logo \"secret", 2818, "secret"},
         {"setlogo [secret [nosuchprocedure]]", 4, "nosuchprocedure"},
-    };
-    for (const TCase& c : cases) {
-        EXPECT_EQ(Run(c.line), c.error) << c.line;
-        EXPECT_EQ(DatumText(), c.datum) << c.line;
-    }
+    });
     // The pairs before the failing one stay set.
     BeepEnabled = 0;
     EXPECT_EQ(Run("setlogo [beep 1 sound]"), 3074);

@@ -3,34 +3,7 @@
 namespace primitive_test {
 namespace {
 
-struct TShowCase {
-    const char* expression;
-    const char* shown;
-};
-
-struct TErrorCase {
-    const char* line;
-    uint16_t error;
-    const char* datum;  // nullptr: not checked
-};
-
-class WordListPrimitivesTest : public PrimitiveTest {
-protected:
-    void CheckShows(std::initializer_list<TShowCase> cases)
-    {
-        for (const TShowCase& c : cases)
-            EXPECT_EQ(Show(c.expression), c.shown) << c.expression;
-    }
-    void CheckErrors(std::initializer_list<TErrorCase> cases)
-    {
-        for (const TErrorCase& c : cases) {
-            EXPECT_EQ(Run(c.line), c.error) << c.line;
-            if (c.datum) {
-                EXPECT_EQ(DatumText(), c.datum) << c.line;
-            }
-        }
-    }
-};
+class WordListPrimitivesTest : public PrimitiveTest {};
 
 TEST_F(WordListPrimitivesTest, PartsOfWordsAndLists)
 {

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <cstdlib>
 #include <vector>
@@ -21,15 +20,11 @@
 #include "shell/error_report_hooks.h"
 #include "shell/texts/error_texts.h"
 #include "shell/texts/ui_strings.h"
+#include "tests/shell/shell_test_support.h"
 
 namespace {
 
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "error_dialog_test";
-  static char* argv[] = {name, nullptr};
-  if (!QApplication::instance()) new QApplication(argc, argv);
-}
+using shell_test::EnsureApplication;
 
 std::vector<uint16_t> HelpTopics;
 void RecordHelpTopic(uint16_t topic) { HelpTopics.push_back(topic); }
@@ -158,24 +153,8 @@ struct ChildWatcher : QObject {
 
 class AutoErrorDialogs : public ErrorDialogTest {
  protected:
-  void SetUp() override {
-    ErrorDialogTest::SetUp();
-    ASSERT_TRUE(dir.isValid());
-    path = dir.filePath("transcript.txt");
-    setenv("KESTRANDO_DIALOGS", "auto", 1);
-    setenv("KESTRANDO_TRANSCRIPT", path.toLocal8Bit().constData(), 1);
-  }
-  void TearDown() override {
-    unsetenv("KESTRANDO_DIALOGS");
-    unsetenv("KESTRANDO_TRANSCRIPT");
-    ErrorDialogTest::TearDown();
-  }
-  QString Transcript() const {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-  }
-  QTemporaryDir dir;
-  QString path;
+  QString Transcript() const { return seam.Transcript(); }
+  shell_test::TAutoDialogSeam seam;
 };
 
 TEST_F(AutoErrorDialogs, ShownDialogsAreAnsweredByOkAndRecorded) {

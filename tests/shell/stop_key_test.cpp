@@ -9,18 +9,15 @@
 #include "shell/logo_application.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
+#include "tests/shell/shell_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include <memory>
 
@@ -31,10 +28,7 @@ class StopKeyTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        static int argc = 1;
-        static char name[] = "shell_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance()) new QApplication(argc, argv);
+        shell_test::EnsureApplication();
         application = TLogoApplication::Init("stop-key-test", "Kestrando", false);
         Application = application.get();
         window = std::make_unique<TMainWindow>("Kestrando");
@@ -89,19 +83,11 @@ TEST_F(StopKeyTest, F12AtAnIdlePromptDoesNothing)
 
 TEST_F(StopKeyTest, CtrlKOpensTheHistoryOfTypedLines)
 {
-    QTemporaryDir folder;
-    const std::string transcript = folder.filePath("transcript.txt").toStdString();
-    setenv("KESTRANDO_TRANSCRIPT", transcript.c_str(), 1);
-    setenv("KESTRANDO_DIALOGS", "auto", 1);
+    shell_test::TAutoDialogSeam seam;
     QApplication::setActiveWindow(window.get());
     window->TextWindow()->setFocus();
     QCoreApplication::processEvents();
     // Delivered as the window system does, so that the window's shortcuts see it.
     QTest::keyClick(window->TextWindow(), Qt::Key_K, Qt::ControlModifier);
-    unsetenv("KESTRANDO_DIALOGS");
-    unsetenv("KESTRANDO_TRANSCRIPT");
-    std::ifstream in(transcript);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_NE(text.str().find("[dialog "), std::string::npos) << text.str();
+    EXPECT_TRUE(seam.Transcript().startsWith("[dialog ")) << seam.Transcript().toStdString();
 }

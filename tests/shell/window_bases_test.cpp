@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <array>
 #include <cstdlib>
@@ -19,15 +18,11 @@
 #include "shell/windows/logo_windows.h"
 #include "shell/windows/message_box.h"
 #include "shell/windows/ui_menu.h"
+#include "tests/shell/shell_test_support.h"
 
 namespace {
 
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "window_bases_test";
-  static char* argv[] = {name, nullptr};
-  if (!QApplication::instance()) new QApplication(argc, argv);
-}
+using shell_test::EnsureApplication;
 
 class WindowBases : public ::testing::Test {
  protected:
@@ -173,23 +168,8 @@ class MessageDialog : public TLogoDialog {
 
 class AutoDialogs : public WindowBases {
  protected:
-  void SetUp() override {
-    WindowBases::SetUp();
-    ASSERT_TRUE(dir.isValid());
-    path = dir.filePath("transcript.txt");
-    setenv("KESTRANDO_DIALOGS", "auto", 1);
-    setenv("KESTRANDO_TRANSCRIPT", path.toLocal8Bit().constData(), 1);
-  }
-  void TearDown() override {
-    unsetenv("KESTRANDO_DIALOGS");
-    unsetenv("KESTRANDO_TRANSCRIPT");
-  }
-  QString Transcript() const {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-  }
-  QTemporaryDir dir;
-  QString path;
+  QString Transcript() const { return seam.Transcript(); }
+  shell_test::TAutoDialogSeam seam;
 };
 
 TEST_F(AutoDialogs, DefaultButtonAnswersAndTheTranscriptRecordsTheDialog) {

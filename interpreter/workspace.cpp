@@ -71,24 +71,22 @@ bool VariableHidden(const TSymbol& s) { return (s.Flags & SymbolVariableBuried) 
 bool PropertiesHidden(const TSymbol& s) { return (s.Flags & SymbolPropertiesBuried) && !ShowBuried; }
 
 // Records the removal of a slot: both bits dropped when the slot was new and
-// changed, else the changed bit set.
-void RecordRemoval(TSymbol& s, uint16_t changed, uint16_t fresh)
+// changed (and may be forgotten), else the changed bit set.
+void RecordRemoval(TSymbol& s, uint16_t changed, uint16_t fresh, bool forgettable = true)
 {
-    if ((s.ChangeBits & (changed | fresh)) == (changed | fresh))
+    if (forgettable && (s.ChangeBits & (changed | fresh)) == (changed | fresh))
         s.ChangeBits &= ~(changed | fresh);
     else
         s.ChangeBits |= changed;
     WorkspaceChanged = 1;
 }
 
-// The symbol of a word that passed CheckNonEmptyWord, or nil.
-TValue ExistingSymbol(TValue word) { return SymbolOfWord(word); }
 
 void EraseProcedureAction(TValue word)
 {
     if (CheckNonEmptyWord(word))
         return;
-    const TValue symbol = ExistingSymbol(word);
+    const TValue symbol = SymbolOfWord(word);
     if (symbol == Nil || Symbol(symbol).Procedure == Nil) {
         SetError(symbol != Nil && Symbol(symbol).Code != 0 ? PrimitiveCannotBeErased : NoSuchProcedure, word);
         return;
@@ -112,7 +110,7 @@ void EraseVariableAction(TValue word)
 {
     if (CheckNonEmptyWord(word))
         return;
-    const TValue symbol = ExistingSymbol(word);
+    const TValue symbol = SymbolOfWord(word);
     if (symbol == Nil || Symbol(symbol).Value == Nil) {
         SetError(VariableWithoutValue, word);
         return;
@@ -121,13 +119,8 @@ void EraseVariableAction(TValue word)
     const bool hidden = VariableHidden(s);
     s.Value = Nil;
     s.Flags &= ~SymbolVariableBuried;
-    if (!hidden) {
-        if ((s.ChangeBits & (ValueChanged | ValueNew)) == (ValueChanged | ValueNew) && !(s.ChangeBits & VariableBound))
-            s.ChangeBits &= ~(ValueChanged | ValueNew);
-        else
-            s.ChangeBits |= ValueChanged;
-        WorkspaceChanged = 1;
-    }
+    if (!hidden)
+        RecordRemoval(s, ValueChanged, ValueNew, !(s.ChangeBits & VariableBound));
     RefreshBox(symbol);
 }
 
@@ -135,7 +128,7 @@ void ErasePropertiesAction(TValue word)
 {
     if (CheckNonEmptyWord(word))
         return;
-    const TValue symbol = ExistingSymbol(word);
+    const TValue symbol = SymbolOfWord(word);
     if (symbol == Nil || Symbol(symbol).PropertyList == Nil) {
         SetError(NoPropertyList, word);
         return;
@@ -185,7 +178,7 @@ TValue FilledSlotSymbol(TValue word, TSlotReader slot, uint16_t error)
 {
     if (CheckNonEmptyWord(word))
         return Nil;
-    const TValue symbol = ExistingSymbol(word);
+    const TValue symbol = SymbolOfWord(word);
     if (symbol == Nil || slot(Symbol(symbol)) == Nil) {
         SetError(error, word);
         return Nil;

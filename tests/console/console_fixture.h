@@ -3,6 +3,7 @@
 #include "console/console_host.h"
 #include "console/console_window.h"
 #include "interpreter/error_state.h"
+#include "tests/support/test_application.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -13,23 +14,7 @@
 #include <memory>
 #include <string>
 
-// Destroys the application when the tests are done, before the exit handlers run: Qt's input
-// devices must go while the platform still exists.
-class ApplicationEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override { delete QCoreApplication::instance(); }
-};
-
-inline QApplication& TestApplication() {
-    static int argc = 1;
-    static char name[] = "console_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
+inline void TestApplication() { test_support::EnsureTestApplication(); }
 
 // A shown text window connected as the program's one text window, with host settings the
 // test can change.

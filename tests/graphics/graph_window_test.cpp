@@ -16,23 +16,10 @@
 #include "graphics/turtle_graphics.h"
 #include "platform/graphics_objects.h"
 #include "platform/raster_target.h"
+#include "tests/support/test_application.h"
 
 namespace {
 
-// Widgets need a QApplication before any test makes a window.
-class WidgetApplication : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "graphics_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QApplication(argc, argv);
-    }
-};
-
-const auto* const Registered = ::testing::AddGlobalTestEnvironment(new WidgetApplication);
 
 constexpr uint32_t White = 0xFFFFFFFFu;
 constexpr uint32_t Black = 0xFF000000u;
@@ -47,7 +34,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_NE(qobject_cast<QApplication*>(QCoreApplication::instance()), nullptr);
+        test_support::EnsureTestApplication();
         BackgroundColour = PaletteIndexColour(15);
         frame = std::make_unique<QWidget>();
         frame->resize(600, 500);

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 
 #include <functional>
 #include <string_view>
@@ -20,6 +19,7 @@
 #include "platform/draw_context.h"
 #include "platform/raster_target.h"
 #include "tests/interpreter/interpreter_fixture.h"
+#include "tests/support/test_application.h"
 
 namespace turtle_test {
 
@@ -86,14 +86,7 @@ private:
     }
 };
 
-inline void EnsureGuiApplication()
-{
-    static int argc = 1;
-    static char name[] = "graphics_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QGuiApplication(argc, argv);
-}
+inline void EnsureGuiApplication() { test_support::EnsureTestApplication(); }
 
 class TurtleTest : public interpreter_test::InterpreterTest {
 protected:

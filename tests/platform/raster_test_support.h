@@ -3,7 +3,8 @@
 // Shared pieces of the raster tests: a Qt application for fonts, images
 // filled with one colour, and the pixels in which two images differ.
 
-#include <QApplication>
+#include "tests/support/test_application.h"
+
 #include <QImage>
 
 #include <set>
@@ -14,14 +15,7 @@
 
 using TPixelSet = std::set<std::pair<int, int>>;
 
-inline void EnsureGuiApplication()
-{
-    static int argc = 1;
-    static char name[] = "platform_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QApplication(argc, argv);
-}
+inline void EnsureGuiApplication() { test_support::EnsureTestApplication(); }
 
 inline QImage FilledImage(int width, int height, TColourValue colour)
 {

@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include "tests/support/test_application.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -11,13 +12,7 @@
 
 namespace shell_test {
 
-// The one application of the test binary; made on first use.
-inline void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "shell_tests";
-  static char* argv[] = {name, nullptr};
-  if (!QApplication::instance()) new QApplication(argc, argv);
-}
+inline void EnsureApplication() { test_support::EnsureTestApplication(); }
 
 // For its lifetime every dialog is answered at once and recorded in a transcript of its own.
 class TAutoDialogSeam {

@@ -1,7 +1,7 @@
 #include "console/console_host.h"
 #include "console/console_window.h"
 #include "console/line_editor.h"
-#include "interpreter/console_service.h"
+#include "interpreter/host/console_service.h"
 #include "platform/code_page.h"
 
 #include <QClipboard>

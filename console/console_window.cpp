@@ -1,7 +1,7 @@
 #include "console/console_window.h"
 
 #include "console/console_host.h"
-#include "interpreter/error_state.h"
+#include "interpreter/base/error_state.h"
 #include "platform/code_page.h"
 #include "platform/logo_colours.h"
 #include "platform/transcript.h"

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "shell/windows/logo_windows.h"
+#include "windows/logo_windows.h"
 
 #include <cstdint>
 #include <deque>

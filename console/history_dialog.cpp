@@ -3,7 +3,7 @@
 #include "console/console_host.h"
 #include "console/history.h"
 #include "platform/code_page.h"
-#include "shell/windows/exec_dialog.h"
+#include "windows/exec_dialog.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>

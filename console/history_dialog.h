@@ -2,7 +2,7 @@
 
 // The dialog that shows the history of typed lines for looking at, copying and pasting back.
 
-#include "shell/windows/logo_dialog.h"
+#include "windows/logo_dialog.h"
 
 #include <functional>
 

@@ -3,8 +3,8 @@
 #include "console/console_host.h"
 #include "console/history.h"
 #include "console/script_input.h"
-#include "interpreter/console_service.h"
-#include "interpreter/error_state.h"
+#include "interpreter/host/console_service.h"
+#include "interpreter/base/error_state.h"
 
 #include <algorithm>
 #include <cstring>

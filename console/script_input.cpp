@@ -1,7 +1,7 @@
 #include "console/script_input.h"
 
 #include "console/console_window.h"
-#include "interpreter/exit_procedures.h"
+#include "interpreter/base/exit_procedures.h"
 #include "platform/code_page.h"
 
 #include <QFile>

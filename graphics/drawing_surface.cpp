@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "interpreter/logo_options.h"
+#include "interpreter/workspace/logo_options.h"
 #include "platform/gc_wrappers.h"
 #include "platform/graphics_objects.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "graphics/sprite_compositor.h"
-#include "interpreter/fatal_error_messages.h"
+#include "interpreter/base/fatal_error_messages.h"
 #include "platform/gc_wrappers.h"
 #include "platform/graphics_objects.h"
 #include "platform/palette_stack.h"

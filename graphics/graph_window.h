@@ -22,7 +22,7 @@
 #include "graphics/turtle_surface.h"
 #include "platform/draw_context.h"
 #include "platform/draw_types.h"
-#include "shell/windows/logo_windows.h"
+#include "windows/logo_windows.h"
 
 class QScrollBar;
 

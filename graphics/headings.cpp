@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "interpreter/heap_objects.h"
-#include "interpreter/real6.h"
+#include "interpreter/heap/objects.h"
+#include "interpreter/values/real6.h"
 
 long double FoldHeading(long double h)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "interpreter/heap_value.h"
+#include "interpreter/base/heap_value.h"
 
 // h brought into 0 <= h < 360 as repeated additions or subtractions of 360
 // would bring it, for any magnitude.

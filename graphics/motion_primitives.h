@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "interpreter/heap_value.h"
-#include "interpreter/number_buffer.h"
+#include "interpreter/base/heap_value.h"
+#include "interpreter/values/number_buffer.h"
 
 // Degrees to radians as the movement computes them.
 constexpr long double MovementRadians = 0.01745329252L;

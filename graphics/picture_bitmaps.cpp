@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "interpreter/heap_regions.h"
+#include "interpreter/heap/regions.h"
 #include "platform/gc_wrappers.h"
 #include "platform/graphics_objects.h"
 #include "platform/raster_target.h"

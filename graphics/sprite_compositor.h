@@ -10,7 +10,7 @@
 #include <span>
 
 #include "graphics/scene_requests.h"
-#include "interpreter/heap_value.h"
+#include "interpreter/base/heap_value.h"
 
 // Picture pixels, bounds inclusive; empty when right < left or bottom < top.
 struct TPictureRect {

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "interpreter/heap_value.h"
-#include "interpreter/number_buffer.h"
+#include "interpreter/base/heap_value.h"
+#include "interpreter/values/number_buffer.h"
 
 // How the dispatcher reads a handler's inputs.
 enum class TTurtleInputs : uint8_t {

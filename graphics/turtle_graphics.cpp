@@ -5,9 +5,9 @@
 #include "graphics/turtle_shape.h"
 #include "graphics/turtle_surface.h"
 #include "graphics/world_extents.h"
-#include "interpreter/error_state.h"
-#include "interpreter/heap_objects.h"
-#include "interpreter/heap_roots.h"
+#include "interpreter/base/error_state.h"
+#include "interpreter/heap/objects.h"
+#include "interpreter/heap/roots.h"
 
 TColourValue BackgroundColour = PaletteIndexColour(15);
 uint8_t ImageMode = 0;

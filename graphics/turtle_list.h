@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "interpreter/heap_value.h"
+#include "interpreter/base/heap_value.h"
 #include "platform/logo_colours.h"
 
 constexpr unsigned MaxTurtles = 4000;

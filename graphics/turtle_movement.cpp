@@ -6,11 +6,11 @@
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_surface.h"
 #include "graphics/world_extents.h"
-#include "interpreter/console_service.h"
-#include "interpreter/error_state.h"
-#include "interpreter/heap_objects.h"
-#include "interpreter/heap_roots.h"
-#include "interpreter/real6.h"
+#include "interpreter/host/console_service.h"
+#include "interpreter/base/error_state.h"
+#include "interpreter/heap/objects.h"
+#include "interpreter/heap/roots.h"
+#include "interpreter/values/real6.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "interpreter/heap_value.h"
+#include "interpreter/base/heap_value.h"
 #include "platform/draw_types.h"
 
 // The most pieces one wrapping move draws; beyond them the turtle goes

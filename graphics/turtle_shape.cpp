@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "interpreter/heap_objects.h"
-#include "interpreter/heap_roots.h"
+#include "interpreter/heap/objects.h"
+#include "interpreter/heap/roots.h"
 #include "platform/draw_context.h"
 #include "platform/gc_wrappers.h"
 #include "platform/graphics_objects.h"

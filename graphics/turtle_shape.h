@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "interpreter/heap_value.h"
+#include "interpreter/base/heap_value.h"
 
 // The shared empty image, made and protected by MakeEmptyImage.
 extern TValue EmptyImage;

@@ -4,9 +4,9 @@
 
 #include "graphics/sprite_compositor.h"
 #include "graphics/turtle_surface.h"
-#include "interpreter/heap_objects.h"
-#include "interpreter/heap_roots.h"
-#include "interpreter/real6.h"
+#include "interpreter/heap/objects.h"
+#include "interpreter/heap/roots.h"
+#include "interpreter/values/real6.h"
 
 TPixelPoint PageOrigin;
 TDrawingArea DrawingArea;

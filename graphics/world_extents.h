@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "interpreter/heap_value.h"
+#include "interpreter/base/heap_value.h"
 #include "platform/draw_types.h"
 
 struct TPixelPoint {

@@ -3,7 +3,7 @@
 // Windows-1252 code page: the interpreter's 8-bit text, converted to and
 // from Unicode only where text crosses into Qt.
 
-#include "platform/native/code_page_tables.h"
+#include "native/code_page_tables.h"
 
 #include <QString>
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "interpreter/heap_objects.h"
-#include "interpreter/heap_regions.h"
+#include "interpreter/heap/objects.h"
+#include "interpreter/heap/regions.h"
 #include "platform/raster_target.h"
 
 uint8_t GdiRetryFlag = 1;

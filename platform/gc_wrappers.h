@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <span>
 
-#include "interpreter/heap_value.h"
+#include "interpreter/base/heap_value.h"
 #include "platform/draw_context.h"
 #include "platform/graphics_objects.h"
 

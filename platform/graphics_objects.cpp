@@ -4,7 +4,7 @@
 #include <utility>
 #include <variant>
 
-#include "interpreter/heap_regions.h"
+#include "interpreter/heap/regions.h"
 #include "platform/raster_target.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "interpreter/fatal_errors.h"
+#include "interpreter/base/fatal_errors.h"
 #include "platform/draw_context.h"
 
 THandle ProgramPaletteHandle = 0;

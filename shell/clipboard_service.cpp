@@ -1,6 +1,6 @@
 #include "shell/clipboard_service.h"
 
-#include "interpreter/clipboard_bridge.h"
+#include "interpreter/io/clipboard_bridge.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

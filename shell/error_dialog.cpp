@@ -6,13 +6,13 @@
 #include <array>
 
 #include "console/console_host.h"
-#include "interpreter/error_context.h"
-#include "interpreter/error_report.h"
+#include "interpreter/errors/error_context.h"
+#include "interpreter/evaluator/error_report.h"
 #include "platform/code_page.h"
 #include "shell/logo_application.h"
-#include "shell/texts/ui_strings.h"
-#include "shell/windows/exec_dialog.h"
-#include "shell/windows/ui_menu.h"
+#include "texts/ui_strings.h"
+#include "windows/exec_dialog.h"
+#include "windows/ui_menu.h"
 
 void (*ShowHelpTopic)(uint16_t topic) = nullptr;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/windows/logo_dialog.h"
+#include "windows/logo_dialog.h"
 
 // Controls of the error dialogs.
 inline constexpr int ErrorMessageControl = 101;

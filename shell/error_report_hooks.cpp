@@ -1,7 +1,7 @@
 #include "shell/error_report_hooks.h"
 
-#include "interpreter/error_report.h"
-#include "interpreter/logo_options.h"
+#include "interpreter/evaluator/error_report.h"
+#include "interpreter/workspace/logo_options.h"
 #include "shell/error_dialog.h"
 #include "shell/main_window.h"
 

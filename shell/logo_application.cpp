@@ -1,6 +1,6 @@
 #include "shell/logo_application.h"
 
-#include "interpreter/exit_procedures.h"
+#include "interpreter/base/exit_procedures.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -3,7 +3,7 @@
 #include "console/console_window.h"
 #include "console/history_dialog.h"
 #include "graphics/graph_window.h"
-#include "interpreter/error_state.h"
+#include "interpreter/base/error_state.h"
 #include "shell/logo_application.h"
 
 #include <QCloseEvent>

@@ -3,7 +3,7 @@
 // The frame of the program: its client area holds the graphics window and the text window in
 // one of three layouts.
 
-#include "shell/windows/logo_windows.h"
+#include "windows/logo_windows.h"
 
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "console/console_host.h"
 #include "console/console_window.h"
-#include "interpreter/error_state.h"
+#include "interpreter/base/error_state.h"
 #include "tests/support/test_application.h"
 
 #include <QApplication>

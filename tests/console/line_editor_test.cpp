@@ -2,7 +2,7 @@
 
 #include "console/history.h"
 #include "console/line_editor.h"
-#include "interpreter/console_service.h"
+#include "interpreter/host/console_service.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 #include "console/history.h"
 #include "console/history_dialog.h"
 #include "console/line_editor.h"
-#include "shell/windows/dialog_template.h"
+#include "windows/dialog_template.h"
 
 #include <QDir>
 #include <QFile>

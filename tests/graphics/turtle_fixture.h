@@ -15,7 +15,7 @@
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_surface.h"
 #include "graphics/world_extents.h"
-#include "interpreter/real6.h"
+#include "interpreter/values/real6.h"
 #include "platform/draw_context.h"
 #include "platform/raster_target.h"
 #include "tests/interpreter/interpreter_fixture.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "interpreter/catch_frame.h"
-#include "interpreter/fatal_errors.h"
-#include "interpreter/value_stack.h"
+#include "interpreter/heap/catch_frame.h"
+#include "interpreter/base/fatal_errors.h"
+#include "interpreter/heap/value_stack.h"
 #include "tests/interpreter/heap_test_support.h"
 
 using namespace heap_test;

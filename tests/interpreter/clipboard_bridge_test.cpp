@@ -1,7 +1,7 @@
 #include "text_io_fixture.h"
 
-#include "interpreter/clipboard_bridge.h"
-#include "platform/native/file_access.h"
+#include "interpreter/io/clipboard_bridge.h"
+#include "native/file_access.h"
 
 namespace text_io_test {
 namespace {

@@ -1,15 +1,15 @@
-#include "interpreter/core_dispatch.h"
+#include "interpreter/vocabulary/core_dispatch.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "interpreter/error_context.h"
-#include "interpreter/error_state.h"
-#include "interpreter/heap_regions.h"
-#include "interpreter/output_channels.h"
-#include "interpreter/primitive_table.h"
+#include "interpreter/errors/error_context.h"
+#include "interpreter/base/error_state.h"
+#include "interpreter/heap/regions.h"
+#include "interpreter/output/output_channels.h"
+#include "interpreter/vocabulary/primitive_table.h"
 
 namespace {
 

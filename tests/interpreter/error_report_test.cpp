@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "evaluator_fixture.h"
-#include "interpreter/error_report.h"
-#include "interpreter/error_templates.h"
-#include "interpreter/logo_options.h"
-#include "shell/texts/error_texts.h"
+#include "interpreter/evaluator/error_report.h"
+#include "interpreter/errors/error_templates.h"
+#include "interpreter/workspace/logo_options.h"
+#include "texts/error_texts.h"
 
 namespace evaluator_test {
 namespace {

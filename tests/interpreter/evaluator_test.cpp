@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "evaluator_fixture.h"
-#include "interpreter/action_tables.h"
-#include "interpreter/fatal_error_messages.h"
-#include "interpreter/fatal_errors.h"
-#include "interpreter/token_classes.h"
+#include "interpreter/vocabulary/action_tables.h"
+#include "interpreter/base/fatal_error_messages.h"
+#include "interpreter/base/fatal_errors.h"
+#include "interpreter/reader/token_classes.h"
 
 namespace evaluator_test {
 namespace {

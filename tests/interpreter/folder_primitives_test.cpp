@@ -1,6 +1,6 @@
 #include "text_io_fixture.h"
 
-#include "platform/native/file_access.h"
+#include "native/file_access.h"
 
 namespace text_io_test {
 namespace {

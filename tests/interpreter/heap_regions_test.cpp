@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "interpreter/catch_frame.h"
-#include "interpreter/heap_collector.h"
-#include "interpreter/heap_region_blocks.h"
-#include "interpreter/value_stack.h"
+#include "interpreter/heap/catch_frame.h"
+#include "interpreter/heap/collector.h"
+#include "interpreter/heap/region_blocks.h"
+#include "interpreter/heap/value_stack.h"
 #include "tests/interpreter/heap_test_support.h"
 
 using namespace heap_test;

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "interpreter/error_state.h"
-#include "interpreter/fatal_errors.h"
-#include "interpreter/heap_objects.h"
-#include "interpreter/heap_regions.h"
-#include "interpreter/heap_roots.h"
+#include "interpreter/base/error_state.h"
+#include "interpreter/base/fatal_errors.h"
+#include "interpreter/heap/objects.h"
+#include "interpreter/heap/regions.h"
+#include "interpreter/heap/roots.h"
 
 namespace heap_test {
 

@@ -1,7 +1,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/native/profile_strings.h"
+#include "native/profile_strings.h"
 #include "primitive_fixture.h"
 
 namespace primitive_test {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "interpreter/value_stack.h"
+#include "interpreter/heap/value_stack.h"
 #include "tests/interpreter/heap_test_support.h"
 
 using namespace heap_test;

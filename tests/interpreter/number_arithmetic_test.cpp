@@ -3,11 +3,11 @@
 #include <cmath>
 #include <limits>
 
-#include "interpreter/catch_frame.h"
-#include "interpreter/error_state.h"
-#include "interpreter/number_arithmetic.h"
-#include "interpreter/number_format.h"
-#include "interpreter/real_arithmetic.h"
+#include "interpreter/heap/catch_frame.h"
+#include "interpreter/base/error_state.h"
+#include "interpreter/values/number_arithmetic.h"
+#include "interpreter/values/number_format.h"
+#include "interpreter/values/real_arithmetic.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "interpreter/number_format.h"
+#include "interpreter/values/number_format.h"
 
 namespace {
 

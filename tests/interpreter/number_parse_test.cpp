@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "interpreter/number_format.h"
-#include "interpreter/number_parse.h"
+#include "interpreter/values/number_format.h"
+#include "interpreter/values/number_parse.h"
 
 namespace {
 

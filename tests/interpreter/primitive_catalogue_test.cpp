@@ -1,5 +1,5 @@
-#include "interpreter/primitive_catalogue.h"
-#include "platform/native/code_page_tables.h"
+#include "interpreter/vocabulary/primitive_catalogue.h"
+#include "native/code_page_tables.h"
 
 #include <gtest/gtest.h>
 

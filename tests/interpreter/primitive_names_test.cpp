@@ -1,5 +1,5 @@
-#include "interpreter/primitive_names.h"
-#include "platform/native/code_page_tables.h"
+#include "interpreter/vocabulary/primitive_names.h"
+#include "native/code_page_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +7,12 @@
 #include <map>
 #include <vector>
 
-#include "interpreter/heap_objects.h"
-#include "interpreter/heap_regions.h"
-#include "interpreter/heap_roots.h"
-#include "interpreter/word_tree.h"
-#include "interpreter/words.h"
-#include "interpreter/workspace.h"
+#include "interpreter/heap/objects.h"
+#include "interpreter/heap/regions.h"
+#include "interpreter/heap/roots.h"
+#include "interpreter/values/word_tree.h"
+#include "interpreter/values/words.h"
+#include "interpreter/workspace/workspace.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "interpreter/primitive_table.h"
+#include "interpreter/vocabulary/primitive_table.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "interpreter/primitive_catalogue.h"
+#include "interpreter/vocabulary/primitive_catalogue.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "interpreter/printer.h"
+#include "interpreter/output/printer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "interpreter/number_atoms.h"
-#include "shell/texts/ui_strings.h"
+#include "interpreter/values/number_atoms.h"
+#include "texts/ui_strings.h"
 #include "reader_test_support.h"
 
 namespace {

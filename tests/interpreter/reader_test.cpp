@@ -1,10 +1,10 @@
-#include "interpreter/reader.h"
+#include "interpreter/reader/reader.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "interpreter/primitive_names.h"
+#include "interpreter/vocabulary/primitive_names.h"
 #include "reader_test_support.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "interpreter/tokenizer.h"
+#include "interpreter/reader/tokenizer.h"
 #include "tests/interpreter/interpreter_fixture.h"
 
 namespace reader_test {

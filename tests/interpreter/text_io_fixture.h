@@ -10,10 +10,10 @@
 
 #include <unistd.h>
 
-#include "interpreter/folders.h"
-#include "interpreter/source_loading.h"
-#include "platform/native/file_names.h"
-#include "platform/native/os_paths.h"
+#include "interpreter/io/folders.h"
+#include "interpreter/io/source_loading.h"
+#include "native/file_names.h"
+#include "native/os_paths.h"
 #include "tests/interpreter/interpreter_fixture.h"
 
 namespace text_io_test {

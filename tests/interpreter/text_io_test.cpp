@@ -1,6 +1,6 @@
 #include "text_io_fixture.h"
 
-#include "interpreter/text_files.h"
+#include "interpreter/io/text_files.h"
 
 namespace text_io_test {
 namespace {

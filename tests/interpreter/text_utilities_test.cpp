@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "interpreter/text_utilities.h"
+#include "interpreter/values/text_utilities.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "interpreter/heap_objects.h"
-#include "interpreter/number_atoms.h"
-#include "interpreter/typed_inputs.h"
-#include "interpreter/value_stack.h"
+#include "interpreter/heap/objects.h"
+#include "interpreter/values/number_atoms.h"
+#include "interpreter/values/typed_inputs.h"
+#include "interpreter/heap/value_stack.h"
 #include "tests/interpreter/word_heap_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "interpreter/value_stack.h"
+#include "interpreter/heap/value_stack.h"
 #include "tests/interpreter/heap_test_support.h"
 
 using namespace heap_test;

@@ -5,12 +5,12 @@
 
 #include <string_view>
 
-#include "interpreter/error_state.h"
-#include "interpreter/heap_regions.h"
-#include "interpreter/heap_roots.h"
-#include "interpreter/list_building.h"
-#include "interpreter/word_tree.h"
-#include "interpreter/words.h"
+#include "interpreter/base/error_state.h"
+#include "interpreter/heap/regions.h"
+#include "interpreter/heap/roots.h"
+#include "interpreter/values/list_building.h"
+#include "interpreter/values/word_tree.h"
+#include "interpreter/values/words.h"
 
 class WordHeapTest : public ::testing::Test {
  protected:

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "interpreter/heap_objects.h"
+#include "interpreter/heap/objects.h"
 #include "tests/interpreter/word_heap_fixture.h"
 
 namespace {

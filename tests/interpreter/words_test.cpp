@@ -1,8 +1,8 @@
 #include <array>
 
-#include "interpreter/heap_objects.h"
-#include "interpreter/number_atoms.h"
-#include "interpreter/number_format.h"
+#include "interpreter/heap/objects.h"
+#include "interpreter/values/number_atoms.h"
+#include "interpreter/values/number_format.h"
 #include "tests/interpreter/word_heap_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/native/file_names.h"
+#include "native/file_names.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/native/os_paths.h"
+#include "native/os_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/native/ini_file.h"
-#include "platform/native/profile_strings.h"
+#include "native/ini_file.h"
+#include "native/profile_strings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "interpreter/heap_objects.h"
-#include "interpreter/heap_regions.h"
-#include "interpreter/heap_roots.h"
+#include "interpreter/heap/objects.h"
+#include "interpreter/heap/regions.h"
+#include "interpreter/heap/roots.h"
 #include "platform/gc_wrappers.h"
 #include "platform/graphics_objects.h"
 #include "raster_test_support.h"

@@ -9,17 +9,17 @@
 #include <vector>
 
 #include "console/console_host.h"
-#include "interpreter/error_context.h"
-#include "interpreter/error_report.h"
-#include "interpreter/error_state.h"
-#include "interpreter/heap_regions.h"
-#include "interpreter/list_building.h"
-#include "interpreter/logo_options.h"
-#include "interpreter/words.h"
+#include "interpreter/errors/error_context.h"
+#include "interpreter/evaluator/error_report.h"
+#include "interpreter/base/error_state.h"
+#include "interpreter/heap/regions.h"
+#include "interpreter/values/list_building.h"
+#include "interpreter/workspace/logo_options.h"
+#include "interpreter/values/words.h"
 #include "shell/error_dialog.h"
 #include "shell/error_report_hooks.h"
-#include "shell/texts/error_texts.h"
-#include "shell/texts/ui_strings.h"
+#include "texts/error_texts.h"
+#include "texts/ui_strings.h"
 #include "tests/shell/shell_test_support.h"
 
 namespace {

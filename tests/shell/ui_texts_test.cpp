@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "shell/texts/clipboard_name.h"
-#include "shell/texts/error_texts.h"
-#include "shell/texts/ui_strings.h"
-#include "shell/texts/ui_text_table.h"
+#include "texts/clipboard_name.h"
+#include "texts/error_texts.h"
+#include "texts/ui_strings.h"
+#include "texts/ui_text_table.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include <cstdlib>
 #include <memory>
 
-#include "shell/texts/ui_text_table.h"
-#include "shell/windows/busy_cursor.h"
-#include "shell/windows/dialog_template.h"
-#include "shell/windows/exec_dialog.h"
-#include "shell/windows/logo_dialog.h"
-#include "shell/windows/logo_windows.h"
-#include "shell/windows/message_box.h"
-#include "shell/windows/ui_menu.h"
+#include "texts/ui_text_table.h"
+#include "windows/busy_cursor.h"
+#include "windows/dialog_template.h"
+#include "windows/exec_dialog.h"
+#include "windows/logo_dialog.h"
+#include "windows/logo_windows.h"
+#include "windows/message_box.h"
+#include "windows/ui_menu.h"
 #include "tests/shell/shell_test_support.h"
 
 namespace {

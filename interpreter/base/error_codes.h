@@ -1,0 +1,7 @@
+#pragma once
+// Logo error codes shared by more than one unit: group in the low byte, variant in the high byte.
+
+#include <cstdint>
+
+constexpr uint16_t StopErrorCode = 25;
+constexpr uint16_t MediaErrorCode = 48;

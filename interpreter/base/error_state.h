@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstdint>
+
+#include "interpreter/base/heap_value.h"
+
+// The pending Logo error: group in the low byte, variant in the high byte; 0 = none.
+extern uint16_t ErrorCode;
+// The value the pending error names, nil when none.
+extern TValue ErrorDatum;

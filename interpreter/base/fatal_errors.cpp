@@ -1,0 +1,22 @@
+#include "interpreter/base/fatal_errors.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void WriteInternalErrorToStderr(uint16_t code)
+{
+    std::fprintf(stderr, "internal error %u\n", static_cast<unsigned>(code));
+    std::fflush(stderr);
+}
+
+}  // namespace
+
+TInternalErrorDisplay InternalErrorDisplay = WriteInternalErrorToStderr;
+
+void InternalError(uint16_t code)
+{
+    InternalErrorDisplay(code);
+    std::exit(99);
+}

@@ -1,4 +1,0 @@
-#include "interpreter/error_state.h"
-
-uint16_t ErrorCode = 0;
-TValue ErrorDatum = Nil;

@@ -1,0 +1,154 @@
+#include "interpreter/vocabulary/action_tables.h"
+#include "interpreter/base/error_state.h"
+#include "interpreter/evaluator/evaluator.h"
+#include "interpreter/evaluator/evaluator_machine.h"
+#include "interpreter/values/number_atoms.h"
+#include "interpreter/reader/token_classes.h"
+#include "interpreter/values/value_predicates.h"
+#include "interpreter/values/words.h"
+#include "interpreter/workspace/workspace.h"
+
+namespace {
+
+constexpr uint16_t VariableWithoutValue = 3;
+constexpr uint16_t NotAProcedure = 4;
+constexpr uint16_t MakeCode = 3;
+constexpr uint16_t IncCode = 16;
+constexpr uint16_t DecCode = 17;
+
+bool IsPrefixedWord(TValue v) { return TagOf(v) == TTag::PrefixedWord; }
+
+// Points a prefixed word at the symbol, so that later runs skip the lookup.
+void CacheSymbol(TValue word, uint8_t prefix, TValue symbol)
+{
+    TPrefixedWord& p = PrefixedWord(word);
+    p.Prefix = prefix;
+    p.Word = symbol;
+    p.PrintedLength = static_cast<uint16_t>(WordLength(Symbol(symbol).Name) + 1);
+}
+
+}  // namespace
+
+bool TEvaluator::NextInstructionItem()
+{
+    Inputs = 0;
+    Class = 0;
+    Item = Nil;
+    bool result = true;
+
+    const auto beginLine = [this] {
+        Code = LineFrame;
+        Class = ClassBody;
+        PrevClass = ClassBody;
+        CurrentCell = Cell(Lines).First;
+        Lines = Cell(Lines).Rest;
+    };
+
+    if (CurrentCell == Nil || Cell(CurrentCell).First == Nil) {
+        if (PrevClass == ClassEndOfLine && Lines != Nil) {
+            beginLine();
+            return true;
+        }
+        Code = EndOfLineCode;
+    } else {
+        Item = Cell(CurrentCell).First;
+        LastCell = CurrentCell;
+        Code = LiteralCode;
+        TValue symbol = Nil;
+        bool name = false;
+        if (TagOf(Item) == TTag::Symbol) {
+            symbol = Item;
+            name = true;
+        } else if (!IsWord(Item) || IsArray(Item) || IsNumber(Item)) {
+            // a literal as it stands
+        } else {
+            const uint8_t first = FirstChar(Item);
+            if (first == ';') {
+                if (PrevClass == ClassEndOfLine && Lines != Nil) {
+                    beginLine();
+                    return true;
+                }
+                Code = EndOfLineCode;
+                Item = Nil;
+                CurrentCell = Nil;
+            } else if (first == '"') {
+                const TValue word = Item;
+                Item = WordButFirst(word);
+                const uint16_t topCode = TopFrame().Code;
+                if (IsPrefixedWord(word) && (topCode == MakeCode || topCode == IncCode || topCode == DecCode) &&
+                    TopFrame().Taken == 0 && TopFrame().Pending == 0 && Item != Nil &&
+                    TagOf(Item) != TTag::Symbol) {
+                    const TValue found = SymbolOfWord(Item);
+                    if (found != Nil && (!IgnoreCase || CompareWordsExact(Symbol(found).Name, Item) == 0))
+                        CacheSymbol(word, '"', found);
+                }
+            } else if (first == ':') {
+                const TValue word = Item;
+                TValue inner = Nil;
+                if (IsPrefixedWord(word))
+                    inner = PrefixedWord(word).Word;
+                if (inner == Nil || TagOf(inner) != TTag::Symbol) {
+                    inner = WordButFirst(word);
+                    symbol = SymbolOfWord(inner);
+                    if (symbol != Nil && IsPrefixedWord(word))
+                        CacheSymbol(word, ':', symbol);
+                } else {
+                    symbol = inner;
+                }
+                if (symbol == Nil || Symbol(symbol).Value == Nil) {
+                    ErrorCode = VariableWithoutValue;
+                    ErrorDatum = symbol != Nil ? Symbol(symbol).Name : inner;
+                    result = false;
+                } else {
+                    Item = Symbol(symbol).Value;
+                }
+            } else {
+                symbol = SymbolOfWord(Item);
+                name = true;
+            }
+        }
+        if (name) {
+            if (symbol == Nil || (Symbol(symbol).Procedure == Nil && Symbol(symbol).Code == 0)) {
+                ErrorCode = NotAProcedure;
+                ErrorDatum = Item;
+                result = false;
+                Code = 0;
+            } else {
+                Cell(CurrentCell).First = symbol;
+                const TSymbol& s = Symbol(symbol);
+                Inputs = s.Inputs;
+                Code = s.Code;
+                if (s.Procedure != Nil && PrimitivesFirstDepth == 0)
+                    Code = ProcedureCallCode;
+                Item = symbol;
+            }
+        }
+    }
+
+    Class = TokenClassOf(Code);
+    if (Class == ClassPrefix && Inputs == 0)
+        Class = ClassComplete;
+    if (!result)
+        return false;
+
+    const uint8_t action = ItemActionTable[PrevClass & 15][Class & 15];
+    if (action == ItemEndInputs) {
+        Code = EndOfInputsCode;
+        Class = ClassEndOfInputs;
+        PrevClass = ClassEndOfInputs;
+        return true;
+    }
+    if (action == ItemMakeSign) {
+        Class = ClassSign;
+        Inputs = 1;
+        Code = Code == PlusCode ? UnaryPlusCode : UnaryMinusCode;
+    } else if (action != ItemNothing) {
+        ErrorCode = ItemActionErrors[action];
+        ErrorDatum = Nil;
+        result = false;
+    }
+    if (CurrentCell != Nil)
+        CurrentCell = Cell(CurrentCell).Rest;
+    PrevClass = Class;
+    return result;
+}

@@ -1,7 +1,0 @@
-#include "interpreter/evaluator_hooks.h"
-
-TTellLevelHooks TellLevelHooks;
-TTemplateHooks TemplateHooks;
-TItemEditorHooks ItemEditorHooks;
-std::optional<uint16_t> (*ExtensionsFindLine)(const TErrorLineQuery& query) = nullptr;
-void (*UpdateVariableBox)(TValue symbol) = nullptr;

@@ -1,0 +1,227 @@
+#include "interpreter/heap/region_blocks.h"
+#include "interpreter/heap/region_summaries.h"
+
+#include <sys/mman.h>
+
+#include <cstring>
+#include <deque>
+
+#include "interpreter/heap/objects.h"
+#include "interpreter/heap/regions.h"
+
+uint8_t* RegionBlocks[0x10000];
+
+namespace {
+
+constexpr size_t BlockReserve = 0x10000;
+constexpr size_t PageSize = 4096;
+
+size_t Budget = 0;
+size_t InUse = 0;
+uint32_t NextHandle = 1;
+// Freed handles are taken again only when every handle has been used, so a
+// stale reference reaches an unmapped block rather than a live region.
+std::deque<uint16_t> FreeHandles;
+
+uint16_t MapBlock()
+{
+    uint16_t handle;
+    if (NextHandle <= 0xFFFF)
+        handle = static_cast<uint16_t>(NextHandle);
+    else if (!FreeHandles.empty())
+        handle = FreeHandles.front();
+    else
+        return 0;
+    void* block = mmap(nullptr, BlockReserve, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (block == MAP_FAILED)
+        return 0;
+    if (NextHandle <= 0xFFFF)
+        ++NextHandle;
+    else
+        FreeHandles.pop_front();
+    RegionBlocks[handle] = static_cast<uint8_t*>(block);
+    return handle;
+}
+
+void UnmapBlock(uint16_t handle)
+{
+    munmap(RegionBlocks[handle], BlockReserve);
+    RegionBlocks[handle] = nullptr;
+    FreeHandles.push_back(handle);
+}
+
+void FreeSpare()
+{
+    if (SpareBlock == 0)
+        return;
+    InUse -= BlockBytes(SpareSize);
+    UnmapBlock(SpareBlock);
+    SpareBlock = 0;
+    SpareSize = 0;
+}
+
+bool WithinBudget(size_t more, size_t reclaimed) { return InUse + more <= Budget + reclaimed; }
+
+uint16_t ObtainBlock(size_t capacity, size_t reclaimed)
+{
+    if (!WithinBudget(BlockBytes(capacity), reclaimed))
+        FreeSpare();
+    if (!WithinBudget(BlockBytes(capacity), reclaimed))
+        return 0;
+    uint16_t handle = MapBlock();
+    if (handle == 0 && SpareBlock != 0) {
+        FreeSpare();
+        handle = MapBlock();
+    }
+    if (handle != 0)
+        InUse += BlockBytes(capacity);
+    return handle;
+}
+
+}  // namespace
+
+TRegionHeader& Region(TValue region) { return *reinterpret_cast<TRegionHeader*>(RegionBlocks[region >> 16]); }
+
+void ResetRegionBlocks(size_t budget)
+{
+    for (uint32_t handle = 1; handle < NextHandle; ++handle) {
+        if (RegionBlocks[handle] != nullptr) {
+            munmap(RegionBlocks[handle], BlockReserve);
+            RegionBlocks[handle] = nullptr;
+        }
+    }
+    NextHandle = 1;
+    FreeHandles.clear();
+    Budget = budget;
+    InUse = 0;
+    SpareBlock = 0;
+    SpareSize = 0;
+}
+
+size_t BudgetInUse() { return InUse; }
+
+size_t HeapBudget() { return Budget; }
+
+bool CreateRegion(TValue& region, uint16_t capacity, uint16_t flags, uint16_t generation, uint16_t collections,
+                  TValue prev, TValue next, size_t reclaimed)
+{
+    uint16_t handle = ObtainBlock(capacity, reclaimed);
+    if (handle == 0)
+        return false;
+    region = static_cast<TValue>(handle) << 16;
+    RegionSummaries[handle] = TRegionSummary{};
+    TRegionHeader& header = Region(region);
+    header = TRegionHeader{};
+    header.Flags = flags;
+    header.Capacity = capacity;
+    header.Generation = generation;
+    header.Collections = collections;
+    header.Deadline = NeverDeadline;
+    header.Prev = prev;
+    header.Next = next;
+    header.Handle = handle;
+    if (prev != Nil)
+        Region(prev).Next = region;
+    if (next != Nil)
+        Region(next).Prev = region;
+    return true;
+}
+
+void ReleaseRegion(TValue region)
+{
+    const uint16_t handle = region >> 16;
+    const uint16_t capacity = Region(region).Capacity;
+    if (capacity > SpareSize) {
+        FreeSpare();
+        SpareBlock = handle;
+        SpareSize = capacity;
+        return;
+    }
+    InUse -= BlockBytes(capacity);
+    UnmapBlock(handle);
+}
+
+bool ResizeRegion(TValue region, size_t capacity, size_t reclaimed)
+{
+    TRegionHeader& header = Region(region);
+    if (BlockBytes(capacity) > BlockReserve)
+        return false;
+    if (capacity > header.Capacity && !WithinBudget(capacity - header.Capacity, reclaimed))
+        return false;
+    InUse = InUse - header.Capacity + capacity;
+    const size_t oldEnd = BlockBytes(header.Capacity);
+    const size_t newEnd = BlockBytes(capacity);
+    header.Capacity = static_cast<uint16_t>(capacity);
+    const size_t firstFreePage = (newEnd + PageSize - 1) / PageSize * PageSize;
+    if (newEnd < oldEnd && firstFreePage < oldEnd)
+        madvise(RegionBlocks[region >> 16] + firstFreePage, BlockReserve - firstFreePage, MADV_DONTNEED);
+    return true;
+}
+
+void UnlinkRegion(TValue region)
+{
+    TRegionHeader& header = Region(region);
+    for (TValue younger = header.Prev; younger != Nil; younger = Region(younger).Prev)
+        --Region(younger).Generation;
+    if (header.Prev != Nil)
+        Region(header.Prev).Next = header.Next;
+    if (header.Next != Nil)
+        Region(header.Next).Prev = header.Prev;
+    if (ObjectRegions == region)
+        ObjectRegions = header.Next;
+    if (SymbolRegions == region)
+        SymbolRegions = header.Next;
+    header.Prev = Nil;
+    header.Next = Nil;
+}
+
+void AgeInsert(TValue region)
+{
+    TRegionHeader& header = Region(region);
+    header.Deadline = AllocatedTotal + static_cast<int64_t>(header.Collections) * 3 * MaxRegion;
+    TValue before = Nil;
+    TValue after = AgeList;
+    while (after != Nil && Region(after).Deadline <= header.Deadline) {
+        before = after;
+        after = Region(after).AgeNext;
+    }
+    header.AgePrev = before;
+    header.AgeNext = after;
+    if (before != Nil)
+        Region(before).AgeNext = region;
+    else
+        AgeList = region;
+    if (after != Nil)
+        Region(after).AgePrev = region;
+}
+
+void AgeRemove(TValue region)
+{
+    TRegionHeader& header = Region(region);
+    if (AgeList != region && header.AgePrev == Nil)
+        return;
+    if (header.AgePrev != Nil)
+        Region(header.AgePrev).AgeNext = header.AgeNext;
+    else
+        AgeList = header.AgeNext;
+    if (header.AgeNext != Nil)
+        Region(header.AgeNext).AgePrev = header.AgePrev;
+    header.AgePrev = Nil;
+    header.AgeNext = Nil;
+}
+
+bool AddressInHeap(const void* p)
+{
+    const auto* byte = static_cast<const uint8_t*>(p);
+    auto inBlock = [byte](uint16_t handle) {
+        const uint8_t* block = RegionBlocks[handle];
+        return block != nullptr && byte >= block && byte < block + BlockReserve;
+    };
+    for (TValue chain : {ObjectRegions, SymbolRegions}) {
+        for (TValue region = chain; region != Nil; region = Region(region).Next) {
+            if (inBlock(static_cast<uint16_t>(region >> 16)))
+                return true;
+        }
+    }
+    return SpareBlock != 0 && inBlock(SpareBlock);
+}

@@ -1,0 +1,54 @@
+#include "interpreter/heap/roots.h"
+
+#include "interpreter/heap/catch_frame.h"
+#include "interpreter/base/error_state.h"
+#include "interpreter/base/fatal_errors.h"
+#include "interpreter/heap/region_blocks.h"
+
+TValue* ProtectStack[ProtectStackSize];
+uint16_t ProtectCount = 0;
+
+TValue* ValueStackRoots[StackRootLimit];
+uint16_t ValueStackRootCount = 0;
+TValue* OpStackRoots[StackRootLimit];
+uint16_t OpStackRootCount = 0;
+
+TValue TurtleList = Nil;
+TValue TurtleTemplate = Nil;
+TValue McINotifyList = Nil;
+
+void Protect(TValue& v)
+{
+    if (ProtectCount >= ProtectStackSize) {
+        ErrorCode = 9;
+        JumpToCatchFrame(1024);
+    }
+    ProtectStack[ProtectCount++] = &v;
+}
+
+void Unprotect(unsigned n) { ProtectCount -= n; }
+
+namespace {
+
+void Register(TValue* roots[], uint16_t& count, TValue& v)
+{
+    if (AddressInHeap(&v))
+        InternalError(123);
+    if (count >= StackRootLimit)
+        InternalError(4);
+    roots[count++] = &v;
+}
+
+void Drop(uint16_t& count, unsigned n)
+{
+    if (n > count)
+        InternalError(5);
+    count -= n;
+}
+
+}  // namespace
+
+void RegisterValueStackRoot(TValue& v) { Register(ValueStackRoots, ValueStackRootCount, v); }
+void DropValueStackRoots(unsigned n) { Drop(ValueStackRootCount, n); }
+void RegisterFrameStackRoot(TValue& v) { Register(OpStackRoots, OpStackRootCount, v); }
+void DropFrameStackRoots(unsigned n) { Drop(OpStackRootCount, n); }

@@ -1,0 +1,7 @@
+#include "interpreter/host/evaluator_hooks.h"
+
+TTellLevelHooks TellLevelHooks;
+TTemplateHooks TemplateHooks;
+TItemEditorHooks ItemEditorHooks;
+std::optional<uint16_t> (*ExtensionsFindLine)(const TErrorLineQuery& query) = nullptr;
+void (*UpdateVariableBox)(TValue symbol) = nullptr;

@@ -1,0 +1,115 @@
+#include "interpreter/io/folder_primitives.h"
+
+#include <string>
+
+#include "interpreter/base/error_state.h"
+#include "interpreter/vocabulary/file_dispatch.h"
+#include "interpreter/io/folders.h"
+#include "interpreter/heap/roots.h"
+#include "interpreter/values/typed_inputs.h"
+#include "interpreter/heap/value_stack.h"
+#include "interpreter/values/words.h"
+
+namespace {
+
+constexpr uint16_t SetPathCode = 39;
+constexpr uint16_t PathCode = 40;
+constexpr uint16_t LoadPathCode = 46;
+constexpr uint16_t ScreenFolderCode = 68;
+
+void DropInputs(uint8_t count)
+{
+    for (unsigned n = 0; n < count; ++n)
+        PopValue();
+}
+
+void SetScreenFolder(TValue value)
+{
+    SetFolderFromInput(value, ScreenFolder);
+    if (ErrorCode == 0)
+        PictureFolder = &ScreenFolder;
+}
+
+TValue setpath(uint16_t, uint8_t count)
+{
+    if (CheckInputCount(count, 1, 2)) {
+        DropInputs(count);
+        return Nil;
+    }
+    LocalRoot folder = PopValue();
+    if (count == 1) {
+        SetFolderFromInput(folder, ProjectFolder);
+        return Nil;
+    }
+    LocalRoot kind = PopValue();
+    std::string* target = FolderOfKind(kind);
+    if (target == &ScreenFolder)
+        SetScreenFolder(folder);
+    else if (target)
+        SetFolderFromInput(folder, *target);
+    return Nil;
+}
+
+TValue path(uint16_t, uint8_t count)
+{
+    if (CheckInputCount(count, 0, 1)) {
+        DropInputs(count);
+        return Nil;
+    }
+    if (count == 0)
+        return MakeWord(ProjectFolder);
+    LocalRoot kind = PopValue();
+    std::string* folder = FolderOfKind(kind);
+    if (!folder)
+        return Nil;
+    return MakeWord(folder == &ScreenFolder ? *PictureFolder : *folder);
+}
+
+TValue loadpath(uint16_t, uint8_t count)
+{
+    if (CheckInputCount(count, 0, 1)) {
+        DropInputs(count);
+        return Nil;
+    }
+    if (count == 0)
+        return MakeWord(LoadPath);
+    LocalRoot name = PopValue();
+    if (CheckWordNotArray(name))
+        return Nil;
+    const std::string text = getstring(name);
+    return MakeWord(text.empty() ? LoadPath : LoadPath + "\\" + text);
+}
+
+TValue SetKindFolder(uint16_t code, uint8_t)
+{
+    LocalRoot value = PopValue();
+    switch (code) {
+    case 47:
+        SetFolderFromInput(value, DemoFolder);
+        break;
+    case 48:
+        SetFolderFromInput(value, ProblemFolder);
+        break;
+    case 49:
+        SetFolderFromInput(value, ImageFolder);
+        break;
+    case 50:
+        SetFolderFromInput(value, SoundFolder);
+        break;
+    default:
+        SetScreenFolder(value);
+        break;
+    }
+    return Nil;
+}
+
+} // namespace
+
+void InstallFolderPrimitives()
+{
+    SetFileHandler(SetPathCode, setpath);
+    SetFileHandler(PathCode, path);
+    SetFileHandler(LoadPathCode, loadpath);
+    for (uint16_t code : {47, 48, 49, 50, int(ScreenFolderCode)})
+        SetFileHandler(code, SetKindFolder);
+}

@@ -1,0 +1,245 @@
+#include <cstdio>
+
+#include "interpreter/workspace/code_areas.h"
+#include "interpreter/host/console_service.h"
+#include "interpreter/errors/error_context.h"
+#include "interpreter/base/error_state.h"
+#include "interpreter/heap/objects.h"
+#include "interpreter/heap/roots.h"
+#include "interpreter/values/list_building.h"
+#include "interpreter/values/number_format.h"
+#include "interpreter/output/output_channels.h"
+#include "interpreter/vocabulary/primitive_names.h"
+#include "interpreter/vocabulary/primitive_table.h"
+#include "interpreter/output/printer.h"
+#include "interpreter/reader/reader.h"
+#include "interpreter/reader/reader_input.h"
+#include "interpreter/io/text_io.h"
+#include "interpreter/reader/tokenizer.h"
+#include "interpreter/io/text_io_internal.h"
+#include "interpreter/vocabulary/truth_words.h"
+#include "interpreter/values/typed_inputs.h"
+#include "interpreter/values/value_predicates.h"
+#include "interpreter/heap/value_stack.h"
+#include "interpreter/values/words.h"
+
+std::string VersionText;
+TValue (*TextDialogPrimitives)(uint16_t code, uint8_t count) = nullptr;
+
+namespace {
+
+constexpr uint16_t NotAList = 1538;
+constexpr uint16_t CommandTextTooLong = 5122;
+constexpr size_t CommandTextLimit = 254;
+
+void DropInputs(uint8_t count)
+{
+    for (unsigned n = 0; n < count; ++n)
+        PopValue();
+}
+
+// print, show, type and printline.
+void PrintPrimitive(uint16_t code, uint8_t count)
+{
+    const uint8_t channel = OutputChannel;
+    OutputChannel = DestinationText;
+    PrintToActive = PrintToMode;
+    switch (code) {
+    case 69:
+        PrintInputs(count, false, true);
+        break;
+    case 70:
+        PrintInputs(count, true, true);
+        break;
+    case 71:
+        PrintInputs(count, false, false);
+        break;
+    default:
+        if (count > 0) {
+            OutputChannel |= ChannelPrintline;
+            PrintInputs(count, false, PrintToMode > 1);
+        } else {
+            PrintInputs(0, false, true);
+        }
+        break;
+    }
+    PrintToActive = 0;
+    OutputChannel = channel;
+    CheckPrintToFile();
+}
+
+void setcursor(TValue position)
+{
+    if (!IsList(position) || ListLength(position) < 2) {
+        ErrorCode = NotAList;
+        ErrorDatum = position;
+        return;
+    }
+    const int32_t column = ValueToIntegerInRange(Cell(position).First, 1, ConsoleColumns());
+    if (ErrorCode != 0)
+        return;
+    const int32_t row = ValueToIntegerInRange(Cell(Cell(position).Rest).First, 1, ConsoleRows());
+    if (ErrorCode == 0)
+        ConsoleGotoXY(column, row);
+}
+
+void setprompt(TValue prompt)
+{
+    if (!CheckWordNotArray(prompt))
+        Prompt = getstring(prompt).substr(0, PromptLimit);
+}
+
+// The value printed without its outer brackets; error 5122 beyond 254
+// characters.
+void setreadlistprompt(TValue prompt)
+{
+    if (IsArray(prompt)) {
+        ReadListPrompt.clear();
+        return;
+    }
+    const uint8_t channel = OutputChannel;
+    BeginPrintCapture();
+    PrintValue(prompt, false);
+    const bool tooLong = PrintBuffer.size() > CommandTextLimit;
+    const std::string text = EndPrintCapture();
+    OutputChannel = channel;
+    if (tooLong) {
+        ErrorCode = CommandTextTooLong;
+        ErrorDatum = prompt;
+        return;
+    }
+    ReadListPrompt = text.substr(0, PromptLimit);
+}
+
+TValue RunTextPrimitive(uint16_t code, uint8_t count)
+{
+    switch (code) {
+    case 69:
+    case 70:
+    case 71:
+    case 83:
+        PrintPrimitive(code, count);
+        return Nil;
+    case 72:
+        cleartext();
+        return Nil;
+    case 73:
+        return readlist();
+    case 74:
+        return readchar();
+    case 75: {
+        const bool waiting = ConsoleKeyPressed() || MouseEventWaiting();
+        return TruthWord(waiting);
+    }
+    case 76:
+        return readword();
+    case 77:
+        return readkey(count);
+    case 78: {
+        const int32_t decimals = PopIntegerInRange(0, 20);
+        if (ErrorCode == 0)
+            RealDecimals = static_cast<uint8_t>(decimals);
+        return Nil;
+    }
+    case 79: {
+        LocalRoot position = PopValue();
+        setcursor(position);
+        return Nil;
+    }
+    case 80: {
+        const TNumberBuffer column = IntegerNumber(ConsoleWhereX());
+        const TNumberBuffer row = IntegerNumber(ConsoleWhereY());
+        return MakePair(column, row);
+    }
+    case 81: {
+        LocalRoot prompt = PopValue();
+        setprompt(prompt);
+        return Nil;
+    }
+    case 82: {
+        const int32_t attribute = PopIntegerInRange(0, 255);
+        if (ErrorCode == 0)
+            ConsoleSetTextAttr(static_cast<uint8_t>(attribute == 0 ? 240 : attribute));
+        return Nil;
+    }
+    case 84: {
+        LocalRoot input = PopValue();
+        readfrom(input);
+        return Nil;
+    }
+    case 85: {
+        LocalRoot input = PopValue();
+        printto(input);
+        return Nil;
+    }
+    case 86:
+        return TruthWord(AtEndOfInput());
+    case 88:
+    case 89:
+        DropInputs(count);
+        return Nil;
+    case 91: {
+        LocalRoot prompt = PopValue();
+        setreadlistprompt(prompt);
+        return Nil;
+    }
+    default:
+        return TextDialogPrimitives ? TextDialogPrimitives(code, count) : UnassignedPrimitive(code, count);
+    }
+}
+
+} // namespace
+
+TValue TextIODispatcher(uint16_t code, uint8_t count)
+{
+    const TValue result = RunTextPrimitive(code, count);
+    if (ErrorCode != 0 && FailedPrimitive == 0)
+        FailedPrimitive = code;
+    return result;
+}
+
+void InstallTextIOPrimitives()
+{
+    SetDispatcher(TDispatcherName::TextIO, TextIODispatcher);
+}
+
+void InitTextIO()
+{
+    PrintToMode = 0;
+    ReadFromMode = 0;
+    PrintToActive = 0;
+    TokenizerMode = 0;
+    PendingReadWords = Nil;
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%7u", unsigned(VersionNumber));
+    VersionText = {digits[2], '.', digits[3], '.', digits[4], digits[5], digits[6]};
+}
+
+bool AllocTextBuffers()
+{
+    OutputChannel = 0;
+    LoadingSource = false;
+    SourceAtEnd = false;
+    DefiningFromSource = false;
+    if (MouseEvents)
+        MouseEvents->Clear();
+    PrintBanner();
+    return true;
+}
+
+void PrintBanner()
+{
+    cleartext();
+    std::string banner = GetBannerText();
+    if (const auto at = banner.find('@'); at != std::string::npos)
+        banner.replace(at, 1, VersionText.substr(0, 3));
+    if (const auto dollar = banner.find('$'); dollar != std::string::npos)
+        banner.erase(dollar, 1);
+    ConsoleWrite(banner + "\r\n");
+    Prompt = "? ";
+}
+
+const char* GetVersionText()
+{
+    return VersionText.c_str();
+}

@@ -1,0 +1,5 @@
+#include "interpreter/values/change_bits.h"
+
+uint8_t WorkspaceChanged = 0;
+uint8_t WorkspaceChangedMore = 0;
+uint8_t ShowBuried = 0;

@@ -1,0 +1,39 @@
+#include "interpreter/values/real_arithmetic.h"
+
+#include <cfenv>
+
+#include "interpreter/heap/catch_frame.h"
+#include "interpreter/base/error_state.h"
+
+namespace {
+
+constexpr int kFaultFlags = FE_OVERFLOW | FE_UNDERFLOW | FE_INVALID | FE_DIVBYZERO;
+// A fault before any recovery point is armed ends the program with this code.
+constexpr uint16_t kUnarmedFloatFault = 205;
+
+}  // namespace
+
+void ClearRealFlags() { std::feclearexcept(FE_ALL_EXCEPT); }
+
+void CheckRealFlags() {
+  if (std::fetestexcept(kFaultFlags) == 0) return;
+  std::feclearexcept(FE_ALL_EXCEPT);
+  ErrorCode = FloatFaultError;
+  JumpToCatchFrame(kUnarmedFloatFault);
+}
+
+long double RealAdd(long double a, long double b) {
+  return CheckedReal([](long double x, long double y) { return x + y; }, a, b);
+}
+
+long double RealSubtract(long double a, long double b) {
+  return CheckedReal([](long double x, long double y) { return x - y; }, a, b);
+}
+
+long double RealMultiply(long double a, long double b) {
+  return CheckedReal([](long double x, long double y) { return x * y; }, a, b);
+}
+
+long double RealDivide(long double a, long double b) {
+  return CheckedReal([](long double x, long double y) { return x / y; }, a, b);
+}

@@ -1,0 +1,36 @@
+#include "interpreter/vocabulary/file_dispatch.h"
+
+#include <array>
+
+#include "interpreter/errors/error_context.h"
+#include "interpreter/base/error_state.h"
+#include "interpreter/vocabulary/primitive_table.h"
+
+namespace {
+
+
+std::array<TFileHandler, PrimitiveTableSize> FileHandlers{};
+
+} // namespace
+
+void SetFileHandler(uint16_t code, TFileHandler handler)
+{
+    if (code < FileHandlers.size())
+        FileHandlers[code] = handler;
+}
+
+TValue DispatchFilePrimitives(uint16_t code, uint8_t count)
+{
+    const TFileHandler handler = code < FileHandlers.size() ? FileHandlers[code] : nullptr;
+    if (!handler)
+        return UnassignedPrimitive(code, count);
+    const TValue result = handler(code, count);
+    if (ErrorCode != 0 && FailedPrimitive == 0)
+        FailedPrimitive = code;
+    return result;
+}
+
+void InstallFilePrimitives()
+{
+    SetDispatcher(TDispatcherName::File, DispatchFilePrimitives);
+}

@@ -1,0 +1,39 @@
+#include "interpreter/vocabulary/truth_words.h"
+
+#include "interpreter/base/error_state.h"
+#include "interpreter/heap/objects.h"
+#include "interpreter/vocabulary/primitive_names.h"
+#include "interpreter/values/words.h"
+
+namespace {
+
+constexpr uint16_t FalseCode = 267;
+constexpr uint16_t TrueCode = 268;
+constexpr uint16_t NotTrueOrFalseError = 10;
+
+}  // namespace
+
+TValue TruthWord(bool value)
+{
+    const TValue symbol =
+        SymbolOfCode(value ? TrueCode : FalseCode, NameLanguage == SecondLanguage ? SelectSecondLanguage : 0);
+    if (symbol != Nil)
+        return Symbol(symbol).Name;
+    return MakeWord(value ? "true" : "false");
+}
+
+bool ReadTruthWord(TValue value, bool& result)
+{
+    if (IsKeyword(value, TrueCode)) {
+        result = true;
+        return true;
+    }
+    if (IsKeyword(value, FalseCode)) {
+        result = false;
+        return true;
+    }
+    ErrorCode = NotTrueOrFalseError;
+    ErrorDatum = value;
+    result = false;
+    return false;
+}

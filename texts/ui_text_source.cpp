@@ -1,0 +1,476 @@
+#include "texts/ui_text_table.h"
+
+// The table source; its format is described in ui_text_table.h.
+const std::string_view UiTextSource = R"TABLE(
+# Numbered texts and named menus of Kestrando.
+
+# Dialog captions and control texts
+1 OK
+2 Cancel
+5 &Help
+6 &Yes
+7 &No
+38 Pen &down
+39 Pen &up
+40 &Graphics only
+90 Stop
+198 &Delete
+199 Typed lines
+
+# Second names of options
+190 maxbmpfarbbits
+191 bmpkomprimieren
+192 palettebehalten
+193 speichern
+194 ton
+195 piepton
+196 großklein
+
+# Month names, long and short
+300 January
+301 February
+302 March
+303 April
+304 May
+305 June
+306 July
+307 August
+308 September
+309 October
+310 November
+311 December
+312 Jan
+313 Feb
+314 Mar
+315 Apr
+316 May
+317 Jun
+318 Jul
+319 Aug
+320 Sep
+321 Oct
+322 Nov
+323 Dec
+
+# Weekday names from Sunday, long and short
+324 Sunday
+325 Monday
+326 Tuesday
+327 Wednesday
+328 Thursday
+329 Friday
+330 Saturday
+331 Sun
+332 Mon
+333 Tue
+334 Wed
+335 Thu
+336 Fri
+337 Sat
+
+# Message texts: message text n is UI text 400 + n
+401 "array "
+402 % defined
+403 " is "
+404 Kestrando
+405 " = "
+406 " (no value)"
+453 &Restore
+454 &Move
+455 &Size
+456 Mi&nimize
+457 Ma&ximize
+458 &Close
+459 S&witch to...
+460 &Close
+461 Kestrando cannot start: there is not enough memory.
+462 Internal error %d. Kestrando has to stop.
+463 Kestrando needs a newer version of the system.
+464 Kestrando is already running.
+466 anfang
+502 fehler
+503 sprache
+504 auswahl
+505 hilfe
+506 hervorheben
+507 einrücken
+508 autopfad
+509 übungenverbergen
+510 kodiertspeichern
+511 rechtsklicks
+512 geheim
+513 drucken
+514 dezimal
+515 speichere16
+516 schrittweise
+517 ftasten
+523 \demos
+524 \images
+525 \tasks
+526 \projects
+527 \sounds
+528 \screens
+530 CLIPBOARD
+544 Kestrando
+
+# Error entries: ErrorTextCount (the index of the last entry), then the
+# template and detail of errors without a group, then one group for each
+# error group from 1 up: a template, the details of variants 0, 1, 2, ...,
+# and an entry beginning with "@" that closes the group.
+600 167
+601 #p reports error #N
+602 This error has no message of its own.
+# 1
+603 You don't say what to do with #H
+604 @
+# 2
+605 #p does not like #h as input
+606 This word cannot stand for a value here.
+607 A word is needed here.
+608 An array can hold at most 250 elements.
+609 The list is empty.
+610 The word is empty.
+611 The image has no phase of that number.
+612 A list is needed here.
+613 An array is needed here, or an array was given where a word is needed.
+614 A word that is not an array is needed here.
+615 The logarithm needs a number above 0.
+616 The square root needs a number that is not negative.
+617 This value is not allowed here.
+618 The list does not have the right form.
+619 The index lies beyond the end of the array.
+620 The index lies beyond the end of the word.
+621 The index lies beyond the end of the list.
+622 A number is needed here.
+623 A point, a list of two numbers, is needed here.
+624 A list of four items is needed here.
+625 There is no such wave file.
+626 The text is too long.
+627 This name has no chooser.
+628 A colour list needs three items.
+629 A list of five items is needed here.
+630 The array is empty.
+631 @
+# 3
+632 #h has no value
+633 @
+# 4
+634 I don't know how to #h
+635 @
+# 5
+636 #p cannot be carried out
+637
+638 The system refused a bitmap or a sound.
+639 No temporary file name could be made.
+640
+641 The picture program did not answer.
+642 An item editor could not be made.
+643 There is no room for the points of the polygon.
+644 The picture size could not be changed.
+645 This cannot stand here, or an image command lacks its operands.
+646 No temporary file for the clipboard could be made.
+647 @
+# 6
+648 #p needs a number from #a to #b, not #c
+649 @
+# 7
+650 Not enough inputs to #p
+651
+652 A property list has a key without a value.
+653 @
+# 8
+654 A closing parenthesis without an opening one
+655 @
+# 9
+656 Out of memory
+657 @
+# 10
+658 #p needs true or false, not #H
+659 @
+# 11
+660 #h is a reserved name
+661 It cannot be defined or edited.
+662 It cannot be listed.
+663 @
+# 12
+664 A parenthesis is still open at the end of the line
+665 @
+# 13
+666 #p cannot be used like this
+667 @
+# 14
+668 #p cannot divide by zero
+669 @
+# 15
+670 #p gives no output to #h
+671 @
+# 16
+672 #p cannot be used here
+673 Only inside a procedure.
+674 Not inside ask or each.
+675 Not while a file is being loaded.
+676 Not while a file is being loaded.
+677 END only closes a definition.
+678 Not inside a running instruction list.
+679
+680 Only inside a loop.
+681 @
+# 17
+682 Too many inputs to #p
+683 @
+# 18
+684 A word cannot have more than 65535 characters
+685 @
+# 19
+686 The text does not begin with a TO line
+687 @
+# 20
+688 #p needs a TEST before it
+689 @
+# 21
+690 No catch takes the tag #h
+691 @
+# 22
+692 Only one expression may stand inside parentheses
+693 @
+# 23
+694 A procedure cannot have more than 255 inputs
+695 @
+# 24
+696 #h is already defined
+697 @
+# 25
+698 Stopped
+699 @
+# 26
+700 #p cannot use the file #h
+701
+702 It cannot be created or written.
+703 The picture cannot be loaded.
+704 The picture cannot be saved.
+705 It cannot be opened or read.
+706 The file does not hold that many phases.
+707 @
+# 27
+708 #h is too large for an integer
+709 @
+# 28
+710 #p met a floating-point error
+711 @
+# 29
+712 #h cannot be edited
+713 The item editor could not be opened.
+714 A list holding an array cannot be edited as text.
+715 The text was cut while printing.
+716 The picture could not be written for editing.
+717 The word already has a procedure.
+718 The word already has a value.
+719 The word already has a property list.
+720 The variable has no value.
+721 The procedure is running.
+722 @
+# 30
+723 There are 4000 turtles already
+724 @
+# 31
+725 There is no turtle named #h
+726 @
+# 32
+727 #p needs a turtle that is told
+728 @
+# 33 (not in use)
+729 @
+# 34
+730 #h has no property list
+731 @
+# 35
+732 Ask and each cannot be nested more than 31 levels deep
+733 @
+# 36
+734 Text words and arrays cannot be mixed in one word
+735 @
+# 37
+736 The picture size could not be changed
+737 @
+# 38
+738 There is no folder #h
+739 @
+# 39
+740 There are no task files in the task folder
+741 @
+# 40
+742 There are no demonstration projects
+743 @
+# 41
+744 #p cannot go on
+745
+746
+747
+748 Saving is switched off.
+749
+750
+751 The picture program could not be started.
+752 @
+# 42
+753 #h is not a valid procedure name
+754 @
+# 43
+755 #h cannot be erased
+756 It is a variable without a value.
+757 The procedure is running.
+758 There is no such procedure.
+759 A primitive cannot be erased.
+760 @
+# 44
+761 A closing bracket without an opening one
+762 @
+# 45 (not in use)
+763 @
+# 46
+764 The text cannot be stored: it is too long, or memory is short
+765 @
+# 47 (not in use)
+766 @
+# 48
+767 The device reports: #h
+768 @
+
+# Error titles by report kind
+801 Stopped in #P, line #L
+802 "Error in #P, line #L: "
+803 Stopped
+804 "Error: "
+805 "Cannot load: "
+806 "Workspace error: "
+807 "Picture not saved: "
+808 "Procedure not stored: "
+
+# Labels of the input kinds; "@" gives no label
+900 @
+901 Name:
+902 Value:
+903 True or false:
+904 Number:
+905 Position or list:
+906 Text or size:
+907 Mode:
+908 List:
+909 File name:
+910 Instructions:
+911 Folder:
+912 Word:
+913 Property:
+914 @
+915 @
+916 @
+
+# Dialog buttons and second names of options
+3000 Copy && &close
+3001 Copy && &paste
+3008 formatieren
+3009 zeigeturtle
+3010 vieleck
+3011 maxbildfarbbits
+3012 farbbits
+3013 palette
+
+# Menus
+menu MAIN_MENU
+  popup &File
+    item 210 &New
+    item 211 &Open project...\tF3
+    item 2110 Open project &without starting...\tShift+F3
+    item 213 &Save\tF2
+    item 212 Save &as...
+    separator
+    item 200 &Load picture...
+    item 201 Save p&icture...
+    item 214 &Copy picture
+    item 215 &Paste picture
+    separator
+    item 204 Project &folder...
+    separator
+    item 800 E&xit\tAlt+X
+  end
+  popup &Edit
+    item 24320 Cu&t\tShift+Del
+    item 24321 &Copy\tCtrl+Ins
+    item 24322 &Paste\tShift+Ins
+    separator
+    item 309 Typed &lines...\tCtrl+K
+    separator
+    item 404 Clear &text
+    item 403 Clear &graphics
+    item 405 Clear &both
+  end
+  popup &Window
+    item 301 +checked &Split screen\tF6
+    item 302 &Graphics only\tF5
+    item 303 &Text only\tF7
+    separator
+    item 304 Show &procedures\tF4
+    item 306 Show speed &bar
+    item 997 B&utton panel\tF10
+    item 305 &Cascade tasks
+    item 920 +grayed &Next window\tCtrl+F6
+  end
+  popup &Turtles
+    item 502 &Show turtles\tNum +
+    item 501 &Hide turtles\tNum -
+    item 506 Show &all turtles\tShift+Num +
+    item 505 Hide a&ll turtles\tShift+Num -
+  end
+  popup &Options
+    item 401 &Screen...
+    separator
+    item 406 &German names
+    item 407 Error &dialogs
+    item 408 &Help option
+    item 409 &Highlighting
+    item 410 Auto &indent
+    item 411 &Automatic path
+    item 412 S&tepping
+  end
+  popup &Run
+    item 503 Run &startup\tCtrl+F9
+    item 500 S&top\tF12
+    separator
+    item 996 &Chooser\tF9
+    item 504 C&ommand chooser\tAlt+F9
+    separator
+    item 995 Open &task...\tF8
+    item 998 &Demonstrations...\tF11
+  end
+  popup &Help
+    item 600 &Help\tF1
+    separator
+    item 650 &About Kestrando...
+  end
+end
+
+menu RUN_TIME
+  popup &Program
+    item 500 S&top
+    separator
+    item 800 E&xit
+  end
+end
+
+menu EMPTY_MENU
+end
+
+menu GRMENU
+  item 350 &New turtle here
+  item 301 &Split screen
+  separator
+  item 214 &Copy picture
+  item 215 &Paste picture
+end
+
+menu GRMENU1
+  item 351 Pen &up
+  item 352 &Move turtle
+  separator
+  item 301 &Split screen
+end
+)TABLE";

@@ -1,0 +1,35 @@
+#include "windows/busy_cursor.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+bool (*UserProcedureRunning)() = nullptr;
+
+namespace {
+
+constexpr int kSavedLevels = 10;
+
+int Level = 0;
+
+bool HourglassAllowed(bool force) { return force || !UserProcedureRunning || !UserProcedureRunning(); }
+
+}  // namespace
+
+void BeginBusy(bool force) {
+  if (!HourglassAllowed(force)) return;
+  ++Level;
+  if (Level <= kSavedLevels) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+void EndBusy(bool force) {
+  if (!HourglassAllowed(force) || Level == 0) return;
+  if (Level <= kSavedLevels) QGuiApplication::restoreOverrideCursor();
+  --Level;
+}
+
+void ResetBusyCursor() {
+  for (; Level > 0; --Level)
+    if (Level <= kSavedLevels) QGuiApplication::restoreOverrideCursor();
+}
+
+int BusyLevel() { return Level; }

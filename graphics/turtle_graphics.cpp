@@ -1,5 +1,6 @@
 #include "graphics/turtle_graphics.h"
 
+#include "graphics/heap_connection.h"
 #include "graphics/sprite_compositor.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_shape.h"
@@ -14,6 +15,7 @@ uint8_t ImageMode = 0;
 
 void InitTurtleUnit()
 {
+    ConnectGraphicsToHeap();
     TellMask = 1;
     ToldChainMask = 1;
     FirstToldTurtle = Nil;

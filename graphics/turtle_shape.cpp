@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "interpreter/heap/objects.h"
+#include "interpreter/heap/regions.h"
 #include "interpreter/heap/roots.h"
 #include "platform/draw_context.h"
 #include "platform/gc_wrappers.h"
@@ -144,4 +145,13 @@ void LoadBuiltinShape()
     }
     const TValue image = ImageOfPhases(phases, BuiltinPhases);
     Turtle(TurtleTemplate).Shape = image;
+}
+
+void DeleteArrayImages(TValue array)
+{
+    const unsigned phases = Atom(array).Kind - ArrayKind;
+    for (unsigned n = 1; n <= phases; ++n)
+        ReleasePhaseBitmaps(ImagePhase(ArrayItem(array, n)));
+    Atom(array).Kind = ArrayKind;
+    Atom(array).Length = 0;
 }

@@ -13,6 +13,10 @@
 extern TValue EmptyImage;
 void MakeEmptyImage();
 
+// Deletes the bitmaps of every phase of an image that the caller alone owns,
+// zeroes their handles and makes the array the empty array.
+void DeleteArrayImages(TValue array);
+
 // The number of phases of an image; 0 for nil and for other values.
 unsigned PhaseCount(TValue image);
 // Phase n (from 1) of an image.

@@ -2,8 +2,7 @@
 
 #include <vector>
 
-#include "interpreter/heap/objects.h"
-#include "interpreter/heap/regions.h"
+#include "platform/heap_hooks.h"
 #include "platform/raster_target.h"
 
 uint8_t GdiRetryFlag = 1;
@@ -15,7 +14,7 @@ THandle CollectAndRetry(Create&& create)
 {
     THandle result = create();
     if (result == 0 && GdiRetryFlag == 1) {
-        BigClean();
+        PlatformHooks.CollectGarbage();
         result = create();
         GdiRetryFlag = 0;
         return result;
@@ -173,21 +172,6 @@ bool GdiResourcesLow()
     constexpr unsigned LowPercent = 5;
     if (GraphicsObjects().FreePercent() > LowPercent)
         return false;
-    BigClean();
+    PlatformHooks.CollectGarbage();
     return GraphicsObjects().FreePercent() <= LowPercent;
-}
-
-void DeleteArrayImages(TValue array)
-{
-    const unsigned phases = Atom(array).Kind - ArrayKind;
-    for (unsigned n = 1; n <= phases; ++n) {
-        TImagePhase& phase = ImagePhase(ArrayItem(array, n));
-        for (const uint16_t handle : {phase.ColourBitmap, phase.MaskBitmap})
-            if (handle != 0)
-                GraphicsObjects().Delete(handle);
-        phase.ColourBitmap = 0;
-        phase.MaskBitmap = 0;
-    }
-    Atom(array).Kind = ArrayKind;
-    Atom(array).Length = 0;
 }

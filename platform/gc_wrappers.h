@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <span>
 
-#include "interpreter/base/heap_value.h"
 #include "platform/draw_context.h"
 #include "platform/graphics_objects.h"
 
@@ -48,7 +47,3 @@ THandle CreateFontCharset(const TLogFont& request);
 // True when at most 5 percent of the graphics budget is free even after a
 // full collection.
 bool GdiResourcesLow();
-
-// Deletes the bitmaps of every phase of an image that the caller alone owns,
-// zeroes their handles and makes the array the empty array.
-void DeleteArrayImages(TValue array);

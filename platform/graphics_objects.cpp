@@ -4,7 +4,6 @@
 #include <utility>
 #include <variant>
 
-#include "interpreter/heap/regions.h"
 #include "platform/raster_target.h"
 
 namespace {
@@ -224,10 +223,5 @@ THandle TGraphicsObjects::Select(TDrawContext& dc, THandle handle)
 TGraphicsObjects& GraphicsObjects()
 {
     static TGraphicsObjects table;
-    static const bool hooked = [] {
-        DeleteBitmapHandle = [](uint16_t handle) { table.Delete(handle); };
-        return true;
-    }();
-    (void)hooked;
     return table;
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "interpreter/base/fatal_errors.h"
 #include "platform/draw_context.h"
+#include "platform/heap_hooks.h"
 
 THandle ProgramPaletteHandle = 0;
 
@@ -24,7 +24,7 @@ void PushDcPalette(TDrawContext* dc)
     if (!dc)
         return;
     if (PaletteStack.size() >= PaletteStackLimit)
-        InternalError(527);
+        PlatformInternalError(527);
     PaletteStack.push_back({dc, dc->Selected.Palette});
     dc->Selected.Palette = ProgramPaletteHandle;
 }
@@ -36,7 +36,7 @@ void PopDcPalette(TDrawContext* dc)
     const auto newest = std::find_if(PaletteStack.rbegin(), PaletteStack.rend(),
                                      [dc](const TPaletteStackEntry& e) { return e.Context == dc; });
     if (newest == PaletteStack.rend())
-        InternalError(528);
+        PlatformInternalError(528);
     dc->Selected.Palette = newest->Previous;
     PaletteStack.erase(std::next(newest).base());
 }

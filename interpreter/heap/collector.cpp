@@ -200,12 +200,8 @@ void DeletePhasesLeftBehind(TValue from)
     for (TValue phase = Region(from).FirstPhase; phase != Nil; phase = ImagePhase(phase).NextInRegion) {
         if (TagOf(phase) != TTag::ImagePhase)
             continue;
-        TImagePhase& p = ImagePhase(phase);
         ++DeletedImages;
-        if (p.ColourBitmap != 0)
-            DeleteBitmapHandle(p.ColourBitmap);
-        if (p.MaskBitmap != 0)
-            DeleteBitmapHandle(p.MaskBitmap);
+        ReleasePhaseBitmaps(ImagePhase(phase));
     }
 }
 

@@ -233,17 +233,20 @@ void BigClean()
         AgeInsert(region);
 }
 
+void ReleasePhaseBitmaps(TImagePhase& phase)
+{
+    for (uint16_t* handle : {&phase.ColourBitmap, &phase.MaskBitmap}) {
+        if (*handle != 0)
+            DeleteBitmapHandle(*handle);
+        *handle = 0;
+    }
+}
+
 void DeleteAllImageHandles()
 {
     for (TValue region = ObjectRegions; region != Nil; region = Region(region).Next) {
         for (TValue phase = Region(region).FirstPhase; phase != Nil; phase = ImagePhase(phase).NextInRegion) {
-            TImagePhase& p = ImagePhase(phase);
-            if (p.ColourBitmap != 0)
-                DeleteBitmapHandle(p.ColourBitmap);
-            if (p.MaskBitmap != 0)
-                DeleteBitmapHandle(p.MaskBitmap);
-            p.ColourBitmap = 0;
-            p.MaskBitmap = 0;
+            ReleasePhaseBitmaps(ImagePhase(phase));
         }
     }
 }

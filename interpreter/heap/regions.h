@@ -7,6 +7,8 @@
 
 #include "interpreter/base/heap_value.h"
 
+struct TImagePhase;
+
 #pragma pack(push, 1)
 
 // The first 40 bytes of every region block; objects follow at byte 40.
@@ -68,6 +70,9 @@ void DeleteAllImageHandles();
 
 // Deletes one bitmap handle of an image phase; set by the graphics side.
 extern void (*DeleteBitmapHandle)(uint16_t handle);
+
+// Deletes the phase's bitmaps and zeroes their handles.
+void ReleasePhaseBitmaps(TImagePhase& phase);
 
 // .mem: the memory statistics, one call of writeLine per line.
 void WriteMemoryStatistics(const std::function<void(std::string_view line)>& writeLine);

@@ -5,7 +5,9 @@
 #include "interpreter/heap/roots.h"
 #include "platform/gc_wrappers.h"
 #include "platform/graphics_objects.h"
-#include "raster_test_support.h"
+#include "graphics/heap_connection.h"
+#include "graphics/turtle_shape.h"
+#include "tests/platform/raster_test_support.h"
 
 namespace {
 
@@ -17,6 +19,7 @@ protected:
     {
         RasterTest::SetUp();
         ASSERT_TRUE(InitHeap());
+        ConnectGraphicsToHeap();
         GdiRetryFlag = 1;
     }
     void TearDown() override { Objects().SetBudget(TGraphicsObjects::DefaultBudget); }

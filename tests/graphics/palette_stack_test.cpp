@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "graphics/heap_connection.h"
 #include "platform/draw_context.h"
 #include "platform/palette_stack.h"
-#include "raster_test_support.h"
+#include "tests/platform/raster_test_support.h"
 
 namespace {
 
@@ -11,6 +12,7 @@ protected:
     void SetUp() override
     {
         RasterTest::SetUp();
+        ConnectGraphicsToHeap();
         ProgramPaletteHandle = 77;
         ASSERT_EQ(PaletteStackDepth(), 0u);
     }

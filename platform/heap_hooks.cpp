@@ -1,0 +1,12 @@
+#include "platform/heap_hooks.h"
+
+#include <cstdlib>
+
+TPlatformHooks PlatformHooks;
+
+void PlatformInternalError(uint16_t code)
+{
+    if (PlatformHooks.InternalError)
+        PlatformHooks.InternalError(code);
+    std::abort();
+}

@@ -3,7 +3,8 @@
 #include <QApplication>
 #include <QEventLoop>
 
-TConsoleHost& ConsoleHost() {
+TConsoleHost& ConsoleHost()
+{
     static TConsoleHost host;
     return host;
 }
@@ -11,21 +12,24 @@ TConsoleHost& ConsoleHost() {
 int HostRunState() { return ConsoleHost().runState ? ConsoleHost().runState() : 1; }
 int HostFunctionKeys() { return ConsoleHost().functionKeys ? ConsoleHost().functionKeys() : 1; }
 bool HostSoundOn() { return ConsoleHost().soundOn ? ConsoleHost().soundOn() : true; }
-void HostBeep() {
+void HostBeep()
+{
     if (ConsoleHost().beep)
         ConsoleHost().beep();
     else
         QApplication::beep();
 }
 
-void HostPumpMessages() {
+void HostPumpMessages()
+{
     if (ConsoleHost().pumpMessages)
         ConsoleHost().pumpMessages();
     else
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void HostWaitMessages() {
+void HostWaitMessages()
+{
     if (ConsoleHost().waitMessages)
         ConsoleHost().waitMessages();
     else

@@ -8,21 +8,21 @@
 #include <string_view>
 
 struct TChooserRequest {
-    std::string_view word;       // the word the chooser is for (may be empty)
-    bool fromEnter = false;      // the Enter chooser rather than F9
+    std::string_view word;   // the word the chooser is for (may be empty)
+    bool fromEnter = false;  // the Enter chooser rather than F9
 };
 
 struct TConsoleHost {
-    std::function<int()> runState;           // RunState; default 1 (interactive)
-    std::function<int()> functionKeys;       // FunctionKeys; default 1
-    std::function<bool()> soundOn;           // SoundOption; default on
-    std::function<void()> beep;              // Beep; default QApplication::beep
+    std::function<int()> runState;      // RunState; default 1 (interactive)
+    std::function<int()> functionKeys;  // FunctionKeys; default 1
+    std::function<bool()> soundOn;      // SoundOption; default on
+    std::function<void()> beep;         // Beep; default QApplication::beep
     // The application's pump and its wait; default Qt's event processing.
     std::function<void()> pumpMessages;
     std::function<void()> waitMessages;
-    std::function<void(int)> mainCommand;    // a main-window command (504, 998); default none
-    std::function<void()> closeMainWindow;   // WM_CLOSE to the main window; default none
-    std::function<void()> workspaceModified; // WorkspaceModified := 1
+    std::function<void(int)> mainCommand;     // a main-window command (504, 998); default none
+    std::function<void()> closeMainWindow;    // WM_CLOSE to the main window; default none
+    std::function<void()> workspaceModified;  // WorkspaceModified := 1
     std::function<void(std::string_view)> extensionsHistoryLine;
     std::function<void(std::string_view)> showHelpKeyword;
     // The choosers: true lets an Enter run; result receives the chosen text.

@@ -11,14 +11,16 @@
 namespace {
 
 // Clipboard text uses CR-LF line ends inside the program.
-std::string ToProgramLineEnds(const QString& text) {
+std::string ToProgramLineEnds(const QString& text)
+{
     QString normal = text;
     normal.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     normal.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     return QStringToCodePage(normal);
 }
 
-QString ToSystemLineEnds(std::string_view text) {
+QString ToSystemLineEnds(std::string_view text)
+{
     QString result = CodePageToQString(text);
     result.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return result;
@@ -28,51 +30,72 @@ class TWindowConsoleService final : public TConsoleService {
 public:
     uint16_t ReadKeyCode() override { return ConsoleWindowPtr ? ConsoleWindowPtr->ReadKey() : 255; }
     bool KeyPressed() override { return ConsoleWindowPtr && ConsoleWindowPtr->KeyPressed(); }
-    void DropMouseRest() override {
-        if (ConsoleWindowPtr) ConsoleWindowPtr->DropMouseRest();
+    void DropMouseRest() override
+    {
+        if (ConsoleWindowPtr)
+            ConsoleWindowPtr->DropMouseRest();
     }
-    void ClearText() override {
-        if (ConsoleWindowPtr) ConsoleWindowPtr->ClrScr();
+    void ClearText() override
+    {
+        if (ConsoleWindowPtr)
+            ConsoleWindowPtr->ClrScr();
     }
-    void GotoXY(int column, int row) override {
-        if (ConsoleWindowPtr) ConsoleWindowPtr->GotoXY(column, row);
+    void GotoXY(int column, int row) override
+    {
+        if (ConsoleWindowPtr)
+            ConsoleWindowPtr->GotoXY(column, row);
     }
     int WhereX() const override { return ConsoleWindowPtr ? ConsoleWindowPtr->WhereX() : 1; }
     int WhereY() const override { return ConsoleWindowPtr ? ConsoleWindowPtr->WhereY() : 1; }
     int Columns() const override { return ConsoleWindowPtr ? ConsoleWindowPtr->Columns() : 0; }
     int Rows() const override { return ConsoleWindowPtr ? ConsoleWindowPtr->Rows() : 0; }
-    void SetTextAttr(uint8_t attribute) override {
-        if (ConsoleWindowPtr) ConsoleWindowPtr->SetTextAttr(attribute);
+    void SetTextAttr(uint8_t attribute) override
+    {
+        if (ConsoleWindowPtr)
+            ConsoleWindowPtr->SetTextAttr(attribute);
     }
     uint8_t GetTextAttr() const override { return ConsoleWindowPtr ? ConsoleWindowPtr->GetTextAttr() : 0xF0; }
-    void HighlightOn() override {
-        if (ConsoleWindowPtr) ConsoleWindowPtr->HighlightOn();
+    void HighlightOn() override
+    {
+        if (ConsoleWindowPtr)
+            ConsoleWindowPtr->HighlightOn();
     }
-    void HighlightOff() override {
-        if (ConsoleWindowPtr) ConsoleWindowPtr->HighlightOff();
+    void HighlightOff() override
+    {
+        if (ConsoleWindowPtr)
+            ConsoleWindowPtr->HighlightOff();
     }
-    void Write(std::string_view text) override {
-        if (ConsoleWindowPtr) ConsoleWindowPtr->WriteChars(text);
+    void Write(std::string_view text) override
+    {
+        if (ConsoleWindowPtr)
+            ConsoleWindowPtr->WriteChars(text);
     }
-    std::string ReadLine(std::size_t size) override {
+    std::string ReadLine(std::size_t size) override
+    {
         return ConsoleWindowPtr ? ConsoleWindowPtr->ReadLine(size) : std::string("\r\n");
     }
-    std::string ReadLineEditor(std::string_view prompt, bool chooseOnEnter, bool keepInHistory) override {
+    std::string ReadLineEditor(std::string_view prompt, bool chooseOnEnter, bool keepInHistory) override
+    {
         return LineEditor().ReadLine(prompt, chooseOnEnter, keepInHistory);
     }
     void ClearTypeAhead() override { LineEditor().ClearTypeAhead(); }
     void RestartInputLine() override { LineEditor().RestartInputLine(); }
     bool LineEditorHasSelection() const override { return LineEditor().HasSelection(); }
-    std::string GetClipboardText(std::size_t size) override {
+    std::string GetClipboardText(std::size_t size) override
+    {
         const QClipboard* clipboard = QGuiApplication::clipboard();
-        if (!clipboard) return {};
+        if (!clipboard)
+            return {};
         std::string text = ToProgramLineEnds(clipboard->text());
-        if (text.size() > size) text.resize(size);
+        if (text.size() > size)
+            text.resize(size);
         return text;
     }
-    bool PutClipboardText(std::string_view text) override {
+    bool PutClipboardText(std::string_view text) override
+    {
         QClipboard* clipboard = QGuiApplication::clipboard();
-        if (!clipboard) return false;
+        if (!clipboard)
+            return false;
         clipboard->setText(ToSystemLineEnds(text));
         return true;
     }
@@ -84,7 +107,8 @@ TWindowConsoleService WindowConsoleService;
 
 }  // namespace
 
-void ConnectConsoleWindow(TConsoleWindow* window) {
+void ConnectConsoleWindow(TConsoleWindow* window)
+{
     ConsoleWindowPtr = window;
     InstallConsoleService(window ? &WindowConsoleService : nullptr);
 }

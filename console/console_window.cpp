@@ -24,7 +24,8 @@ namespace {
 
 constexpr uint16_t kStopError = 25;
 
-QColor QColorOfLogo(uint8_t number) {
+QColor QColorOfLogo(uint8_t number)
+{
     const TColourValue rgb = LogoColour(number);
     return QColor(RedOf(rgb), GreenOf(rgb), BlueOf(rgb));
 }
@@ -33,11 +34,14 @@ QColor BackgroundOf(uint8_t attribute) { return QColorOfLogo(attribute >> 4); }
 QColor TextOf(uint8_t attribute) { return QColorOfLogo(attribute & 0x0F); }
 
 // What the transcript records of a write: the characters and the line feeds.
-void RecordInTranscript(std::string_view text) {
+void RecordInTranscript(std::string_view text)
+{
     std::string shown;
     for (const char c : text)
-        if (static_cast<uint8_t>(c) >= 32 || c == '\n') shown += c;
-    if (!shown.empty()) WriteTranscript(CodePageToUtf8(shown));
+        if (static_cast<uint8_t>(c) >= 32 || c == '\n')
+            shown += c;
+    if (!shown.empty())
+        WriteTranscript(CodePageToUtf8(shown));
 }
 
 // Key codes of the key table; -1 queues nothing.
@@ -69,28 +73,37 @@ struct KeyChar {
 };
 
 constexpr std::array<KeyChar, 5> kCharKeys = {{
-    {Qt::Key_Return, 13}, {Qt::Key_Enter, 13}, {Qt::Key_Backspace, 8}, {Qt::Key_Escape, 27}, {Qt::Key_Tab, 9},
+    {Qt::Key_Return, 13},
+    {Qt::Key_Enter, 13},
+    {Qt::Key_Backspace, 8},
+    {Qt::Key_Escape, 27},
+    {Qt::Key_Tab, 9},
 }};
 
-QFont DefaultFixedFont() {
+QFont DefaultFixedFont()
+{
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setStyleStrategy(QFont::NoAntialias);
     return font;
 }
 
 // The character of a key as the keyboard gives it, in the internal code page.
-std::optional<uint8_t> CharacterOf(int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+std::optional<uint8_t> CharacterOf(int key, Qt::KeyboardModifiers modifiers, const QString& text)
+{
     const bool ctrl = modifiers & Qt::ControlModifier;
     const bool alt = modifiers & Qt::AltModifier;
     for (const auto& entry : kCharKeys)
-        if (entry.key == key) return (ctrl || alt) ? std::nullopt : std::optional<uint8_t>(entry.ch);
+        if (entry.key == key)
+            return (ctrl || alt) ? std::nullopt : std::optional<uint8_t>(entry.ch);
     if (ctrl && !alt) {
-        if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<uint8_t>(key - Qt::Key_A + 1);
+        if (key >= Qt::Key_A && key <= Qt::Key_Z)
+            return static_cast<uint8_t>(key - Qt::Key_A + 1);
         return std::nullopt;
     }
     if (!text.isEmpty()) {
         const char32_t ch = text.toUcs4().front();
-        if (ch < 32 || ch == 127) return std::nullopt;
+        if (ch < 32 || ch == 127)
+            return std::nullopt;
         return UnicodeToCodePage(ch);
     }
     if (!alt && key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde) {
@@ -104,10 +117,13 @@ std::optional<uint8_t> CharacterOf(int key, Qt::KeyboardModifiers modifiers, con
 }  // namespace
 
 TConsoleWindow::TConsoleWindow(QWidget* parent, const QString& caption, int visibleRowsWanted)
-    : TConsoleWindow(parent, caption, visibleRowsWanted, DefaultFixedFont()) {}
+    : TConsoleWindow(parent, caption, visibleRowsWanted, DefaultFixedFont())
+{
+}
 
 TConsoleWindow::TConsoleWindow(QWidget* parent, const QString& caption, int visibleRowsWanted, const QFont& font)
-    : TLogoWindow(parent), font_(font), visibleRowsWanted_(visibleRowsWanted) {
+    : TLogoWindow(parent), font_(font), visibleRowsWanted_(visibleRowsWanted)
+{
     setWindowTitle(caption);
     font_.setStyleStrategy(QFont::NoAntialias);
     setFont(font_);
@@ -134,16 +150,19 @@ TConsoleWindow::TConsoleWindow(QWidget* parent, const QString& caption, int visi
     UpdateVisibleCells(false);
 }
 
-TConsoleWindow::~TConsoleWindow() {
+TConsoleWindow::~TConsoleWindow()
+{
     ready_ = false;
-    if (ConsoleWindowPtr == this) ConnectConsoleWindow(nullptr);
+    if (ConsoleWindowPtr == this)
+        ConnectConsoleWindow(nullptr);
 }
 
 QSize TConsoleWindow::sizeHint() const { return QSize(columns_ * charWidth_, wantedHeight_); }
 
 // ---- event queue ----
 
-bool TConsoleWindow::QueueEvent(int count, uint16_t word1, uint16_t word2, uint16_t word3) {
+bool TConsoleWindow::QueueEvent(int count, uint16_t word1, uint16_t word2, uint16_t word3)
+{
     if (static_cast<int>(queue_.size()) + count > kQueueCapacity) {
         HostBeep();
         return false;
@@ -158,8 +177,10 @@ void TConsoleWindow::QueueChar(uint8_t ch, bool shift) { QueueEvent(1, ch + (shi
 
 void TConsoleWindow::TypeText(std::string_view text) { typing_.insert(typing_.end(), text.begin(), text.end()); }
 
-bool TConsoleWindow::QueueKey(int key, bool ctrl, bool shift) {
-    const auto entry = std::find_if(kKeyTable.begin(), kKeyTable.end(), [key](const KeyCodes& k) { return k.key == key; });
+bool TConsoleWindow::QueueKey(int key, bool ctrl, bool shift)
+{
+    const auto entry =
+        std::find_if(kKeyTable.begin(), kKeyTable.end(), [key](const KeyCodes& k) { return k.key == key; });
     int code = -1;
     if (entry != kKeyTable.end()) {
         code = ctrl ? (shift ? entry->ctrlShift : entry->ctrl) : (shift ? entry->shift : entry->plain);
@@ -167,11 +188,13 @@ bool TConsoleWindow::QueueKey(int key, bool ctrl, bool shift) {
         const int n = key - Qt::Key_F1 + 1;
         const int functionKeys = HostFunctionKeys();
         if (n == 12) {
-            if (ctrl || shift) return false;
+            if (ctrl || shift)
+                return false;
             if (functionKeys == 12) {
                 code = 70;
             } else {
-                if (HostRunState() > 1) Break();
+                if (HostRunState() > 1)
+                    Break();
                 return false;
             }
         } else if (shift) {
@@ -182,14 +205,17 @@ bool TConsoleWindow::QueueKey(int key, bool ctrl, bool shift) {
             code = 58 + n;
         }
     } else if (key == Qt::Key_Pause || key == Qt::Key_Cancel) {
-        if (ctrl && !shift && HostRunState() > 1) Break();
+        if (ctrl && !shift && HostRunState() > 1)
+            Break();
         return false;
     }
-    if (code < 0) return false;
+    if (code < 0)
+        return false;
     return QueueEvent(2, 0, static_cast<uint16_t>(code + (shift ? kShiftBit : 0)));
 }
 
-uint16_t TConsoleWindow::TakeWord() {
+uint16_t TConsoleWindow::TakeWord()
+{
     if (groupRest_ == 0 && !typing_.empty()) {
         const uint8_t ch = typing_.front();
         typing_.pop_front();
@@ -206,55 +232,72 @@ uint16_t TConsoleWindow::TakeWord() {
     return entry.word;
 }
 
-void TConsoleWindow::DropMouseRest() {
-    if (!groupIsMouse_) return;
-    for (; groupRest_ > 0 && !queue_.empty(); --groupRest_) queue_.pop_front();
+void TConsoleWindow::DropMouseRest()
+{
+    if (!groupIsMouse_)
+        return;
+    for (; groupRest_ > 0 && !queue_.empty(); --groupRest_)
+        queue_.pop_front();
     groupRest_ = 0;
 }
 
-bool TConsoleWindow::KeyPressed() {
-    if (!ready_) return false;
+bool TConsoleWindow::KeyPressed()
+{
+    if (!ready_)
+        return false;
     HostPumpMessages();
     return ready_ && HasInput();
 }
 
-uint16_t TConsoleWindow::ReadKey() {
-    if (!ready_) return 255;
+uint16_t TConsoleWindow::ReadKey()
+{
+    if (!ready_)
+        return 255;
     TrackCursor();
     if (!KeyPressed()) {
         waitingForInput_ = true;
-        if (focused_) ShowCursor();
+        if (focused_)
+            ShowCursor();
         while (ready_ && ErrorCode == 0 && !KeyPressed())
             HostWaitMessages();
-        if (focused_) HideCursor();
+        if (focused_)
+            HideCursor();
         waitingForInput_ = false;
     }
-    if (!ready_) return 255;
+    if (!ready_)
+        return 255;
     return HasInput() ? TakeWord() : 13;
 }
 
-void TConsoleWindow::Break() {
-    if (HostRunState() != 0 && ErrorCode == 0) ErrorCode = kStopError;
+void TConsoleWindow::Break()
+{
+    if (HostRunState() != 0 && ErrorCode == 0)
+        ErrorCode = kStopError;
 }
 
 // ---- output ----
 
-QRect TConsoleWindow::CellRect(int x, int y, int count) const {
+QRect TConsoleWindow::CellRect(int x, int y, int count) const
+{
     return QRect((x - originColumn_) * charWidth_, (y - originRow_) * lineHeight_, count * charWidth_, lineHeight_);
 }
 
-void TConsoleWindow::DrawRun(int from, int to) {
-    if (from < to) update(CellRect(from, cursorRow_, to - from));
+void TConsoleWindow::DrawRun(int from, int to)
+{
+    if (from < to)
+        update(CellRect(from, cursorRow_, to - from));
 }
 
-void TConsoleWindow::FillRow(int y) {
+void TConsoleWindow::FillRow(int y)
+{
     const std::size_t start = CellIndex(0, y);
     std::fill_n(chars_.begin() + start, columns_, ' ');
     std::fill_n(attrs_.begin() + start, columns_, attribute_);
     std::fill_n(highlighted_.begin() + start, columns_, 0);
 }
 
-void TConsoleWindow::NewLine(int& runFrom, int& runTo) {
+void TConsoleWindow::NewLine(int& runFrom, int& runTo)
+{
     DrawRun(runFrom, runTo);
     runFrom = runTo = 0;
     if (cursorRow_ + 1 < rows_) {
@@ -268,9 +311,12 @@ void TConsoleWindow::NewLine(int& runFrom, int& runTo) {
     update(CellRect(0, rows_ - 1, columns_));
 }
 
-void TConsoleWindow::WriteChars(std::string_view text) {
-    if (!ready_) return;
-    if (TranscriptEnabled()) RecordInTranscript(text);
+void TConsoleWindow::WriteChars(std::string_view text)
+{
+    if (!ready_)
+        return;
+    if (TranscriptEnabled())
+        RecordInTranscript(text);
     int runFrom = cursorColumn_;
     int runTo = cursorColumn_;
     for (const char c : text) {
@@ -299,18 +345,21 @@ void TConsoleWindow::WriteChars(std::string_view text) {
                 runFrom = std::min(runFrom, cursorColumn_);
             }
         } else if (byte == 7) {
-            if (HostSoundOn()) QApplication::beep();
+            if (HostSoundOn())
+                QApplication::beep();
         }
     }
     DrawRun(runFrom, runTo);
     TrackCursor();
 }
 
-std::string TConsoleWindow::ReadLine(std::size_t size) {
+std::string TConsoleWindow::ReadLine(std::size_t size)
+{
     std::string line;
     for (;;) {
         const uint8_t ch = ReadKey() & 0xFF;
-        if (ch == 13) break;
+        if (ch == 13)
+            break;
         if (ch == 8) {
             if (!line.empty()) {
                 line.pop_back();
@@ -326,14 +375,18 @@ std::string TConsoleWindow::ReadLine(std::size_t size) {
     return line;
 }
 
-void TConsoleWindow::GotoXY(int column, int row) {
+void TConsoleWindow::GotoXY(int column, int row)
+{
     cursorColumn_ = std::clamp(column - 1, 0, columns_ - 1);
     cursorRow_ = std::clamp(row - 1, 0, rows_ - 1);
-    if (caretShown_) update();
+    if (caretShown_)
+        update();
 }
 
-void TConsoleWindow::ClrScr() {
-    if (!ready_) return;
+void TConsoleWindow::ClrScr()
+{
+    if (!ready_)
+        return;
     const bool caretWasShown = caretShown_;
     HideCursor();
     std::fill(chars_.begin(), chars_.end(), ' ');
@@ -341,40 +394,49 @@ void TConsoleWindow::ClrScr() {
     std::fill(highlighted_.begin(), highlighted_.end(), 0);
     cursorColumn_ = cursorRow_ = originColumn_ = originRow_ = 0;
     update();
-    if (caretWasShown) ShowCursor();
+    if (caretWasShown)
+        ShowCursor();
 }
 
-std::string TConsoleWindow::RowText(int y) const {
+std::string TConsoleWindow::RowText(int y) const
+{
     std::string text(chars_.begin() + CellIndex(0, y), chars_.begin() + CellIndex(0, y) + columns_);
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
 }
 
-void TConsoleWindow::SetVisibleRows(int n) {
+void TConsoleWindow::SetVisibleRows(int n)
+{
     wantedHeight_ = std::max(2, std::min(rows_ - 1, n)) * lineHeight_;
     updateGeometry();
 }
 
 int TConsoleWindow::GetVisibleRows() const { return height() / lineHeight_; }
 
-void TConsoleWindow::ShowCursor() {
-    if (caretShown_) return;
+void TConsoleWindow::ShowCursor()
+{
+    if (caretShown_)
+        return;
     caretShown_ = true;
     update(CellRect(cursorColumn_, cursorRow_, 1));
 }
 
-void TConsoleWindow::HideCursor() {
-    if (!caretShown_) return;
+void TConsoleWindow::HideCursor()
+{
+    if (!caretShown_)
+        return;
     caretShown_ = false;
     update(CellRect(cursorColumn_, cursorRow_, 1));
 }
 
 // ---- scrolling ----
 
-void TConsoleWindow::ScrollTo(int column, int row) {
+void TConsoleWindow::ScrollTo(int column, int row)
+{
     column = std::clamp(column, 0, std::max(0, columns_ - visibleColumns_));
     row = std::clamp(row, 0, std::max(0, rows_ - visibleRows_));
-    if (column == originColumn_ && row == originRow_) return;
+    if (column == originColumn_ && row == originRow_)
+        return;
     const int dx = (originColumn_ - column) * charWidth_;
     const int dy = (originRow_ - row) * lineHeight_;
     originColumn_ = column;
@@ -382,21 +444,25 @@ void TConsoleWindow::ScrollTo(int column, int row) {
     scroll(dx, dy);
 }
 
-void TConsoleWindow::TrackCursor() {
+void TConsoleWindow::TrackCursor()
+{
     ScrollTo(std::max(cursorColumn_ - visibleColumns_ + 1, std::min(originColumn_, cursorColumn_)),
              std::max(cursorRow_ - visibleRows_ + 1, std::min(originRow_, cursorRow_)));
 }
 
-void TConsoleWindow::UpdateVisibleCells(bool sizeChanged) {
+void TConsoleWindow::UpdateVisibleCells(bool sizeChanged)
+{
     const int oldVisibleRows = visibleRows_;
     visibleColumns_ = width() / charWidth_;
     visibleRows_ = height() / lineHeight_;
     originColumn_ = std::clamp(originColumn_, 0, std::max(0, columns_ - visibleColumns_));
     originRow_ = std::clamp(originRow_, 0, std::max(0, rows_ - visibleRows_));
-    if (!sizeChanged) return;
+    if (!sizeChanged)
+        return;
     if (visibleRows_ > oldVisibleRows) {
-        originColumn_ = std::clamp(std::max(cursorColumn_ - visibleColumns_ + 1, std::min(originColumn_, cursorColumn_)), 0,
-                                   std::max(0, columns_ - visibleColumns_));
+        originColumn_ =
+            std::clamp(std::max(cursorColumn_ - visibleColumns_ + 1, std::min(originColumn_, cursorColumn_)), 0,
+                       std::max(0, columns_ - visibleColumns_));
         originRow_ = std::clamp(cursorRow_ - visibleRows_ + 1, 0, std::max(0, rows_ - visibleRows_));
         update();
     } else {
@@ -404,14 +470,16 @@ void TConsoleWindow::UpdateVisibleCells(bool sizeChanged) {
     }
 }
 
-void TConsoleWindow::resizeEvent(QResizeEvent* event) {
+void TConsoleWindow::resizeEvent(QResizeEvent* event)
+{
     QWidget::resizeEvent(event);
     UpdateVisibleCells(true);
 }
 
 // ---- paint ----
 
-void TConsoleWindow::paintEvent(QPaintEvent* event) {
+void TConsoleWindow::paintEvent(QPaintEvent* event)
+{
     QPainter painter(this);
     painter.setFont(font_);
     const QRect area = event->rect();
@@ -455,23 +523,29 @@ void TConsoleWindow::paintEvent(QPaintEvent* event) {
 
 bool TConsoleWindow::focusNextPrevChild(bool) { return false; }
 
-void TConsoleWindow::KeyDown(int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+void TConsoleWindow::KeyDown(int key, Qt::KeyboardModifiers modifiers, const QString& text)
+{
     const bool shift = modifiers & Qt::ShiftModifier;
     const bool ctrl = modifiers & Qt::ControlModifier;
-    const bool tableKey = std::any_of(kKeyTable.begin(), kKeyTable.end(), [key](const KeyCodes& k) { return k.key == key; });
+    const bool tableKey =
+        std::any_of(kKeyTable.begin(), kKeyTable.end(), [key](const KeyCodes& k) { return k.key == key; });
     if (tableKey || (key >= Qt::Key_F1 && key <= Qt::Key_F12) || key == Qt::Key_Pause || key == Qt::Key_Cancel) {
         QueueKey(key, ctrl, shift);
         return;
     }
-    if (const auto ch = CharacterOf(key, modifiers, text)) QueueChar(*ch, shift);
+    if (const auto ch = CharacterOf(key, modifiers, text))
+        QueueChar(*ch, shift);
 }
 
-void TConsoleWindow::keyPressEvent(QKeyEvent* event) {
-    for (int i = 0; i < std::max(1, event->count()); ++i) KeyDown(event->key(), event->modifiers(), event->text());
+void TConsoleWindow::keyPressEvent(QKeyEvent* event)
+{
+    for (int i = 0; i < std::max(1, event->count()); ++i)
+        KeyDown(event->key(), event->modifiers(), event->text());
     event->accept();
 }
 
-uint16_t TConsoleWindow::MouseCell(QPointF point) const {
+uint16_t TConsoleWindow::MouseCell(QPointF point) const
+{
     const int x = static_cast<int>(point.x());
     const int y = static_cast<int>(point.y());
     const int column = std::min(columns_, std::max(0, (x + charWidth_ / 2) / charWidth_) + originColumn_ + 1);
@@ -479,27 +553,33 @@ uint16_t TConsoleWindow::MouseCell(QPointF point) const {
     return static_cast<uint16_t>(row * 256 + column);
 }
 
-void TConsoleWindow::MouseButtonEvent(uint16_t code, QPointF point) {
+void TConsoleWindow::MouseButtonEvent(uint16_t code, QPointF point)
+{
     const uint16_t cell = MouseCell(point);
     lastMouseColumn_ = cell & 0xFF;
     lastMouseRow_ = cell >> 8;
     QueueEvent(3, 0, code, cell);
 }
 
-void TConsoleWindow::mousePressEvent(QMouseEvent* event) {
+void TConsoleWindow::mousePressEvent(QMouseEvent* event)
+{
     if (event->button() == Qt::RightButton) {
-        if (ConsoleHost().mainCommand) ConsoleHost().mainCommand(504);
+        if (ConsoleHost().mainCommand)
+            ConsoleHost().mainCommand(504);
         return;
     }
-    if (event->button() != Qt::LeftButton) return;
+    if (event->button() != Qt::LeftButton)
+        return;
     setFocus(Qt::MouseFocusReason);
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     MouseButtonEvent(static_cast<uint16_t>(129 + (ctrl ? 4 : 0) + (shift ? kShiftBit : 0)), event->position());
 }
 
-void TConsoleWindow::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
+void TConsoleWindow::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
     if (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) {
         mousePressEvent(event);
         return;
@@ -508,39 +588,52 @@ void TConsoleWindow::mouseDoubleClickEvent(QMouseEvent* event) {
     MouseButtonEvent(132, event->position());
 }
 
-void TConsoleWindow::mouseMoveEvent(QMouseEvent* event) {
-    if (!(event->buttons() & Qt::LeftButton)) return;
+void TConsoleWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
     const uint16_t cell = MouseCell(event->position());
-    if ((cell & 0xFF) == lastMouseColumn_ && (cell >> 8) == lastMouseRow_) return;
+    if ((cell & 0xFF) == lastMouseColumn_ && (cell >> 8) == lastMouseRow_)
+        return;
     lastMouseColumn_ = cell & 0xFF;
     lastMouseRow_ = cell >> 8;
     QueueEvent(3, 0, doubleClickDrag_ ? 134 : 385, cell);
 }
 
-void TConsoleWindow::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
+void TConsoleWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
     lastMouseColumn_ = lastMouseRow_ = kNoMouseCell;
     doubleClickDrag_ = false;
 }
 
-void TConsoleWindow::focusInEvent(QFocusEvent* event) {
+void TConsoleWindow::focusInEvent(QFocusEvent* event)
+{
     QWidget::focusInEvent(event);
     focused_ = true;
-    if (waitingForInput_) ShowCursor();
+    if (waitingForInput_)
+        ShowCursor();
 }
 
-void TConsoleWindow::focusOutEvent(QFocusEvent* event) {
+void TConsoleWindow::focusOutEvent(QFocusEvent* event)
+{
     QWidget::focusOutEvent(event);
-    if (waitingForInput_) HideCursor();
+    if (waitingForInput_)
+        HideCursor();
     focused_ = false;
 }
 
-void TConsoleWindow::showEvent(QShowEvent* event) {
+void TConsoleWindow::showEvent(QShowEvent* event)
+{
     QWidget::showEvent(event);
-    if (focused_ && waitingForInput_) ShowCursor();
+    if (focused_ && waitingForInput_)
+        ShowCursor();
 }
 
-void TConsoleWindow::hideEvent(QHideEvent* event) {
+void TConsoleWindow::hideEvent(QHideEvent* event)
+{
     QWidget::hideEvent(event);
-    if (focused_ && waitingForInput_) HideCursor();
+    if (focused_ && waitingForInput_)
+        HideCursor();
 }

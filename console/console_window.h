@@ -99,7 +99,8 @@ private:
         uint8_t groupSize;  // at the first word of a group, else 0
     };
 
-    std::size_t CellIndex(int x, int y) const {
+    std::size_t CellIndex(int x, int y) const
+    {
         return static_cast<std::size_t>((y + lineOrigin_) % rows_) * columns_ + x;
     }
     bool HasInput() const { return !typing_.empty() || !queue_.empty(); }

@@ -2,13 +2,15 @@
 
 std::string HistoryBuffer;
 
-void AppendHistory(std::string_view line) {
+void AppendHistory(std::string_view line)
+{
     if (HistoryBuffer.size() + line.size() + 2 > kHistorySize) {
         std::size_t dropped = 0;
         bool found = false;
         while (dropped < line.size() + 2) {
             const std::size_t next = HistoryBuffer.find("\r\n", dropped);
-            if (next == std::string::npos) break;
+            if (next == std::string::npos)
+                break;
             dropped = next + 2;
             found = true;
         }

@@ -28,34 +28,41 @@ constexpr std::array<TControlTemplate, 6> kControls = {{
 
 constexpr TDialogTemplate kBufDialog = {199, 18, 18, 228, 171, kControls};
 
-QString HistoryAsText() {
+QString HistoryAsText()
+{
     QString text = CodePageToQString(HistoryBuffer);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return text;
 }
 
-std::string TextAsHistory(const QString& text) {
+std::string TextAsHistory(const QString& text)
+{
     QString lines = text;
     lines.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     std::string history = QStringToCodePage(lines);
-    if (history.size() > kHistorySize) history.resize(kHistorySize);
+    if (history.size() > kHistorySize)
+        history.resize(kHistorySize);
     return history;
 }
 
 }  // namespace
 
 THistoryDialog::THistoryDialog(QWidget* owner, std::function<void()> ownerPaste)
-    : TLogoDialog(owner, kBufDialog), ownerPaste_(std::move(ownerPaste)) {
+    : TLogoDialog(owner, kBufDialog), ownerPaste_(std::move(ownerPaste))
+{
     edit_ = qobject_cast<QPlainTextEdit*>(DialogControl(*this, kHistoryEdit));
 }
 
-void THistoryDialog::SetupWindow() {
+void THistoryDialog::SetupWindow()
+{
     edit_->setPlainText(HistoryAsText());
     edit_->moveCursor(QTextCursor::Start);
 }
 
-bool THistoryDialog::CopySelection() {
-    if (!edit_->textCursor().hasSelection()) edit_->selectAll();
+bool THistoryDialog::CopySelection()
+{
+    if (!edit_->textCursor().hasSelection())
+        edit_->selectAll();
     if (!edit_->textCursor().hasSelection()) {
         HostBeep();
         return false;
@@ -64,34 +71,40 @@ bool THistoryDialog::CopySelection() {
     return true;
 }
 
-void THistoryDialog::Command(int id) {
+void THistoryDialog::Command(int id)
+{
     switch (id) {
-        case IDOK:
-            if (edit_->document()->isModified()) HistoryBuffer = TextAsHistory(edit_->toPlainText());
-            done(IDOK);
-            break;
-        case kCopyAndClose:
-            if (CopySelection()) Command(IDOK);
-            break;
-        case kCopyAndPaste:
-            if (parentWidget() && CopySelection()) {
-                if (ownerPaste_) ownerPaste_();
-                Command(IDOK);
-            }
-            break;
-        case kDelete: {
-            QTextCursor cursor = edit_->textCursor();
-            if (!cursor.hasSelection()) cursor.select(QTextCursor::Document);
-            cursor.removeSelectedText();
-            break;
+    case IDOK:
+        if (edit_->document()->isModified())
+            HistoryBuffer = TextAsHistory(edit_->toPlainText());
+        done(IDOK);
+        break;
+    case kCopyAndClose:
+        if (CopySelection())
+            Command(IDOK);
+        break;
+    case kCopyAndPaste:
+        if (parentWidget() && CopySelection()) {
+            if (ownerPaste_)
+                ownerPaste_();
+            Command(IDOK);
         }
-        default:
-            TLogoDialog::Command(id);
-            break;
+        break;
+    case kDelete: {
+        QTextCursor cursor = edit_->textCursor();
+        if (!cursor.hasSelection())
+            cursor.select(QTextCursor::Document);
+        cursor.removeSelectedText();
+        break;
+    }
+    default:
+        TLogoDialog::Command(id);
+        break;
     }
 }
 
-void RunBufDialog(QWidget* owner, std::function<void()> ownerPaste) {
+void RunBufDialog(QWidget* owner, std::function<void()> ownerPaste)
+{
     THistoryDialog dialog(owner, std::move(ownerPaste));
     ExecDialog(dialog);
 }

@@ -14,28 +14,35 @@
 
 namespace {
 
-std::optional<std::deque<std::string>> LoadScript() {
+std::optional<std::deque<std::string>> LoadScript()
+{
     const char* name = std::getenv("KESTRANDO_SCRIPT");
-    if (!name || !*name) return std::nullopt;
+    if (!name || !*name)
+        return std::nullopt;
     std::deque<std::string> lines;
     QFile file(QString::fromLocal8Bit(name));
     if (file.open(QIODevice::ReadOnly)) {
         const QStringList all = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
         for (QString line : all) {
-            if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+            if (line.endsWith(QLatin1Char('\r')))
+                line.chop(1);
             lines.push_back(QStringToCodePage(line));
         }
-        if (!lines.empty() && lines.back().empty()) lines.pop_back();
+        if (!lines.empty() && lines.back().empty())
+            lines.pop_back();
     }
     return lines;
 }
 
 }  // namespace
 
-void FeedScriptLine() {
+void FeedScriptLine()
+{
     static std::optional<std::deque<std::string>> script = LoadScript();
-    if (!script || !ConsoleWindowPtr) return;
-    if (script->empty()) EndProgram(0);
+    if (!script || !ConsoleWindowPtr)
+        return;
+    if (script->empty())
+        EndProgram(0);
     ConsoleWindowPtr->TypeText(script->front() + '\r');
     script->pop_front();
 }

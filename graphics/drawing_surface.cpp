@@ -192,8 +192,8 @@ TColourValue TGraphWindow::GetPicturePixel(int x, int y)
     return pixel;
 }
 
-bool TGraphWindow::FloodFill(int x, int y, TColourValue fill, TColourValue border, uint8_t pattern,
-                             bool borderMode, const std::optional<TRect>& region)
+bool TGraphWindow::FloodFill(int x, int y, TColourValue fill, TColourValue border, uint8_t pattern, bool borderMode,
+                             const std::optional<TRect>& region)
 {
     if (!FReady)
         return false;
@@ -205,8 +205,8 @@ bool TGraphWindow::FloodFill(int x, int y, TColourValue fill, TColourValue borde
     if (region)
         dc.SetClip(*region);
     const TColourValue target = borderMode ? ColourToRgb(border) : dc.GetPixel(x, y);
-    const bool filled = target != InvalidColour &&
-                        dc.FloodFill(x, y, target, borderMode ? TFloodMode::Border : TFloodMode::Surface);
+    const bool filled =
+        target != InvalidColour && dc.FloodFill(x, y, target, borderMode ? TFloodMode::Border : TFloodMode::Surface);
     dc.ClearClip();
     SelectObject(dc, previous);
     DeleteObject(brush);
@@ -250,8 +250,8 @@ void TGraphWindow::RefreshWindowFromPicture()
 {
     if (!FReady)
         return;
-    BlitImage(FWindowImage, {0, 0, FWindowImage.width(), FWindowImage.height()}, -FOriginX, -FOriginY,
-              FPictureWidth, FPictureHeight, Picture(), 0, 0, TBlitOp::Copy, {});
+    BlitImage(FWindowImage, {0, 0, FWindowImage.width(), FWindowImage.height()}, -FOriginX, -FOriginY, FPictureWidth,
+              FPictureHeight, Picture(), 0, 0, TBlitOp::Copy, {});
     InvalidateWindow({0, 0, FClientWidth, FClientHeight});
 }
 

@@ -1,8 +1,8 @@
 #include "graphics/graph_window.h"
 
 #include <QGuiApplication>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -100,20 +100,11 @@ void TGraphWindow::AcquireWindowDC()
     SetupContext(FWindowDc);
 }
 
-void TGraphWindow::ReleaseWindowDC()
-{
-    FWindowDc.SetTarget(nullptr);
-}
+void TGraphWindow::ReleaseWindowDC() { FWindowDc.SetTarget(nullptr); }
 
-TDrawContext& TGraphWindow::PictureContext()
-{
-    return *GraphicsObjects().Context(FPictureDc);
-}
+TDrawContext& TGraphWindow::PictureContext() { return *GraphicsObjects().Context(FPictureDc); }
 
-QImage& TGraphWindow::Picture()
-{
-    return *PictureContext().Target();
-}
+QImage& TGraphWindow::Picture() { return *PictureContext().Target(); }
 
 void TGraphWindow::SetupWindow()
 {
@@ -165,8 +156,8 @@ void TGraphWindow::Paint(const TRect& rect)
     const TRect area = rect.Intersected({0, 0, FWindowImage.width(), FWindowImage.height()});
     if (area.IsEmpty())
         return;
-    BlitImage(FWindowImage, area, -FOriginX, -FOriginY, FPictureWidth, FPictureHeight, Picture(), 0, 0,
-              TBlitOp::Copy, {});
+    BlitImage(FWindowImage, area, -FOriginX, -FOriginY, FPictureWidth, FPictureHeight, Picture(), 0, 0, TBlitOp::Copy,
+              {});
     const TRect picture = area.Shifted(FOriginX, FOriginY).Intersected(PictureBounds());
     if (!picture.IsEmpty())
         RedrawTurtlesInRect({picture.Left, picture.Top, picture.Right - 1, picture.Bottom - 1});
@@ -178,10 +169,7 @@ void TGraphWindow::InvalidateWindow(const TRect& rect)
     update(QRect(rect.Left + BorderWidth, rect.Top + BorderWidth, rect.Width(), rect.Height()));
 }
 
-void TGraphWindow::ShowPictureRect(const TRect& rect)
-{
-    InvalidateWindow(rect.Shifted(-FOriginX, -FOriginY));
-}
+void TGraphWindow::ShowPictureRect(const TRect& rect) { InvalidateWindow(rect.Shifted(-FOriginX, -FOriginY)); }
 
 void TGraphWindow::clean()
 {
@@ -288,8 +276,8 @@ void TGraphWindow::FitGraphWindow(int availableWidth, int availableHeight, bool 
     }
     const int w = std::max(2 * BorderWidth + std::min(FPictureWidth + (vertical ? barWidth - BorderWidth : 0), a),
                            2 * BorderWidth);
-    const int h = std::max(
-        2 * BorderWidth + std::min(FPictureHeight + (horizontal ? barHeight - BorderWidth : 0), b), 2 * BorderWidth);
+    const int h = std::max(2 * BorderWidth + std::min(FPictureHeight + (horizontal ? barHeight - BorderWidth : 0), b),
+                           2 * BorderWidth);
     const int x = centre ? (a - w) / 2 : -1;
     const int y = (centre ? (b - h) / 2 : -1) + top;
     const bool sameSize = width() == w && height() == h;

@@ -40,8 +40,8 @@ struct TTint {
 
 // What BeginText is given.
 struct TTextRequest {
-    std::string Face;  // code-page text; empty: the system font
-    int Size = 0;      // points
+    std::string Face;       // code-page text; empty: the system font
+    int Size = 0;           // points
     long double Angle = 0;  // degrees, counter-clockwise
     int Weight = 400;
     uint8_t CharSet = 1;

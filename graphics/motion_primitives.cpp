@@ -13,15 +13,15 @@
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/roots.h"
+#include "interpreter/heap/value_stack.h"
 #include "interpreter/values/list_building.h"
-#include "interpreter/workspace/logo_options.h"
 #include "interpreter/values/number_atoms.h"
 #include "interpreter/values/real6.h"
-#include "interpreter/vocabulary/truth_words.h"
 #include "interpreter/values/typed_inputs.h"
 #include "interpreter/values/value_predicates.h"
-#include "interpreter/heap/value_stack.h"
 #include "interpreter/values/words.h"
+#include "interpreter/vocabulary/truth_words.h"
+#include "interpreter/workspace/logo_options.h"
 
 namespace {
 
@@ -238,9 +238,9 @@ void setpencolour()
     BeginSceneUpdate();
     for (LocalRoot t = ToldTurtles(); t != Nil; t = Turtle(t).NextTold) {
         TTurtle& turtle = Turtle(t);
-        const bool changed = turtle.PenColour != number ||
-                             (number == 255 && (turtle.PenRgb[0] != rgb[0] || turtle.PenRgb[1] != rgb[1] ||
-                                                turtle.PenRgb[2] != rgb[2]));
+        const bool changed =
+            turtle.PenColour != number ||
+            (number == 255 && (turtle.PenRgb[0] != rgb[0] || turtle.PenRgb[1] != rgb[1] || turtle.PenRgb[2] != rgb[2]));
         turtle.PenColour = turtle.FillColour = number;
         for (int i = 0; i < 3; ++i)
             turtle.PenRgb[i] = turtle.FillRgb[i] = rgb[i];

@@ -14,8 +14,7 @@ namespace {
 constexpr TBlitColours MaskColours{Rgb(0, 0, 0), Rgb(255, 255, 255), Rgb(255, 255, 255)};
 
 // A bitmap, with one more try after a full collection.
-template <class Create>
-THandle WithSecondTry(Create&& create)
+template <class Create> THandle WithSecondTry(Create&& create)
 {
     THandle handle = create();
     if (handle == 0) {
@@ -153,8 +152,8 @@ void TGraphWindow::StampPicture(int x, int y, const TCapturedBitmaps& bitmaps, b
     DeleteObject(madeHere);
 }
 
-void TGraphWindow::DrawMonoBitmap(int x, int y, int sourceX, int sourceY, int width, int height,
-                                  TColourValue colour, THandle bitmap)
+void TGraphWindow::DrawMonoBitmap(int x, int y, int sourceX, int sourceY, int width, int height, TColourValue colour,
+                                  THandle bitmap)
 {
     const QImage* source = GraphicsObjects().Bitmap(bitmap);
     if (!FReady || !source)

@@ -39,7 +39,8 @@ void TSceneRequestQueue::Park(TSceneRequest request, std::string_view name)
         return;
     if (FCount == Capacity) {
         auto end = FEntries.begin() + FCount;
-        auto victim = std::find_if(FEntries.begin(), end, [&](const TParkedRequest& r) { return SameTarget(r, entry); });
+        auto victim =
+            std::find_if(FEntries.begin(), end, [&](const TParkedRequest& r) { return SameTarget(r, entry); });
         if (victim == end)
             victim = FEntries.begin();
         std::move(victim + 1, end, victim);

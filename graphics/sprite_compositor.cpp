@@ -230,7 +230,8 @@ void AddDirtyRect(const TPictureRect& rect)
         Threshold = old;
         for (int top = r.Top; top <= r.Bottom; top += SplitSize)
             for (int left = r.Left; left <= r.Right; left += SplitSize)
-                AddDirtyRect({left, top, std::min(left + SplitSize - 1, r.Right), std::min(top + SplitSize - 1, r.Bottom)});
+                AddDirtyRect(
+                    {left, top, std::min(left + SplitSize - 1, r.Right), std::min(top + SplitSize - 1, r.Bottom)});
         return;
     }
     size_t best = Dirty.size();
@@ -238,8 +239,8 @@ void AddDirtyRect(const TPictureRect& rect)
     for (size_t i = Dirty.size(); i-- > 0;) {
         const TPictureRect& listed = Dirty[i];
         const TPictureRect u = Union(listed, r);
-        const int growth = (listed.Left - u.Left) + (listed.Top - u.Top) + (u.Right - listed.Right) +
-                           (u.Bottom - listed.Bottom);
+        const int growth =
+            (listed.Left - u.Left) + (listed.Top - u.Top) + (u.Right - listed.Right) + (u.Bottom - listed.Bottom);
         if (growth == 0)
             return;
         if (u.Right - u.Left < Threshold && u.Bottom - u.Top < Threshold &&

@@ -9,16 +9,16 @@
 #include "graphics/turtle_shape.h"
 #include "graphics/turtle_surface.h"
 #include "graphics/world_extents.h"
-#include "interpreter/host/console_service.h"
-#include "interpreter/errors/error_context.h"
 #include "interpreter/base/error_state.h"
-#include "interpreter/host/evaluator_hooks.h"
+#include "interpreter/errors/error_context.h"
 #include "interpreter/heap/roots.h"
-#include "interpreter/vocabulary/primitive_table.h"
-#include "interpreter/vocabulary/truth_words.h"
+#include "interpreter/heap/value_stack.h"
+#include "interpreter/host/console_service.h"
+#include "interpreter/host/evaluator_hooks.h"
 #include "interpreter/values/typed_inputs.h"
 #include "interpreter/values/value_predicates.h"
-#include "interpreter/heap/value_stack.h"
+#include "interpreter/vocabulary/primitive_table.h"
+#include "interpreter/vocabulary/truth_words.h"
 
 namespace {
 
@@ -70,28 +70,21 @@ bool ReadInputs(const TEntry& entry, TTurtleArguments& a)
     return false;
 }
 
-template <void (*F)()>
-TValue Command(TTurtleArguments&)
+template <void (*F)()> TValue Command(TTurtleArguments&)
 {
     F();
     return Nil;
 }
 
-template <TValue (*F)()>
-TValue Query(TTurtleArguments&)
-{
-    return F();
-}
+template <TValue (*F)()> TValue Query(TTurtleArguments&) { return F(); }
 
-template <void (*F)(const TNumberBuffer&)>
-TValue NumberCommand(TTurtleArguments& a)
+template <void (*F)(const TNumberBuffer&)> TValue NumberCommand(TTurtleArguments& a)
 {
     F(a.Numbers[0]);
     return Nil;
 }
 
-template <uint8_t State>
-TValue PenStateCommand(TTurtleArguments&)
+template <uint8_t State> TValue PenStateCommand(TTurtleArguments&)
 {
     SetPenState(State);
     return Nil;

@@ -11,15 +11,15 @@
 
 // How the dispatcher reads a handler's inputs.
 enum class TTurtleInputs : uint8_t {
-    None,        // pops nothing
-    Own,         // the handler pops its own inputs (count given)
-    Number,      // one number
+    None,    // pops nothing
+    Own,     // the handler pops its own inputs (count given)
+    Number,  // one number
     TwoNumbers,
     Value,
     TwoValues,
-    Integer,     // an integer in the entry's range
-    Truth,       // true or false
-    List,        // a list (the list error otherwise)
+    Integer,  // an integer in the entry's range
+    Truth,    // true or false
+    List,     // a list (the list error otherwise)
 };
 
 // What the dispatcher read; values stay protected while the handler runs.
@@ -35,8 +35,7 @@ using TTurtleHandler = TValue (*)(TTurtleArguments& arguments);
 
 // Installs the handler of one code; later parts add theirs the same way.
 // low and high bound an Integer input.
-void SetTurtleHandler(uint16_t code, TTurtleInputs inputs, TTurtleHandler handler, int32_t low = 0,
-                      int32_t high = 0);
+void SetTurtleHandler(uint16_t code, TTurtleInputs inputs, TTurtleHandler handler, int32_t low = 0, int32_t high = 0);
 
 TValue DispatchTurtlePrimitives(uint16_t code, uint8_t count);
 

@@ -9,10 +9,10 @@
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/roots.h"
+#include "interpreter/heap/value_stack.h"
 #include "interpreter/values/real6.h"
 #include "interpreter/values/typed_inputs.h"
 #include "interpreter/values/value_predicates.h"
-#include "interpreter/heap/value_stack.h"
 #include "interpreter/values/word_tree.h"
 #include "interpreter/values/words.h"
 #include "platform/graphics_objects.h"
@@ -258,8 +258,8 @@ unsigned TurtleCount()
     return n;
 }
 
-TValue CreateTurtle(std::string_view name, long double homeX, long double homeY, long double homeHeading,
-                    bool penDown, bool shown, bool tell, bool phaseFixed, std::string_view shapeText)
+TValue CreateTurtle(std::string_view name, long double homeX, long double homeY, long double homeHeading, bool penDown,
+                    bool shown, bool tell, bool phaseFixed, std::string_view shapeText)
 {
     LocalRoot turtle;
     if (LookupTurtle(name, turtle.ref())) {

@@ -46,8 +46,8 @@ bool AnyTurtleShown();
 unsigned TurtleCount();
 
 // Creates or resets a named turtle; nil with ErrorCode set on failure.
-TValue CreateTurtle(std::string_view name, long double homeX, long double homeY, long double homeHeading,
-                    bool penDown, bool shown, bool tell, bool phaseFixed, std::string_view shapeText);
+TValue CreateTurtle(std::string_view name, long double homeX, long double homeY, long double homeHeading, bool penDown,
+                    bool shown, bool tell, bool phaseFixed, std::string_view shapeText);
 // Appends a turtle record read from a project file.
 void InsertTurtle(TValue turtle);
 // Unlinks a turtle found by the last lookup.

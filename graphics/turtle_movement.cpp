@@ -6,10 +6,10 @@
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_surface.h"
 #include "graphics/world_extents.h"
-#include "interpreter/host/console_service.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/roots.h"
+#include "interpreter/host/console_service.h"
 #include "interpreter/values/real6.h"
 
 namespace {
@@ -105,10 +105,7 @@ void StorePosition(TValue turtle, long double x, long double y)
 
 }  // namespace
 
-unsigned MaxWrapPieces()
-{
-    return 4 * unsigned(std::fmax(0.0L, WorldExtents.Width + WorldExtents.Height + 2));
-}
+unsigned MaxWrapPieces() { return 4 * unsigned(std::fmax(0.0L, WorldExtents.Width + WorldExtents.Height + 2)); }
 
 void DrawPenSegment(long double x1, long double y1, long double x2, long double y2, TColourValue colour, int width,
                     uint8_t pattern, bool reverse, const std::optional<TRect>& clip)

@@ -21,7 +21,13 @@ constexpr long double DegreesToRadians = 0.017453292519943295769L;
 
 // The shape heading north, x to the right and y up from the hot spot.
 constexpr std::array<std::array<long double, 2>, 7> Outline = {{
-    {0, 13}, {4, 4}, {10, -8}, {4, -5}, {0, -9}, {-4, -5}, {-10, -8},
+    {0, 13},
+    {4, 4},
+    {10, -8},
+    {4, -5},
+    {0, -9},
+    {-4, -5},
+    {-10, -8},
 }};
 
 // Mono rows padded to 16 bits, the high bit first, 1 white.

@@ -20,9 +20,9 @@ struct TPenLine {
     int Y2 = 0;
     TColourValue Colour = 0;  // RGB
     int Width = 1;
-    uint8_t Pattern = 0;      // pen pattern 0-15 (the low nibble of a turtle's patterns)
-    bool Reverse = false;     // exclusive-or mix instead of copy
-    bool EndPixel = false;    // the end pixel drawn too
+    uint8_t Pattern = 0;        // pen pattern 0-15 (the low nibble of a turtle's patterns)
+    bool Reverse = false;       // exclusive-or mix instead of copy
+    bool EndPixel = false;      // the end pixel drawn too
     std::optional<TRect> Clip;  // picture pixels, right and bottom exclusive
 };
 

@@ -15,25 +15,29 @@ constexpr std::array<std::array<uint8_t, 2>, 4> kSpecialPairs{{
 }};
 
 struct CaseTables {
-  std::array<uint8_t, 256> upper{};
-  std::array<uint8_t, 256> lower{};
+    std::array<uint8_t, 256> upper{};
+    std::array<uint8_t, 256> lower{};
 };
 
-constexpr CaseTables BuildCaseTables() {
-  CaseTables t;
-  for (int c = 0; c < 256; ++c) {
-    t.upper[c] = static_cast<uint8_t>(c);
-    t.lower[c] = static_cast<uint8_t>(c);
-  }
-  auto pair = [&t](int small, int capital) {
-    t.upper[small] = static_cast<uint8_t>(capital);
-    t.lower[capital] = static_cast<uint8_t>(small);
-  };
-  for (int c = 'a'; c <= 'z'; ++c) pair(c, c - 0x20);
-  for (int c = 0xE0; c <= 0xFE; ++c)
-    if (c != 0xF7) pair(c, c - 0x20);
-  for (const auto& [small, capital] : kSpecialPairs) pair(small, capital);
-  return t;
+constexpr CaseTables BuildCaseTables()
+{
+    CaseTables t;
+    for (int c = 0; c < 256; ++c) {
+        t.upper[c] = static_cast<uint8_t>(c);
+        t.lower[c] = static_cast<uint8_t>(c);
+    }
+    auto pair = [&t](int small, int capital) {
+        t.upper[small] = static_cast<uint8_t>(capital);
+        t.lower[capital] = static_cast<uint8_t>(small);
+    };
+    for (int c = 'a'; c <= 'z'; ++c)
+        pair(c, c - 0x20);
+    for (int c = 0xE0; c <= 0xFE; ++c)
+        if (c != 0xF7)
+            pair(c, c - 0x20);
+    for (const auto& [small, capital] : kSpecialPairs)
+        pair(small, capital);
+    return t;
 }
 
 constexpr CaseTables kCase = BuildCaseTables();

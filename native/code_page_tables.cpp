@@ -6,10 +6,9 @@ namespace {
 
 // Unicode of bytes 0x80..0x9F; the rest of the page equals Latin-1.
 constexpr std::array<char16_t, 32> HighControlBlock = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 void AppendUtf8(std::string& out, char32_t ch)
@@ -26,7 +25,7 @@ void AppendUtf8(std::string& out, char32_t ch)
     }
 }
 
-} // namespace
+}  // namespace
 
 char32_t CodePageToUnicode(unsigned char byte)
 {
@@ -35,17 +34,21 @@ char32_t CodePageToUnicode(unsigned char byte)
 
 bool IsCodePageCharacter(char32_t ch)
 {
-    if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF)) return true;
+    if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF))
+        return true;
     for (char16_t c : HighControlBlock)
-        if (c == ch) return true;
+        if (c == ch)
+            return true;
     return false;
 }
 
 unsigned char UnicodeToCodePage(char32_t ch)
 {
-    if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF)) return static_cast<unsigned char>(ch);
+    if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF))
+        return static_cast<unsigned char>(ch);
     for (size_t i = 0; i < HighControlBlock.size(); ++i)
-        if (HighControlBlock[i] == ch) return static_cast<unsigned char>(0x80 + i);
+        if (HighControlBlock[i] == ch)
+            return static_cast<unsigned char>(0x80 + i);
     return '?';
 }
 
@@ -53,7 +56,8 @@ std::string CodePageToUtf8(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) AppendUtf8(out, CodePageToUnicode(static_cast<unsigned char>(c)));
+    for (char c : text)
+        AppendUtf8(out, CodePageToUnicode(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -73,7 +77,8 @@ std::string Utf8ToCodePage(std::string_view utf8)
         bool ok = true;
         for (int k = 1; k <= extra; ++k) {
             const auto next = static_cast<unsigned char>(utf8[i + k]);
-            if ((next & 0xC0) != 0x80) ok = false;
+            if ((next & 0xC0) != 0x80)
+                ok = false;
             ch = (ch << 6) | (next & 0x3F);
         }
         out.push_back(ok ? char(UnicodeToCodePage(ch)) : '?');

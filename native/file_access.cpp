@@ -28,7 +28,7 @@ struct TFileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-} // namespace
+}  // namespace
 
 bool FileExists(std::string_view name)
 {

@@ -6,10 +6,7 @@ std::string BaseFolder;
 
 namespace {
 
-bool StartsWith(std::string_view s, std::string_view prefix)
-{
-    return s.substr(0, prefix.size()) == prefix;
-}
+bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 void DropLastComponent(std::string& folder)
 {
@@ -20,7 +17,7 @@ void DropLastComponent(std::string& folder)
         folder.erase(folder[at] == ':' ? at + 1 : at);
 }
 
-} // namespace
+}  // namespace
 
 void ExpandFileName(std::string& name, std::string_view folderIn, std::string_view extension)
 {
@@ -37,11 +34,13 @@ void ExpandFileName(std::string& name, std::string_view folderIn, std::string_vi
     }
     if (!extension.empty()) {
         const auto at = name.find_last_of(".\\");
-        if (at == std::string::npos || name[at] == '\\') name += extension;
+        if (at == std::string::npos || name[at] == '\\')
+            name += extension;
     }
     if (name.empty() || (name.find(':') == std::string::npos && !StartsWith(name, "\\")))
         name = folder + "\\" + name;
-    while (!name.empty() && name.back() == '\\') name.pop_back();
+    while (!name.empty() && name.back() == '\\')
+        name.pop_back();
     for (auto at = name.find("\\\\"); at != std::string::npos; at = name.find("\\\\", at))
         name.erase(at, 1);
 }
@@ -53,10 +52,12 @@ void ExpandPictureFileName(std::string& name, std::string_view projectFolder, st
         return;
     }
     size_t digits = 1;
-    while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9') ++digits;
+    while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9')
+        ++digits;
     const std::string prefix = name.substr(0, std::min<size_t>(digits, 5));
     std::string rest = name.substr(digits);
-    if (!rest.empty()) ExpandFileName(rest, projectFolder, ".lgp");
+    if (!rest.empty())
+        ExpandFileName(rest, projectFolder, ".lgp");
     name = prefix + rest;
 }
 
@@ -64,9 +65,12 @@ bool HasExtension(std::string_view name, std::string_view extension)
 {
     // Positions count from 1, as the scan stops at the second character at the latest.
     size_t i = name.size();
-    while (i > 1 && name[i - 1] != '\\' && name[i - 1] != '.') --i;
-    if (name.empty()) i = 1;
+    while (i > 1 && name[i - 1] != '\\' && name[i - 1] != '.')
+        --i;
+    if (name.empty())
+        i = 1;
     std::string tail;
-    for (char c : name.substr(i - 1, 5)) tail += char(UpCaseChar(static_cast<unsigned char>(c)));
+    for (char c : name.substr(i - 1, 5))
+        tail += char(UpCaseChar(static_cast<unsigned char>(c)));
     return tail == extension.substr(0, 5);
 }

@@ -9,21 +9,22 @@ namespace {
 std::string Lower(std::string_view s)
 {
     std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) {
-        return c >= 'A' && c <= 'Z' ? char(c + 32) : char(c);
-    });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : char(c); });
     return out;
 }
 
 std::string_view Trim(std::string_view s)
 {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    while (!s.empty() && blank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && blank(s.back()))
+        s.remove_suffix(1);
     return s;
 }
 
-} // namespace
+}  // namespace
 
 TIniFile TIniFile::Parse(std::string_view text)
 {
@@ -33,14 +34,16 @@ TIniFile TIniFile::Parse(std::string_view text)
         const auto end = text.find('\n');
         std::string_view line = Trim(text.substr(0, end));
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        if (line.empty() || line.front() == ';') continue;
+        if (line.empty() || line.front() == ';')
+            continue;
         if (line.front() == '[') {
             const auto close = line.find(']');
             section = Lower(Trim(line.substr(1, close == std::string_view::npos ? line.size() - 1 : close - 1)));
             continue;
         }
         const auto eq = line.find('=');
-        if (eq == std::string_view::npos) continue;
+        if (eq == std::string_view::npos)
+            continue;
         auto& keys = ini.sections_[section];
         const std::string key = Lower(Trim(line.substr(0, eq)));
         keys.try_emplace(key, std::string(Trim(line.substr(eq + 1))));
@@ -51,7 +54,8 @@ TIniFile TIniFile::Parse(std::string_view text)
 TIniFile TIniFile::Load(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
+    if (!in)
+        return {};
     std::ostringstream text;
     text << in.rdbuf();
     return Parse(text.str());
@@ -60,8 +64,10 @@ TIniFile TIniFile::Load(const std::string& path)
 std::optional<std::string> TIniFile::Get(std::string_view section, std::string_view key) const
 {
     const auto s = sections_.find(Lower(section));
-    if (s == sections_.end()) return std::nullopt;
+    if (s == sections_.end())
+        return std::nullopt;
     const auto k = s->second.find(Lower(key));
-    if (k == s->second.end()) return std::nullopt;
+    if (k == s->second.end())
+        return std::nullopt;
     return k->second;
 }

@@ -35,29 +35,35 @@ std::optional<std::string> UniqueMatch(const fs::path& folder, const std::string
 {
     std::error_code error;
     fs::directory_iterator entries(folder.empty() ? fs::path(".") : folder, error);
-    if (error) return std::nullopt;
+    if (error)
+        return std::nullopt;
     const std::wstring wanted = Folded(component);
     std::optional<std::string> match;
     for (const auto& entry : entries) {
         const std::string file = entry.path().filename().string();
-        if (Folded(file) != wanted) continue;
-        if (match) return std::nullopt;
+        if (Folded(file) != wanted)
+            continue;
+        if (match)
+            return std::nullopt;
         match = file;
     }
     return match;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<fs::path> OsPath(std::string_view name)
 {
-    if (name.size() > MaxFileNameLength) return std::nullopt;
-    if (HasDrive(name)) name.remove_prefix(2);
+    if (name.size() > MaxFileNameLength)
+        return std::nullopt;
+    if (HasDrive(name))
+        name.remove_prefix(2);
     std::string text = CodePageToUtf8(name);
     std::replace(text.begin(), text.end(), '\\', '/');
     const fs::path written = text;
     std::error_code error;
-    if (fs::exists(written, error)) return written;
+    if (fs::exists(written, error))
+        return written;
 
     fs::path resolved = written.root_path();
     for (const auto& part : written.relative_path()) {
@@ -79,7 +85,4 @@ std::string NameFromOutside(std::string_view utf8)
     return name;
 }
 
-std::string NameFromOsPath(const fs::path& path)
-{
-    return NameFromOutside(path.string());
-}
+std::string NameFromOsPath(const fs::path& path) { return NameFromOutside(path.string()); }

@@ -13,7 +13,8 @@ namespace {
 
 std::string SystemSettingsPath()
 {
-    if (const char* intl = std::getenv("KESTRANDO_INTL")) return intl;
+    if (const char* intl = std::getenv("KESTRANDO_INTL"))
+        return intl;
     std::filesystem::path folder;
     if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
         folder = config;
@@ -33,14 +34,16 @@ std::optional<TIniFile>& CachedSettings()
 const TIniFile& SystemSettings()
 {
     auto& settings = CachedSettings();
-    if (!settings) settings = TIniFile::Load(SystemSettingsPath());
+    if (!settings)
+        settings = TIniFile::Load(SystemSettingsPath());
     return *settings;
 }
 
 std::string LocaleDecimalSeparator()
 {
     locale_t locale = newlocale(LC_NUMERIC_MASK, "", locale_t(0));
-    if (locale == locale_t(0)) return ".";
+    if (locale == locale_t(0))
+        return ".";
     std::string radix = nl_langinfo_l(RADIXCHAR, locale);
     freelocale(locale);
     // A multi-byte separator has no counterpart in the program's code page.
@@ -49,7 +52,8 @@ std::string LocaleDecimalSeparator()
 
 int ToInt(const std::optional<std::string>& value, int fallback)
 {
-    if (!value || value->empty()) return fallback;
+    if (!value || value->empty())
+        return fallback;
     char* end = nullptr;
     const long n = std::strtol(value->c_str(), &end, 10);
     return end == value->c_str() ? fallback : int(n);
@@ -57,18 +61,22 @@ int ToInt(const std::optional<std::string>& value, int fallback)
 
 bool Same(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if ((a[i] | 0x20) != (b[i] | 0x20)) return false;
+        if ((a[i] | 0x20) != (b[i] | 0x20))
+            return false;
     return true;
 }
 
-} // namespace
+}  // namespace
 
 std::string GetProfileString(std::string_view section, std::string_view key, std::string_view fallback)
 {
-    if (auto value = SystemSettings().Get(section, key)) return *value;
-    if (Same(section, "intl") && Same(key, "sDecimal")) return LocaleDecimalSeparator();
+    if (auto value = SystemSettings().Get(section, key))
+        return *value;
+    if (Same(section, "intl") && Same(key, "sDecimal"))
+        return LocaleDecimalSeparator();
     return std::string(fallback);
 }
 
@@ -82,7 +90,4 @@ int GetPrivateProfileInt(std::string_view section, std::string_view key, int fal
     return ToInt(TIniFile::Load(path).Get(section, key), fallback);
 }
 
-void ReloadProfile()
-{
-    CachedSettings().reset();
-}
+void ReloadProfile() { CachedSettings().reset(); }

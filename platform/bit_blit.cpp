@@ -4,15 +4,14 @@
 
 #include "platform/raster_target.h"
 
-void BlitImage(QImage& destination, const TRect& clip, int x, int y, int width, int height,
-               const QImage& source, int sx, int sy, TBlitOp op, const TBlitColours& colours)
+void BlitImage(QImage& destination, const TRect& clip, int x, int y, int width, int height, const QImage& source,
+               int sx, int sy, TBlitOp op, const TBlitColours& colours)
 {
     TPixelTarget to(destination, clip);
     // Cut the block to the destination clip and the source image.
     const TRect sourceBounds{0, 0, source.width(), source.height()};
-    const TRect block = TRect{x, y, x + std::max(width, 0), y + std::max(height, 0)}
-                            .Intersected(to.Clip())
-                            .Intersected(sourceBounds.Shifted(x - sx, y - sy));
+    const TRect block = TRect{x, y, x + std::max(width, 0), y + std::max(height, 0)}.Intersected(to.Clip()).Intersected(
+        sourceBounds.Shifted(x - sx, y - sy));
     if (block.IsEmpty())
         return;
     const bool fromMono = IsMonoBitmap(source);
@@ -53,14 +52,12 @@ void BlitImage(QImage& destination, const TRect& clip, int x, int y, int width, 
     }
 }
 
-void BitBlt(TDrawContext& destination, int x, int y, int width, int height, const TDrawContext& source,
-            int sx, int sy, TBlitOp op)
+void BitBlt(TDrawContext& destination, int x, int y, int width, int height, const TDrawContext& source, int sx, int sy,
+            TBlitOp op)
 {
     if (!destination.Target() || !source.Target())
         return;
-    const TBlitColours colours{destination.TextColour(), destination.BackgroundColour(),
-                               source.BackgroundColour()};
-    BlitImage(*destination.Target(), destination.DeviceClip(), x - destination.Origin().X,
-              y - destination.Origin().Y, width, height, *source.Target(), sx - source.Origin().X,
-              sy - source.Origin().Y, op, colours);
+    const TBlitColours colours{destination.TextColour(), destination.BackgroundColour(), source.BackgroundColour()};
+    BlitImage(*destination.Target(), destination.DeviceClip(), x - destination.Origin().X, y - destination.Origin().Y,
+              width, height, *source.Target(), sx - source.Origin().X, sy - source.Origin().Y, op, colours);
 }

@@ -12,4 +12,3 @@
 
 QString CodePageToQString(std::string_view text);
 std::string QStringToCodePage(const QString& text);
-

@@ -40,8 +40,7 @@ public:
     }
 
     // Runs of equal marks, row by row.
-    template <class F>
-    void ForEachRun(F&& run) const
+    template <class F> void ForEachRun(F&& run) const
     {
         for (int y = FArea.Top; y < FArea.Bottom; ++y) {
             int x = FArea.Left;
@@ -112,10 +111,8 @@ void FrameEdges(const TPen& pen, const TRect& box, TRect& outer, TRect& inner)
 class TContextPainter {
 public:
     explicit TContextPainter(const TDrawContext& dc)
-        : FDc(dc), FTarget(*dc.Target(), dc.DeviceClip()),
-          FInk(FTarget.DevicePixel(dc.Pen().Colour)),
-          FBack(FTarget.DevicePixel(dc.BackgroundColour())),
-          FOpaque(dc.BackgroundMode() == TBackgroundMode::Opaque)
+        : FDc(dc), FTarget(*dc.Target(), dc.DeviceClip()), FInk(FTarget.DevicePixel(dc.Pen().Colour)),
+          FBack(FTarget.DevicePixel(dc.BackgroundColour())), FOpaque(dc.BackgroundMode() == TBackgroundMode::Opaque)
     {
     }
 
@@ -189,8 +186,8 @@ public:
             const int64_t x1 = int64_t(points[i].X) - o.X, y1 = int64_t(points[i].Y) - o.Y;
             const int64_t x2 = int64_t(points[i + 1].X) - o.X, y2 = int64_t(points[i + 1].Y) - o.Y;
             if (pen.Width <= 1) {
-                styleAt += StyledLine(x1, y1, x2, y2, styleAt,
-                                      [&](int x, int y, uint8_t m) { coverage.Mark(x, y, m); });
+                styleAt +=
+                    StyledLine(x1, y1, x2, y2, styleAt, [&](int x, int y, uint8_t m) { coverage.Mark(x, y, m); });
             } else if (x1 != x2 || y1 != y2) {
                 ForEachCapsuleSpan(x1, y1, x2, y2, pen.Width, coverage.Area(),
                                    [&](int y, int a, int b) { coverage.MarkSpan(y, a, b, Ink); });
@@ -216,9 +213,9 @@ private:
 
 }  // namespace
 
-TDrawContext::TDrawContext() : FFont(TFont::System()) {}
+TDrawContext::TDrawContext() : FFont(TFont::System()) { }
 
-TDrawContext::TDrawContext(QImage* target) : FTarget(target), FFont(TFont::System()) {}
+TDrawContext::TDrawContext(QImage* target) : FTarget(target), FFont(TFont::System()) { }
 
 TRect TDrawContext::DeviceClip() const
 {
@@ -245,9 +242,8 @@ void TDrawContext::LineTo(int x, int y)
             painter.Target().Put(px, py, mark == Ink ? ink : back, FMix);
         });
     } else {
-        ForEachCapsuleSpan(x1, y1, x2, y2, FPen.Width, painter.Target().Clip(), [&](int py, int a, int b) {
-            painter.Target().PutSpan(py, a, b, painter.InkPixel(), FMix);
-        });
+        ForEachCapsuleSpan(x1, y1, x2, y2, FPen.Width, painter.Target().Clip(),
+                           [&](int py, int a, int b) { painter.Target().PutSpan(py, a, b, painter.InkPixel(), FMix); });
     }
 }
 
@@ -380,10 +376,9 @@ void TDrawContext::TextOut(int x, int y, std::string_view text)
     }
     const TRect clip = DeviceClip();
     auto bounded = [](double v, int lo, int hi) { return int(std::clamp<double>(v, lo, hi)); };
-    const TRect area = TRect{bounded(std::floor(minX), clip.Left, clip.Right),
-                             bounded(std::floor(minY), clip.Top, clip.Bottom),
-                             bounded(std::ceil(maxX) + 1, clip.Left, clip.Right),
-                             bounded(std::ceil(maxY) + 1, clip.Top, clip.Bottom)};
+    const TRect area =
+        TRect{bounded(std::floor(minX), clip.Left, clip.Right), bounded(std::floor(minY), clip.Top, clip.Bottom),
+              bounded(std::ceil(maxX) + 1, clip.Left, clip.Right), bounded(std::ceil(maxY) + 1, clip.Top, clip.Bottom)};
     if (area.IsEmpty())
         return;
 
@@ -409,8 +404,8 @@ bool TDrawContext::FloodFill(int x, int y, TColourValue colour, TFloodMode mode)
     if (!FTarget)
         return false;
     TContextPainter painter(*this);
-    const std::vector<TSpan> region = FloodRegion(painter.Target(), x - FOrigin.X, y - FOrigin.Y,
-                                                  painter.Target().DevicePixel(colour), mode);
+    const std::vector<TSpan> region =
+        FloodRegion(painter.Target(), x - FOrigin.X, y - FOrigin.Y, painter.Target().DevicePixel(colour), mode);
     for (const TSpan& s : region)
         painter.BrushSpan(FBrush, FMix, s.Y, s.X0, s.X1);
     return !region.empty();

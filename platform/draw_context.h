@@ -126,11 +126,11 @@ struct TBlitColours {
 // Combines the width x height source block at (sx, sy) into the destination
 // at (x, y), device pixels; the destination is cut to clip, source pixels
 // beyond the source image leave the destination as it was.
-void BlitImage(QImage& destination, const TRect& clip, int x, int y, int width, int height,
-               const QImage& source, int sx, int sy, TBlitOp op, const TBlitColours& colours);
+void BlitImage(QImage& destination, const TRect& clip, int x, int y, int width, int height, const QImage& source,
+               int sx, int sy, TBlitOp op, const TBlitColours& colours);
 
 // The same between contexts in logical coordinates, with the colours of the
 // contexts: the destination's text and background colours for mono sources,
 // the source's background colour for mono destinations.
-void BitBlt(TDrawContext& destination, int x, int y, int width, int height, const TDrawContext& source,
-            int sx, int sy, TBlitOp op);
+void BitBlt(TDrawContext& destination, int x, int y, int width, int height, const TDrawContext& source, int sx, int sy,
+            TBlitOp op);

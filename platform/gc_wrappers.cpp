@@ -9,8 +9,7 @@ uint8_t GdiRetryFlag = 1;
 
 namespace {
 
-template <class Create>
-THandle CollectAndRetry(Create&& create)
+template <class Create> THandle CollectAndRetry(Create&& create)
 {
     THandle result = create();
     if (result == 0 && GdiRetryFlag == 1) {
@@ -25,10 +24,7 @@ THandle CollectAndRetry(Create&& create)
 
 bool MonoFormat(unsigned planes, unsigned bitsPerPixel) { return planes * bitsPerPixel == 1; }
 
-size_t BitmapBytes(int width, int height, bool mono)
-{
-    return size_t(width) * size_t(height) * (mono ? 1 : 4);
-}
+size_t BitmapBytes(int width, int height, bool mono) { return size_t(width) * size_t(height) * (mono ? 1 : 4); }
 
 // A bitmap from raw rows, or a null image when the format is not one we read
 // or the budget cannot hold it.
@@ -72,9 +68,8 @@ THandle GcCreateCompatibleBitmap(const TDrawContext* dc, int width, int height)
 
 THandle GcCreateBitmap(int width, int height, unsigned planes, unsigned bitsPerPixel, const void* bits)
 {
-    return CollectAndRetry([&] {
-        return GraphicsObjects().CreateBitmap(BitmapFromBits(width, height, planes, bitsPerPixel, bits));
-    });
+    return CollectAndRetry(
+        [&] { return GraphicsObjects().CreateBitmap(BitmapFromBits(width, height, planes, bitsPerPixel, bits)); });
 }
 
 THandle GcCreateDIBitmap(const QImage& pixels)
@@ -116,8 +111,9 @@ THandle GcCreatePen(TPenStyle style, int width, TColourValue colour)
 
 THandle GcCreateSolidBrush(TColourValue colour)
 {
-    return CollectAndRetry(
-        [&] { return GraphicsObjects().CreateBrush(TBrush{TBrushKind::Solid, colour, THatchStyle::Horizontal}); });
+    return CollectAndRetry([&] {
+        return GraphicsObjects().CreateBrush(TBrush{TBrushKind::Solid, colour, THatchStyle::Horizontal});
+    });
 }
 
 THandle GcCreateHatchBrush(THatchStyle style, TColourValue colour)

@@ -81,7 +81,7 @@ private:
     TObject* Find(THandle handle) const;
 
     std::vector<std::unique_ptr<TObject>> FSlots;  // slot n - 1 holds handle n
-    std::deque<THandle> FFree;  // freed handles, the oldest reused first
+    std::deque<THandle> FFree;                     // freed handles, the oldest reused first
     size_t FBudget = DefaultBudget;
     size_t FUsed = 0;
     size_t FCount = 0;

@@ -7,7 +7,7 @@
 
 struct TPlatformHooks {
     void (*CollectGarbage)() = [] {};
-    void (*InternalError)(uint16_t code) = nullptr; // does not return
+    void (*InternalError)(uint16_t code) = nullptr;  // does not return
 };
 
 extern TPlatformHooks PlatformHooks;

@@ -18,9 +18,7 @@ std::vector<TSpan> FloodRegion(const TPixelTarget& target, int x, int y, uint32_
 
     const size_t width = size_t(clip.Width());
     std::vector<bool> seen(width * size_t(clip.Height()), false);
-    auto visited = [&](int px, int py) {
-        return seen[size_t(py - clip.Top) * width + size_t(px - clip.Left)];
-    };
+    auto visited = [&](int px, int py) { return seen[size_t(py - clip.Top) * width + size_t(px - clip.Left)]; };
     std::vector<std::pair<int, int>> seeds{{x, y}};
     while (!seeds.empty()) {
         auto [sx, sy] = seeds.back();

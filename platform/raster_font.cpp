@@ -65,7 +65,7 @@ TFont SystemFace(int weight)
 
 }  // namespace
 
-TFont::TFont(const TLogFont& request) : TFont(FaceOf(request), request) {}
+TFont::TFont(const TLogFont& request) : TFont(FaceOf(request), request) { }
 
 TFont::TFont(const QFont& face, const TLogFont& request) : FFace(face), FRequest(request) { Measure(); }
 

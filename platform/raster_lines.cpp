@@ -31,11 +31,7 @@ constexpr uint32_t Runs(std::initializer_list<int> runs)
 }
 
 constexpr TStylePattern StylePatterns[] = {
-    {24, Runs({24})},
-    {24, Runs({18, 6})},
-    {6, Runs({3, 3})},
-    {24, Runs({9, 6, 3, 6})},
-    {24, Runs({9, 3, 3, 3, 3, 3})},
+    {24, Runs({24})}, {24, Runs({18, 6})}, {6, Runs({3, 3})}, {24, Runs({9, 6, 3, 6})}, {24, Runs({9, 3, 3, 3, 3, 3})},
 };
 
 Wide FloorDiv(Wide a, Wide b)

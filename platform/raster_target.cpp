@@ -22,8 +22,7 @@ QImage NewBitmap(int width, int height, QImage::Format format, uint32_t fill)
 
 TRect TRect::Intersected(const TRect& o) const
 {
-    TRect r{std::max(Left, o.Left), std::max(Top, o.Top), std::min(Right, o.Right),
-            std::min(Bottom, o.Bottom)};
+    TRect r{std::max(Left, o.Left), std::max(Top, o.Top), std::min(Right, o.Right), std::min(Bottom, o.Bottom)};
     if (r.IsEmpty())
         return {};
     return r;
@@ -38,15 +37,9 @@ const std::array<std::array<uint8_t, 8>, 6> HatchPatterns = {{
     {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},
 }};
 
-QImage NewColourBitmap(int width, int height)
-{
-    return NewBitmap(width, height, QImage::Format_RGB32, 0xFF000000u);
-}
+QImage NewColourBitmap(int width, int height) { return NewBitmap(width, height, QImage::Format_RGB32, 0xFF000000u); }
 
-QImage NewMonoBitmap(int width, int height)
-{
-    return NewBitmap(width, height, QImage::Format_Grayscale8, 0);
-}
+QImage NewMonoBitmap(int width, int height) { return NewBitmap(width, height, QImage::Format_Grayscale8, 0); }
 
 bool IsMonoBitmap(const QImage& image) { return image.format() == QImage::Format_Grayscale8; }
 
@@ -66,9 +59,7 @@ TColourValue ColourOfDevicePixel(uint32_t pixel, bool mono)
 }
 
 TPixelTarget::TPixelTarget(QImage& image, const TRect& clip)
-    : FBits(image.bits()),
-      FStride(size_t(image.bytesPerLine())),
-      FMono(IsMonoBitmap(image)),
+    : FBits(image.bits()), FStride(size_t(image.bytesPerLine())), FMono(IsMonoBitmap(image)),
       FClip(clip.Intersected({0, 0, image.width(), image.height()}))
 {
 }

@@ -15,9 +15,11 @@ class TSystemClipboard : public TClipboardService {
 public:
     uint16_t RegisterFormat(std::string_view name) override
     {
-        const QString type = QStringLiteral("application/x-kestrando-") + QString::fromLatin1(name.data(), qsizetype(name.size()));
+        const QString type =
+            QStringLiteral("application/x-kestrando-") + QString::fromLatin1(name.data(), qsizetype(name.size()));
         for (size_t i = 0; i < types_.size(); ++i)
-            if (types_[i] == type) return FormatOf(i);
+            if (types_[i] == type)
+                return FormatOf(i);
         types_.push_back(type);
         return FormatOf(types_.size() - 1);
     }
@@ -26,18 +28,21 @@ public:
     {
         const QString* type = TypeOf(format);
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-        if (!type || !data || !data->hasFormat(*type)) return std::nullopt;
+        if (!type || !data || !data->hasFormat(*type))
+            return std::nullopt;
         return data->data(*type).toStdString();
     }
 
     bool SetData(uint16_t format, std::string_view bytes, bool emptyFirst) override
     {
         const QString* type = TypeOf(format);
-        if (!type) return false;
+        if (!type)
+            return false;
         auto* data = new QMimeData;
         if (!emptyFirst) {
             if (const QMimeData* old = QGuiApplication::clipboard()->mimeData())
-                for (const QString& kept : old->formats()) data->setData(kept, old->data(kept));
+                for (const QString& kept : old->formats())
+                    data->setData(kept, old->data(kept));
         }
         data->setData(*type, QByteArray(bytes.data(), qsizetype(bytes.size())));
         QGuiApplication::clipboard()->setMimeData(data);
@@ -57,7 +62,7 @@ private:
     std::vector<QString> types_;
 };
 
-} // namespace
+}  // namespace
 
 void InstallSystemClipboard()
 {

@@ -50,61 +50,67 @@ constexpr TDialogTemplate kError1Dialog = {0, 40, 40, 240, 64, kError1Controls};
 constexpr TDialogTemplate kStopDialog = {0, 40, 40, 160, 56, kStopControls};
 
 struct TErrorResource {
-  const char* name;
-  const TDialogTemplate* dialogTemplate;
+    const char* name;
+    const TDialogTemplate* dialogTemplate;
 };
 
-TErrorResource ResourceFor(std::string_view title, std::string_view detail) {
-  if (title.empty()) return {"STOP", &kStopDialog};
-  if (!detail.empty()) return {"ERROR", &kErrorDialog};
-  return {"ERROR1", &kError1Dialog};
+TErrorResource ResourceFor(std::string_view title, std::string_view detail)
+{
+    if (title.empty())
+        return {"STOP", &kStopDialog};
+    if (!detail.empty())
+        return {"ERROR", &kErrorDialog};
+    return {"ERROR1", &kError1Dialog};
 }
 
 }  // namespace
 
 ErrorDialog::ErrorDialog(QWidget* owner, std::string_view title, std::string_view message, std::string_view detail)
-    : TLogoDialog(owner, *ResourceFor(title, detail).dialogTemplate),
-      title_(title),
-      message_(message),
-      detail_(detail),
-      resource_(ResourceFor(title, detail).name) {
-  if (title_.empty()) ErrorReportPending = 0;
+    : TLogoDialog(owner, *ResourceFor(title, detail).dialogTemplate), title_(title), message_(message), detail_(detail),
+      resource_(ResourceFor(title, detail).name)
+{
+    if (title_.empty())
+        ErrorReportPending = 0;
 }
 
-void ErrorDialog::SetupWindow() {
-  ErrorReportPending = 0;
-  if (title_.empty())
-    SetWindowTextById(this, StopCaption);
-  else
-    SetWindowText(this, CodePageToQString(title_));
-  SetWindowText(DialogControl(*this, ErrorMessageControl), CodePageToQString(message_));
-  if (QWidget* detail = DialogControl(*this, ErrorDetailControl))
-    SetWindowText(detail, CodePageToQString(detail_));
-  DialogControl(*this, ErrorHelpButton)->setEnabled(FailedPrimitive != 0 && ShowHelpTopic);
+void ErrorDialog::SetupWindow()
+{
+    ErrorReportPending = 0;
+    if (title_.empty())
+        SetWindowTextById(this, StopCaption);
+    else
+        SetWindowText(this, CodePageToQString(title_));
+    SetWindowText(DialogControl(*this, ErrorMessageControl), CodePageToQString(message_));
+    if (QWidget* detail = DialogControl(*this, ErrorDetailControl))
+        SetWindowText(detail, CodePageToQString(detail_));
+    DialogControl(*this, ErrorHelpButton)->setEnabled(FailedPrimitive != 0 && ShowHelpTopic);
 }
 
-void ErrorDialog::Command(int id) {
-  if (id != ErrorHelpButton) {
-    TLogoDialog::Command(id);
-    return;
-  }
-  if (FailedPrimitive == 0 || !ShowHelpTopic) {
-    HostBeep();
-    return;
-  }
-  const uint16_t topic = FailedPrimitive;
-  done(ErrorHelpButton);
-  ShowHelpTopic(topic);
+void ErrorDialog::Command(int id)
+{
+    if (id != ErrorHelpButton) {
+        TLogoDialog::Command(id);
+        return;
+    }
+    if (FailedPrimitive == 0 || !ShowHelpTopic) {
+        HostBeep();
+        return;
+    }
+    const uint16_t topic = FailedPrimitive;
+    done(ErrorHelpButton);
+    ShowHelpTopic(topic);
 }
 
-int ShowErrorDialog(QWidget* owner, std::string_view title, std::string_view message, std::string_view detail) {
-  const QPointer<QWidget> guardedOwner(owner);
-  int result;
-  {
-    ErrorDialog dialog(owner, title, message, detail);
-    result = ExecDialog(dialog);
-  }
-  QWidget* active = owner ? guardedOwner.data() : (Application ? Application->AcceleratorWindow() : nullptr);
-  if (active) active->activateWindow();
-  return result;
+int ShowErrorDialog(QWidget* owner, std::string_view title, std::string_view message, std::string_view detail)
+{
+    const QPointer<QWidget> guardedOwner(owner);
+    int result;
+    {
+        ErrorDialog dialog(owner, title, message, detail);
+        result = ExecDialog(dialog);
+    }
+    QWidget* active = owner ? guardedOwner.data() : (Application ? Application->AcceleratorWindow() : nullptr);
+    if (active)
+        active->activateWindow();
+    return result;
 }

@@ -19,23 +19,23 @@ inline constexpr int ErrorHelpButton = 132;
 extern void (*ShowHelpTopic)(uint16_t topic);
 
 class ErrorDialog : public TLogoDialog {
-  Q_OBJECT
- public:
-  // Without a title it is the stop dialog ("STOP"); with a detail "ERROR",
-  // otherwise "ERROR1". Texts are Windows-1252.
-  ErrorDialog(QWidget* owner, std::string_view title, std::string_view message, std::string_view detail);
+    Q_OBJECT
+public:
+    // Without a title it is the stop dialog ("STOP"); with a detail "ERROR",
+    // otherwise "ERROR1". Texts are Windows-1252.
+    ErrorDialog(QWidget* owner, std::string_view title, std::string_view message, std::string_view detail);
 
-  // The name of the dialog's template.
-  const char* Resource() const { return resource_; }
+    // The name of the dialog's template.
+    const char* Resource() const { return resource_; }
 
-  void SetupWindow() override;
-  void Command(int id) override;
+    void SetupWindow() override;
+    void Command(int id) override;
 
- private:
-  std::string title_;
-  std::string message_;
-  std::string detail_;
-  const char* resource_;
+private:
+    std::string title_;
+    std::string message_;
+    std::string detail_;
+    const char* resource_;
 };
 
 // Runs the error dialog over the owner and answers its result; afterwards

@@ -24,11 +24,12 @@ std::string LockFilePath(std::string_view name)
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     std::string folder = runtime && *runtime ? runtime : "/tmp";
     std::string file(name);
-    for (char& c : file) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : file)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
     return folder + "/" + file + "-" + std::to_string(getuid()) + ".lock";
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<TLogoApplication> TLogoApplication::Init(std::string_view name, std::string_view title,
                                                          bool singleInstance)
@@ -44,7 +45,8 @@ std::unique_ptr<TLogoApplication> TLogoApplication::Init(std::string_view name, 
 
 TLogoApplication::~TLogoApplication()
 {
-    if (lockFile_ >= 0) close(lockFile_);
+    if (lockFile_ >= 0)
+        close(lockFile_);
 }
 
 void TLogoApplication::PumpMessages()
@@ -52,9 +54,11 @@ void TLogoApplication::PumpMessages()
     ++dispatchDepth_;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     // Objects deleted later go only when no handler below us may still use them.
-    if (dispatchDepth_ == 1) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (dispatchDepth_ == 1)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     --dispatchDepth_;
-    if (QuitCode) EndProgram(*QuitCode);
+    if (QuitCode)
+        EndProgram(*QuitCode);
 }
 
 void TLogoApplication::WaitMessages()
@@ -65,12 +69,6 @@ void TLogoApplication::WaitMessages()
     PumpMessages();
 }
 
-void TLogoApplication::SetActiveAccelerators(QWidget* window)
-{
-    acceleratorWindow_ = window;
-}
+void TLogoApplication::SetActiveAccelerators(QWidget* window) { acceleratorWindow_ = window; }
 
-void PostQuitMessage(int exitCode)
-{
-    QuitCode = exitCode;
-}
+void PostQuitMessage(int exitCode) { QuitCode = exitCode; }

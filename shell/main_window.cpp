@@ -23,7 +23,7 @@ namespace {
 
 constexpr int TextWindowRows = 6;
 
-} // namespace
+}  // namespace
 
 TMainWindow::TMainWindow(const std::string& title)
 {
@@ -33,9 +33,8 @@ TMainWindow::TMainWindow(const std::string& title)
     textWindow_ = new TConsoleWindow(this, QString(), TextWindowRows);
     // Ctrl+K opens the history of typed lines; its Paste puts the chosen text on the command line.
     auto* history = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this);
-    connect(history, &QShortcut::activated, this, [this] {
-        RunBufDialog(this, [this] { textWindow_->QueueKey(Qt::Key_Insert, false, true); });
-    });
+    connect(history, &QShortcut::activated, this,
+            [this] { RunBufDialog(this, [this] { textWindow_->QueueKey(Qt::Key_Insert, false, true); }); });
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     // The normal size is the screen inset by an eighth on each side; the window starts maximised.
     setGeometry(screen.adjusted(screen.width() / 8, screen.height() / 8, -screen.width() / 8, -screen.height() / 8));
@@ -44,7 +43,8 @@ TMainWindow::TMainWindow(const std::string& title)
 
 TMainWindow::~TMainWindow()
 {
-    if (MainWindowPtr == this) MainWindowPtr = nullptr;
+    if (MainWindowPtr == this)
+        MainWindowPtr = nullptr;
 }
 
 void TMainWindow::SetGraphWindow(TGraphWindow* window)
@@ -72,14 +72,12 @@ void TMainWindow::LayoutGraphicsScreen()
     PlaceChildren();
 }
 
-void TMainWindow::ApplyLayout()
-{
-    PlaceChildren();
-}
+void TMainWindow::ApplyLayout() { PlaceChildren(); }
 
 void TMainWindow::EnsureTextWindowShown()
 {
-    if (layout_ == TLayout::Graphics) LayoutSplitScreen();
+    if (layout_ == TLayout::Graphics)
+        LayoutSplitScreen();
 }
 
 void TMainWindow::PlaceChildren()
@@ -132,6 +130,7 @@ void TMainWindow::closeEvent(QCloseEvent* event)
 
 void SetRunState(uint8_t state)
 {
-    if (RunState == 3) return;
+    if (RunState == 3)
+        return;
     RunState = state;
 }

@@ -5,7 +5,6 @@
 
 #include "windows/logo_windows.h"
 
-
 #include <cstdint>
 #include <string>
 

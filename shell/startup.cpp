@@ -5,24 +5,24 @@
 #include "graphics/graph_window.h"
 #include "graphics/turtle_dispatch.h"
 #include "graphics/turtle_graphics.h"
-#include "interpreter/io/clipboard_bridge.h"
-#include "interpreter/errors/error_context.h"
 #include "interpreter/base/error_state.h"
-#include "interpreter/evaluator/evaluator.h"
 #include "interpreter/base/exit_procedures.h"
 #include "interpreter/base/fatal_error_messages.h"
 #include "interpreter/base/frame_codes.h"
+#include "interpreter/errors/error_context.h"
+#include "interpreter/evaluator/evaluator.h"
 #include "interpreter/heap/objects.h"
-#include "interpreter/heap/value_stack.h"
-#include "interpreter/io/folders.h"
 #include "interpreter/heap/regions.h"
 #include "interpreter/heap/roots.h"
-#include "interpreter/startup/interpreter_startup.h"
-#include "interpreter/workspace/logo_options.h"
-#include "interpreter/values/number_format.h"
-#include "interpreter/reader/reader_input.h"
+#include "interpreter/heap/value_stack.h"
+#include "interpreter/io/clipboard_bridge.h"
+#include "interpreter/io/folders.h"
 #include "interpreter/io/source_loading.h"
 #include "interpreter/io/text_io.h"
+#include "interpreter/reader/reader_input.h"
+#include "interpreter/startup/interpreter_startup.h"
+#include "interpreter/values/number_format.h"
+#include "interpreter/workspace/logo_options.h"
 #include "interpreter/workspace/workspace.h"
 #include "native/file_names.h"
 #include "native/os_paths.h"
@@ -31,10 +31,10 @@
 #include "shell/logo_application.h"
 #include "shell/main_window.h"
 #include "shell/startup_settings.h"
-#include "texts/error_texts.h"
-#include "texts/ui_strings.h"
 #include "shell/top_level.h"
 #include "shell/workspace_reset.h"
+#include "texts/error_texts.h"
+#include "texts/ui_strings.h"
 #include "windows/busy_cursor.h"
 #include "windows/message_box.h"
 
@@ -77,7 +77,7 @@ void MakeProjectFolder()
     }
 }
 
-} // namespace
+}  // namespace
 
 void ConnectHosts()
 {
@@ -89,7 +89,8 @@ void ConnectHosts()
     console.functionKeys = [] { return int(FunctionKeys); };
     console.soundOn = [] { return SoundOption != 0; };
     console.closeMainWindow = [] {
-        if (MainWindowPtr) MainWindowPtr->close();
+        if (MainWindowPtr)
+            MainWindowPtr->close();
     };
     console.pumpMessages = [] { Application->PumpMessages(); };
     console.waitMessages = [] { Application->WaitMessages(); };
@@ -99,7 +100,8 @@ void ConnectHosts()
     UserProcedureRunning = [] {
         for (TValue frame = OpStack; frame != Nil; frame = Frame(frame).Next) {
             const uint16_t code = Frame(frame).Code;
-            if (code == ProcedureFrame || code == LineFrame) return code == ProcedureFrame;
+            if (code == ProcedureFrame || code == LineFrame)
+                return code == ProcedureFrame;
         }
         return false;
     };
@@ -126,7 +128,8 @@ void RunProgram(int argc, char** argv)
     BaseFolder = settings.BaseFolder;
     InitFolderPaths();
     std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) arguments.push_back(NameFromOutside(argv[i]));
+    for (int i = 1; i < argc; ++i)
+        arguments.push_back(NameFromOutside(argv[i]));
     ReadCommandLine(settings, arguments);
     if (CompleteStartupFileName(settings)) {
         BaseFolder = settings.BaseFolder;
@@ -143,7 +146,8 @@ void RunProgram(int argc, char** argv)
     auto mainWindow = std::make_unique<TMainWindow>(application->Title());
     ConnectConsoleWindow(mainWindow->TextWindow());
     TGraphWindow* graphWindow = CreateGraphWindow(mainWindow.get());
-    if (!graphWindow) FatalStartupError();
+    if (!graphWindow)
+        FatalStartupError();
     mainWindow->SetGraphWindow(graphWindow);
     ConnectHosts();
     AddExitProc([&mainWindow, &application] {
@@ -154,17 +158,20 @@ void RunProgram(int argc, char** argv)
     mainWindow->show();
     Application->PumpMessages();
 
-    if (!InitHeap()) FatalStartupError();
+    if (!InitHeap())
+        FatalStartupError();
     StartInterpreter();
     PrintAllowed = uint8_t(settings.PrintAllowed);
     InstallErrorReportHooks();
     InstallWorkspaceHooks();
-    if (!AllocTextBuffers()) FatalStartupError();
+    if (!AllocTextBuffers())
+        FatalStartupError();
     StartTurtleGraphics();
     InstallTurtlePrimitives();
 
     IniFileName = settings.IniFileName;
-    if (!IniFileName.empty()) LoadSourceFile(IniFileName);
+    if (!IniFileName.empty())
+        LoadSourceFile(IniFileName);
     ErrorCode = 0;
     LastErrorCode = 0;
     ResetBusyCursor();

@@ -5,10 +5,7 @@
 
 namespace {
 
-char Upper(char c)
-{
-    return c >= 'a' && c <= 'z' ? char(c - 32) : c;
-}
+char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
 
 std::string LowerAscii(std::string s)
 {
@@ -40,22 +37,26 @@ constexpr TSwitch Switches[] = {
     {'S', [](TStartupSettings& s, const std::string&) { s.SwitchSFlag = false; }},
     {'L', [](TStartupSettings& s, const std::string&) { s.OpenProjectSwitch = true; }},
     {'P', [](TStartupSettings& s, const std::string&) { s.PrintAllowed = 0; }},
-    {'R', [](TStartupSettings& s, const std::string&) {
+    {'R',
+     [](TStartupSettings& s, const std::string&) {
          StartInPresentationMode(s);
          s.ProjectRunMode = true;
          s.ProjectFileName = s.ProgramFolder + "\\" + s.ProgramName + ".lgp";
      }},
     {'X', [](TStartupSettings& s, const std::string&) { StartInPresentationMode(s); }},
-    {'I', [](TStartupSettings& s, const std::string& rest) {
+    {'I',
+     [](TStartupSettings& s, const std::string& rest) {
          s.IniFileName = !rest.empty() && rest.front() == ':' ? rest.substr(1) : rest;
      }},
 };
 
 bool EndsWithIni(const std::string& arg)
 {
-    if (arg.size() < 4 || arg[arg.size() - 4] != '.') return false;
+    if (arg.size() < 4 || arg[arg.size() - 4] != '.')
+        return false;
     std::string ext;
-    for (size_t i = arg.size() - 3; i < arg.size(); ++i) ext += Upper(arg[i]);
+    for (size_t i = arg.size() - 3; i < arg.size(); ++i)
+        ext += Upper(arg[i]);
     return ext == "INI";
 }
 
@@ -77,7 +78,7 @@ void ApplyConsistencyRules(TStartupSettings& s)
     }
 }
 
-} // namespace
+}  // namespace
 
 TStartupSettings StartupSettingsFromPath(const std::string& programPath, const std::string& programFolder)
 {
@@ -85,10 +86,12 @@ TStartupSettings StartupSettingsFromPath(const std::string& programPath, const s
     std::string path = programPath;
     const auto slash = path.find_last_of('\\');
     std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (const auto dot = file.find_last_of('.'); dot != std::string::npos) file.erase(dot);
+    if (const auto dot = file.find_last_of('.'); dot != std::string::npos)
+        file.erase(dot);
     s.ProgramName = LowerAscii(file);
-    s.ProgramFolder = !programFolder.empty() ? programFolder
-                      : slash == std::string::npos ? std::string() : path.substr(0, slash);
+    s.ProgramFolder = !programFolder.empty()       ? programFolder
+                      : slash == std::string::npos ? std::string()
+                                                   : path.substr(0, slash);
     s.BaseFolder = s.ProgramFolder;
     if (!s.ProgramName.empty() && s.ProgramName.back() == '!') {
         s.FullScreenMode = true;
@@ -102,13 +105,16 @@ TStartupSettings StartupSettingsFromPath(const std::string& programPath, const s
 void ReadCommandLine(TStartupSettings& s, const std::vector<std::string>& arguments)
 {
     for (const std::string& arg : arguments) {
-        if (arg.empty()) continue;
+        if (arg.empty())
+            continue;
         if (arg.front() == '-') {
-            if (arg.size() < 2) continue;
+            if (arg.size() < 2)
+                continue;
             const char letter = Upper(arg[1]);
             const auto sw = std::find_if(std::begin(Switches), std::end(Switches),
                                          [letter](const TSwitch& t) { return t.letter == letter; });
-            if (sw != std::end(Switches)) sw->apply(s, arg.substr(2));
+            if (sw != std::end(Switches))
+                sw->apply(s, arg.substr(2));
         } else if (EndsWithIni(arg)) {
             s.IniFileName = arg;
         } else if (!s.ProjectRunMode) {
@@ -122,7 +128,8 @@ void ReadCommandLine(TStartupSettings& s, const std::vector<std::string>& argume
 bool CompleteStartupFileName(TStartupSettings& s)
 {
     if (s.IniFileName.empty()) {
-        if (!s.FullScreenMode) s.IniFileName = s.BaseFolder + "\\" + s.ProgramName + ".ini";
+        if (!s.FullScreenMode)
+            s.IniFileName = s.BaseFolder + "\\" + s.ProgramName + ".ini";
         return false;
     }
     std::string name = s.IniFileName;
@@ -137,12 +144,14 @@ bool CompleteStartupFileName(TStartupSettings& s)
     if (position > 1) {
         s.BaseFolder = name.substr(0, position - 1);
         baseChanged = true;
-        if (position == name.size()) name += s.ProgramName;
+        if (position == name.size())
+            name += s.ProgramName;
     } else {
         name = s.BaseFolder + "\\" + name.substr(position);
     }
     const auto last = name.find_last_of(":\\");
-    if (name.find('.', last == std::string::npos ? 0 : last) == std::string::npos) name += ".ini";
+    if (name.find('.', last == std::string::npos ? 0 : last) == std::string::npos)
+        name += ".ini";
     s.IniFileName = name;
     return baseChanged;
 }

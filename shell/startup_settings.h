@@ -6,8 +6,8 @@
 // The settings the command line and the program's own path decide at start.
 // Paths are internal names: "\" separates folders, a leading "\" is the file-system root.
 struct TStartupSettings {
-    std::string ProgramFolder;    // without the final backslash
-    std::string ProgramName;      // lower case, without folder and extension
+    std::string ProgramFolder;  // without the final backslash
+    std::string ProgramName;    // lower case, without folder and extension
     std::string BaseFolder;
     bool ProjectRunMode = false;
     bool FullScreenMode = false;

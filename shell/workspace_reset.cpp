@@ -2,19 +2,19 @@
 
 #include "console/console_window.h"
 #include "graphics/turtle_list.h"
-#include "interpreter/workspace/code_areas.h"
-#include "interpreter/host/console_service.h"
+#include "interpreter/base/error_state.h"
 #include "interpreter/errors/error_context.h"
 #include "interpreter/evaluator/error_report.h"
-#include "interpreter/base/error_state.h"
-#include "interpreter/io/folders.h"
 #include "interpreter/heap/regions.h"
-#include "interpreter/workspace/logo_options.h"
-#include "interpreter/vocabulary/primitive_names.h"
-#include "interpreter/reader/reader_input.h"
+#include "interpreter/host/console_service.h"
+#include "interpreter/io/folders.h"
 #include "interpreter/io/source_loading.h"
-#include "interpreter/workspace/templates.h"
 #include "interpreter/io/text_io.h"
+#include "interpreter/reader/reader_input.h"
+#include "interpreter/vocabulary/primitive_names.h"
+#include "interpreter/workspace/code_areas.h"
+#include "interpreter/workspace/logo_options.h"
+#include "interpreter/workspace/templates.h"
 #include "interpreter/workspace/workspace.h"
 #include "shell/main_window.h"
 #include "windows/busy_cursor.h"
@@ -34,7 +34,8 @@ void ResetAll(bool full)
     if (full) {
         SetPrimitiveLanguage(0);
         SetErrorDialogs(0);
-        if (ConsoleWindowPtr) ConsoleWindowPtr->SetVisibleRows(6);
+        if (ConsoleWindowPtr)
+            ConsoleWindowPtr->SetVisibleRows(6);
     }
     ConsoleSetTextAttr(StartAttribute);
     HelpOption = AutoPath = SteppingOption = 0;
@@ -45,7 +46,8 @@ void ResetAll(bool full)
     RestartInputLine();
     SetRunState(0);
     StartPhase = 8;
-    if (!IniFileName.empty()) LoadSourceFile(IniFileName);
+    if (!IniFileName.empty())
+        LoadSourceFile(IniFileName);
     ErrorCode = 0;
     LastErrorCode = 0;
     ResetBusyCursor();
@@ -57,12 +59,13 @@ void ResetAll(bool full)
     SetRunState(2);
 }
 
-} // namespace
+}  // namespace
 
 void InstallWorkspaceHooks()
 {
     WorkspaceHooks.CloseMainWindow = [] {
-        if (MainWindowPtr) MainWindowPtr->close();
+        if (MainWindowPtr)
+            MainWindowPtr->close();
     };
     WorkspaceHooks.InsideTellLevel = [] { return TellMask > 1; };
     WorkspaceHooks.ResetAll = ResetAll;

@@ -7,15 +7,19 @@ namespace {
 
 constexpr uint16_t kClipboardNameText = 130;
 
-bool UpCasedEquals(std::string_view name, std::string_view stored) {
-  if (name.size() != stored.size()) return false;
-  for (size_t i = 0; i < name.size(); ++i)
-    if (char(UpCaseChar(static_cast<uint8_t>(name[i]))) != stored[i]) return false;
-  return true;
+bool UpCasedEquals(std::string_view name, std::string_view stored)
+{
+    if (name.size() != stored.size())
+        return false;
+    for (size_t i = 0; i < name.size(); ++i)
+        if (char(UpCaseChar(static_cast<uint8_t>(name[i]))) != stored[i])
+            return false;
+    return true;
 }
 
 }  // namespace
 
-bool IsClipboardName(std::string_view name) {
-  return UpCasedEquals(name, MessageString(kClipboardNameText)) || UpCasedEquals(name, "CLIPBOARD");
+bool IsClipboardName(std::string_view name)
+{
+    return UpCasedEquals(name, MessageString(kClipboardNameText)) || UpCasedEquals(name, "CLIPBOARD");
 }

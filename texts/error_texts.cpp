@@ -20,62 +20,71 @@ constexpr uint16_t kFirstInputKindLabel = 900;
 constexpr char kGroupEnd = '@';
 
 // Entry i as a zero-terminated text; a missing entry is the empty text.
-const char* Entry(const UiTextTable& table, unsigned i) {
-  const auto text = table.Find(static_cast<uint16_t>(kFirstErrorEntry + i));
-  return text ? text->data() : "";
+const char* Entry(const UiTextTable& table, unsigned i)
+{
+    const auto text = table.Find(static_cast<uint16_t>(kFirstErrorEntry + i));
+    return text ? text->data() : "";
 }
 
 bool IsGroupEnd(const char* entry) { return entry[0] == kGroupEnd; }
 
 }  // namespace
 
-void InitErrorTexts() {
-  const UiTextTable& table = BuiltInUiTexts();
-  const std::string_view count = table.Find(kErrorTextCountText).value_or(std::string_view{});
-  unsigned value = 0;
-  const auto [end, ec] = std::from_chars(count.data(), count.data() + count.size(), value);
-  ErrorTextCount = (ec == std::errc{} && end == count.data() + count.size() && !count.empty() && value <= 0xFFFF)
-                       ? static_cast<uint16_t>(value)
-                       : 0;
-  for (size_t k = 0; k < InputKindLabels.size(); ++k) {
-    const auto label = table.Find(static_cast<uint16_t>(kFirstInputKindLabel + k));
-    InputKindLabels[k] = label && !label->starts_with(kGroupEnd) ? label->data() : nullptr;
-  }
+void InitErrorTexts()
+{
+    const UiTextTable& table = BuiltInUiTexts();
+    const std::string_view count = table.Find(kErrorTextCountText).value_or(std::string_view{});
+    unsigned value = 0;
+    const auto [end, ec] = std::from_chars(count.data(), count.data() + count.size(), value);
+    ErrorTextCount = (ec == std::errc{} && end == count.data() + count.size() && !count.empty() && value <= 0xFFFF)
+                         ? static_cast<uint16_t>(value)
+                         : 0;
+    for (size_t k = 0; k < InputKindLabels.size(); ++k) {
+        const auto label = table.Find(static_cast<uint16_t>(kFirstInputKindLabel + k));
+        InputKindLabels[k] = label && !label->starts_with(kGroupEnd) ? label->data() : nullptr;
+    }
 }
 
-TErrorText LookupErrorEntries(const UiTextTable& table, uint16_t count, uint16_t code) {
-  unsigned group = code & 0xFF;
-  unsigned variant = code >> 8;
-  const bool walked = group > 1;
-  unsigned i = 2;
-  while (group > 1 && i <= count) {
-    if (IsGroupEnd(Entry(table, i))) --group;
-    ++i;
-  }
-  // A group one past the last closes on the final entry and would take the
-  // missing entry after it as its template: that too is a group not found.
-  if (group > 1 || (walked && i > count) || IsGroupEnd(Entry(table, i))) {
-    i = 0;
-    variant = 0;
-  }
-  TErrorText texts;
-  texts.Template = Entry(table, i);
-  for (unsigned c = variant + 1; c > 0 && !IsGroupEnd(Entry(table, i)); --c) ++i;
-  const char* detail = Entry(table, i);
-  texts.Detail = std::string_view(detail) == "@" ? nullptr : detail;
-  return texts;
+TErrorText LookupErrorEntries(const UiTextTable& table, uint16_t count, uint16_t code)
+{
+    unsigned group = code & 0xFF;
+    unsigned variant = code >> 8;
+    const bool walked = group > 1;
+    unsigned i = 2;
+    while (group > 1 && i <= count) {
+        if (IsGroupEnd(Entry(table, i)))
+            --group;
+        ++i;
+    }
+    // A group one past the last closes on the final entry and would take the
+    // missing entry after it as its template: that too is a group not found.
+    if (group > 1 || (walked && i > count) || IsGroupEnd(Entry(table, i))) {
+        i = 0;
+        variant = 0;
+    }
+    TErrorText texts;
+    texts.Template = Entry(table, i);
+    for (unsigned c = variant + 1; c > 0 && !IsGroupEnd(Entry(table, i)); --c)
+        ++i;
+    const char* detail = Entry(table, i);
+    texts.Detail = std::string_view(detail) == "@" ? nullptr : detail;
+    return texts;
 }
 
-void LookupErrorMessage(TErrorText& texts, uint16_t code) {
-  for (const ErrorRecordAnswerer& answer : ErrorRecordAnswerers)
-    if (answer && answer(texts, code)) return;
-  texts = LookupErrorEntries(BuiltInUiTexts(), ErrorTextCount, code);
+void LookupErrorMessage(TErrorText& texts, uint16_t code)
+{
+    for (const ErrorRecordAnswerer& answer : ErrorRecordAnswerers)
+        if (answer && answer(texts, code))
+            return;
+    texts = LookupErrorEntries(BuiltInUiTexts(), ErrorTextCount, code);
 }
 
-const char* GetErrorTitle(uint8_t kind) {
-  for (const ErrorTitleAnswerer& answer : ErrorTitleAnswerers) {
-    const char* title = nullptr;
-    if (answer && answer(title, kind) && title) return title;
-  }
-  return UiString(static_cast<uint16_t>(kFirstErrorTitle + kind));
+const char* GetErrorTitle(uint8_t kind)
+{
+    for (const ErrorTitleAnswerer& answer : ErrorTitleAnswerers) {
+        const char* title = nullptr;
+        if (answer && answer(title, kind) && title)
+            return title;
+    }
+    return UiString(static_cast<uint16_t>(kFirstErrorTitle + kind));
 }

@@ -12,8 +12,8 @@ class UiTextTable;
 // The result of an error-text lookup: zero-terminated Windows-1252 texts
 // that live until the program ends.
 struct TErrorText {
-  const char* Template = nullptr;
-  const char* Detail = nullptr;  // nil when the error has no detail
+    const char* Template = nullptr;
+    const char* Detail = nullptr;  // nil when the error has no detail
 };
 
 // Index of the last error entry (error entry i is UI text 601 + i).

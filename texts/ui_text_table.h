@@ -31,34 +31,34 @@ inline constexpr uint16_t MF_SEPARATOR = 0x0800;
 // One menu record: a command item, a pop-up (MF_POPUP, its records follow)
 // or the end record (MF_END) that closes the innermost pop-up.
 struct UiMenuRecord {
-  uint16_t command = 0;
-  uint16_t flags = 0;
-  std::string text;  // Windows-1252
+    uint16_t command = 0;
+    uint16_t flags = 0;
+    std::string text;  // Windows-1252
 };
 
 struct UiMenu {
-  std::string name;  // at most 30 characters
-  std::vector<UiMenuRecord> records;
+    std::string name;  // at most 30 characters
+    std::vector<UiMenuRecord> records;
 };
 
 class UiTextTable {
- public:
-  // Indexes a table source; a malformed line is skipped.
-  static UiTextTable Parse(std::string_view utf8Source);
+public:
+    // Indexes a table source; a malformed line is skipped.
+    static UiTextTable Parse(std::string_view utf8Source);
 
-  // Text n in Windows-1252 (at most 255 characters); nullopt when missing.
-  // The view stays valid as long as the table.
-  std::optional<std::string_view> Find(uint16_t n) const;
-  // The menu of that name, compared without regard to case; nil when none.
-  const UiMenu* FindMenu(std::string_view name) const;
+    // Text n in Windows-1252 (at most 255 characters); nullopt when missing.
+    // The view stays valid as long as the table.
+    std::optional<std::string_view> Find(uint16_t n) const;
+    // The menu of that name, compared without regard to case; nil when none.
+    const UiMenu* FindMenu(std::string_view name) const;
 
- private:
-  struct Run {
-    uint16_t first = 0;
-    std::vector<std::string> texts;  // texts first, first + 1, ...
-  };
-  std::vector<Run> runs_;  // ascending, separated by gaps
-  std::vector<UiMenu> menus_;
+private:
+    struct Run {
+        uint16_t first = 0;
+        std::vector<std::string> texts;  // texts first, first + 1, ...
+    };
+    std::vector<Run> runs_;  // ascending, separated by gaps
+    std::vector<UiMenu> menus_;
 };
 
 // The program's own table, indexed on first use and kept until the end.

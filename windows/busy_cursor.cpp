@@ -15,21 +15,29 @@ bool HourglassAllowed(bool force) { return force || !UserProcedureRunning || !Us
 
 }  // namespace
 
-void BeginBusy(bool force) {
-  if (!HourglassAllowed(force)) return;
-  ++Level;
-  if (Level <= kSavedLevels) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+void BeginBusy(bool force)
+{
+    if (!HourglassAllowed(force))
+        return;
+    ++Level;
+    if (Level <= kSavedLevels)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
 }
 
-void EndBusy(bool force) {
-  if (!HourglassAllowed(force) || Level == 0) return;
-  if (Level <= kSavedLevels) QGuiApplication::restoreOverrideCursor();
-  --Level;
+void EndBusy(bool force)
+{
+    if (!HourglassAllowed(force) || Level == 0)
+        return;
+    if (Level <= kSavedLevels)
+        QGuiApplication::restoreOverrideCursor();
+    --Level;
 }
 
-void ResetBusyCursor() {
-  for (; Level > 0; --Level)
-    if (Level <= kSavedLevels) QGuiApplication::restoreOverrideCursor();
+void ResetBusyCursor()
+{
+    for (; Level > 0; --Level)
+        if (Level <= kSavedLevels)
+            QGuiApplication::restoreOverrideCursor();
 }
 
 int BusyLevel() { return Level; }

@@ -13,19 +13,19 @@
 class QWidget;
 
 enum class ControlKind : uint8_t {
-  Static,         // text, left aligned, wrapped
-  CentredStatic,  // text, centred
-  RightStatic,    // text, right aligned
-  Edit,           // one-line edit
-  MultiLineEdit,  // multi-line edit with scroll bars
-  Button,
-  DefaultButton,  // the button that Enter (and the dialog test seam) presses
-  CheckBox,
-  RadioButton,
-  GroupBox,
-  ListBox,
-  ComboBox,
-  Custom,  // an area the dialog draws itself
+    Static,         // text, left aligned, wrapped
+    CentredStatic,  // text, centred
+    RightStatic,    // text, right aligned
+    Edit,           // one-line edit
+    MultiLineEdit,  // multi-line edit with scroll bars
+    Button,
+    DefaultButton,  // the button that Enter (and the dialog test seam) presses
+    CheckBox,
+    RadioButton,
+    GroupBox,
+    ListBox,
+    ComboBox,
+    Custom,  // an area the dialog draws itself
 };
 
 // Control styles.
@@ -36,17 +36,17 @@ inline constexpr uint16_t CS_HIDDEN = 0x0004;
 // One control: its number, kind, UI text number (0 for none) and rectangle
 // in dialog units.
 struct TControlTemplate {
-  int id;
-  ControlKind kind;
-  uint16_t text;
-  int16_t x, y, cx, cy;
-  uint16_t style = 0;
+    int id;
+    ControlKind kind;
+    uint16_t text;
+    int16_t x, y, cx, cy;
+    uint16_t style = 0;
 };
 
 struct TDialogTemplate {
-  uint16_t caption;  // UI text number, 0 for none
-  int16_t x, y, cx, cy;
-  std::span<const TControlTemplate> controls;
+    uint16_t caption;  // UI text number, 0 for none
+    int16_t x, y, cx, cy;
+    std::span<const TControlTemplate> controls;
 };
 
 // Dialog base units of a font: the average character width and the height.

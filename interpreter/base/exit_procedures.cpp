@@ -11,12 +11,9 @@ std::vector<std::function<void()>>& ExitProcs()
     return procs;
 }
 
-} // namespace
+}  // namespace
 
-void AddExitProc(std::function<void()> proc)
-{
-    ExitProcs().push_back(std::move(proc));
-}
+void AddExitProc(std::function<void()> proc) { ExitProcs().push_back(std::move(proc)); }
 
 void EndProgram(int exitCode)
 {

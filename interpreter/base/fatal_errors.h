@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-
 // Shows a fatal internal error. The default writes "internal error <code>" to
 // standard error; the shell replaces it with its message box.
 using TInternalErrorDisplay = void (*)(uint16_t code);

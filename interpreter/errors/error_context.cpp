@@ -27,7 +27,4 @@ void InitErrorContext()
     Protect(UserErrorMessage);
 }
 
-void SetErrorMessage(std::string_view text)
-{
-    ErrorMessage.assign(text.substr(0, ErrorMessageLimit));
-}
+void SetErrorMessage(std::string_view text) { ErrorMessage.assign(text.substr(0, ErrorMessageLimit)); }

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "interpreter/errors/error_context.h"
 #include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
+#include "interpreter/errors/error_context.h"
 #include "interpreter/heap/objects.h"
-#include "interpreter/values/list_building.h"
 #include "interpreter/output/output_channels.h"
 #include "interpreter/output/printer.h"
+#include "interpreter/values/list_building.h"
 #include "interpreter/values/value_predicates.h"
 
 TErrorText ErrorTexts;
@@ -42,16 +42,36 @@ void PrintListItem(unsigned n)
 void PutReplacement(char placeholder)
 {
     switch (placeholder) {
-    case 'h': PrintValue(ErrorDatum, false); break;
-    case 'H': PrintValue(ErrorDatum, true); break;
-    case 'a': PrintListItem(1); break;
-    case 'b': PrintListItem(2); break;
-    case 'c': PrintListItem(3); break;
-    case 'p': PutOutputString(ErrorMessage); break;
-    case 'P': PrintValue(ErrorProcedure, false); break;
-    case 'L': PutOutputString(std::to_string(ErrorLine)); break;
-    case 'N': PutOutputString(std::to_string(ErrorCode)); break;
-    default: PutOutputString("???"); break;
+    case 'h':
+        PrintValue(ErrorDatum, false);
+        break;
+    case 'H':
+        PrintValue(ErrorDatum, true);
+        break;
+    case 'a':
+        PrintListItem(1);
+        break;
+    case 'b':
+        PrintListItem(2);
+        break;
+    case 'c':
+        PrintListItem(3);
+        break;
+    case 'p':
+        PutOutputString(ErrorMessage);
+        break;
+    case 'P':
+        PrintValue(ErrorProcedure, false);
+        break;
+    case 'L':
+        PutOutputString(std::to_string(ErrorLine));
+        break;
+    case 'N':
+        PutOutputString(std::to_string(ErrorCode));
+        break;
+    default:
+        PutOutputString("???");
+        break;
     }
 }
 

@@ -1,24 +1,24 @@
 #include <string>
 #include <vector>
 
-#include "interpreter/host/console_service.h"
+#include "interpreter/base/error_state.h"
 #include "interpreter/errors/error_as_list.h"
 #include "interpreter/errors/error_context.h"
-#include "interpreter/base/error_state.h"
 #include "interpreter/evaluator/evaluator.h"
-#include "interpreter/host/evaluator_hooks.h"
 #include "interpreter/evaluator/evaluator_machine.h"
 #include "interpreter/evaluator/for_ranges.h"
 #include "interpreter/heap/roots.h"
+#include "interpreter/host/console_service.h"
+#include "interpreter/host/evaluator_hooks.h"
 #include "interpreter/values/list_building.h"
 #include "interpreter/values/number_atoms.h"
-#include "interpreter/vocabulary/primitive_names.h"
-#include "interpreter/vocabulary/primitive_table.h"
-#include "interpreter/vocabulary/truth_words.h"
 #include "interpreter/values/typed_inputs.h"
 #include "interpreter/values/value_predicates.h"
 #include "interpreter/values/word_tree.h"
 #include "interpreter/values/words.h"
+#include "interpreter/vocabulary/primitive_names.h"
+#include "interpreter/vocabulary/primitive_table.h"
+#include "interpreter/vocabulary/truth_words.h"
 #include "interpreter/workspace/workspace.h"
 
 namespace {
@@ -45,7 +45,6 @@ constexpr int32_t ForBody = -3;
 constexpr int32_t ForeachBody = -4;
 
 unsigned InputCount() { return TopFrame().Taken + TopFrame().Pending; }
-
 
 // Binds a name as a local of the procedure frame: its value and bits are saved
 // once; the variable then has no value.
@@ -538,8 +537,7 @@ TStep TEvaluator::ReduceControl(uint16_t code)
             if (IsList(input)) {
                 if (ListLength(input) % 2 != 0)
                     return FailPrimitive(WrongListForm, input);
-                for (LocalRoot cell(input); cell != Nil && Cell(cell).First != Nil;
-                     cell = Cell(Cell(cell).Rest).Rest) {
+                for (LocalRoot cell(input); cell != Nil && Cell(cell).First != Nil; cell = Cell(Cell(cell).Rest).Rest) {
                     if (CheckNonEmptyWord(Cell(cell).First))
                         return FailPrimitive(ErrorCode, ErrorDatum);
                     MakeLocal(frame, Cell(cell).First);

@@ -2,18 +2,18 @@
 
 #include <string>
 
-#include "interpreter/host/console_service.h"
-#include "interpreter/errors/error_context.h"
 #include "interpreter/base/error_state.h"
+#include "interpreter/errors/error_context.h"
 #include "interpreter/errors/error_templates.h"
 #include "interpreter/heap/roots.h"
-#include "interpreter/values/list_building.h"
-#include "interpreter/workspace/logo_options.h"
+#include "interpreter/host/console_service.h"
 #include "interpreter/output/output_channels.h"
 #include "interpreter/output/printer.h"
-#include "interpreter/workspace/procedure_definition.h"
 #include "interpreter/reader/reader_input.h"
+#include "interpreter/values/list_building.h"
 #include "interpreter/values/value_predicates.h"
+#include "interpreter/workspace/logo_options.h"
+#include "interpreter/workspace/procedure_definition.h"
 #include "texts/error_texts.h"
 
 uint8_t ReportTarget = TargetDefault;

@@ -8,7 +8,6 @@
 #include "interpreter/base/error_codes.h"
 #include "interpreter/base/heap_value.h"
 
-
 // Report kinds; each gives its title through GetErrorTitle.
 constexpr uint8_t KindFromState = 0;
 constexpr uint8_t KindStopInProcedure = 1;

@@ -1,14 +1,14 @@
 #include <vector>
 
-#include "interpreter/errors/error_context.h"
 #include "interpreter/base/error_state.h"
+#include "interpreter/errors/error_context.h"
 #include "interpreter/evaluator/evaluator.h"
-#include "interpreter/host/evaluator_hooks.h"
 #include "interpreter/evaluator/evaluator_machine.h"
 #include "interpreter/heap/roots.h"
+#include "interpreter/host/evaluator_hooks.h"
 #include "interpreter/values/list_building.h"
-#include "interpreter/vocabulary/primitive_names.h"
 #include "interpreter/values/words.h"
+#include "interpreter/vocabulary/primitive_names.h"
 
 namespace {
 

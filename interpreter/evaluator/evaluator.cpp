@@ -2,21 +2,21 @@
 
 #include <chrono>
 
-#include "interpreter/vocabulary/action_tables.h"
-#include "interpreter/heap/catch_frame.h"
-#include "interpreter/host/console_service.h"
-#include "interpreter/errors/error_context.h"
 #include "interpreter/base/error_state.h"
-#include "interpreter/host/evaluator_hooks.h"
-#include "interpreter/evaluator/evaluator_machine.h"
 #include "interpreter/base/fatal_errors.h"
+#include "interpreter/errors/error_context.h"
+#include "interpreter/evaluator/evaluator_machine.h"
+#include "interpreter/heap/catch_frame.h"
 #include "interpreter/heap/roots.h"
-#include "interpreter/values/list_building.h"
-#include "interpreter/vocabulary/primitive_names.h"
-#include "interpreter/vocabulary/primitive_table.h"
+#include "interpreter/host/console_service.h"
+#include "interpreter/host/evaluator_hooks.h"
 #include "interpreter/reader/token_classes.h"
+#include "interpreter/values/list_building.h"
 #include "interpreter/values/value_predicates.h"
 #include "interpreter/values/words.h"
+#include "interpreter/vocabulary/action_tables.h"
+#include "interpreter/vocabulary/primitive_names.h"
+#include "interpreter/vocabulary/primitive_table.h"
 #include "interpreter/workspace/workspace.h"
 
 uint16_t PrimitivesFirstDepth = 0;
@@ -533,8 +533,8 @@ void Evaluate(TRunRequest& request)
     // always finds them.
     PushFrame(BottomFrame, ClassBody, 0, 0, Nil);
     PushFrame(CatchCode, ClassPrefix, 0, 0, Nil);
-    PushFullFrame(CatchBodyFrame, ClassBody, 0, 0, Nil, Nil, ToplevelWord, ValueStack, 0, 0, ClassBody,
-                  EndOfLineCode, ClassEndOfLine, 0, Nil);
+    PushFullFrame(CatchBodyFrame, ClassBody, 0, 0, Nil, Nil, ToplevelWord, ValueStack, 0, 0, ClassBody, EndOfLineCode,
+                  ClassEndOfLine, 0, Nil);
 
     CatchFrameArming arming;
     machine.NotedProtectCount = ProtectCount;

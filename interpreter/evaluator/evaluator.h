@@ -6,14 +6,14 @@
 
 // A request to run instruction lines.
 struct TRunRequest {
-  uint8_t Mode = 5;       // in: 5 a new evaluation with bottom frames; out: 7 finished, 8 error
-  uint8_t TailCalls = 1;  // 1: a call in tail position reuses the procedure frame
-  uint8_t TestFlag = 2;   // 2: no test yet
-  int32_t CallDepth = 0;
-  TValue Position = Nil;  // the current cell to start with
-  TValue Lines = Nil;     // the lines to run
-  TValue Stack = Nil;     // the value stack to run with
-  TValue Frames = Nil;    // the frame stack to run with
+    uint8_t Mode = 5;       // in: 5 a new evaluation with bottom frames; out: 7 finished, 8 error
+    uint8_t TailCalls = 1;  // 1: a call in tail position reuses the procedure frame
+    uint8_t TestFlag = 2;   // 2: no test yet
+    int32_t CallDepth = 0;
+    TValue Position = Nil;  // the current cell to start with
+    TValue Lines = Nil;     // the lines to run
+    TValue Stack = Nil;     // the value stack to run with
+    TValue Frames = Nil;    // the frame stack to run with
 };
 
 constexpr uint8_t NewEvaluation = 5;

@@ -4,85 +4,85 @@
 #include <cstdint>
 
 #include "interpreter/base/frame_codes.h"
-#include "interpreter/heap/objects.h"
 #include "interpreter/base/heap_value.h"
+#include "interpreter/heap/objects.h"
 #include "interpreter/heap/value_stack.h"
 
 // Where the run loop goes next.
 enum class TStep : uint8_t {
-  Fetch,      // read the next token
-  Reexamine,  // decide again on the current token against the new top frame
-  ErrorPath,  // an error is pending in ErrorCode
-  Exit,       // the evaluation has ended (Mode is set)
+    Fetch,      // read the next token
+    Reexamine,  // decide again on the current token against the new top frame
+    ErrorPath,  // an error is pending in ErrorCode
+    Exit,       // the evaluation has ended (Mode is set)
 };
 
 class TEvaluator {
 public:
-  // The position: the cell whose First is the next item, the lines still to run,
-  // the cell of the last item taken and the class of the last token.
-  TValue CurrentCell = Nil;
-  TValue Lines = Nil;
-  TValue LastCell = Nil;
-  uint8_t PrevClass = ClassEndOfLine;
+    // The position: the cell whose First is the next item, the lines still to run,
+    // the cell of the last item taken and the class of the last token.
+    TValue CurrentCell = Nil;
+    TValue Lines = Nil;
+    TValue LastCell = Nil;
+    uint8_t PrevClass = ClassEndOfLine;
 
-  // The current token; its item is also the previous item after each fetch.
-  uint16_t Code = 0;
-  uint8_t Class = 0;
-  uint8_t Inputs = 0;
-  TValue Item = Nil;
-  TValue PreviousItem = Nil;
+    // The current token; its item is also the previous item after each fetch.
+    uint16_t Code = 0;
+    uint8_t Class = 0;
+    uint8_t Inputs = 0;
+    TValue Item = Nil;
+    TValue PreviousItem = Nil;
 
-  uint8_t TestFlag = 2;
-  bool TailCalls = true;
-  bool ReadingItem = false;
-  uint8_t Mode = 0;
-  uint16_t NotedProtectCount = 0;
-  uint16_t PrimitiveCode = 0;  // the primitive being run, for FailedPrimitive
+    uint8_t TestFlag = 2;
+    bool TailCalls = true;
+    bool ReadingItem = false;
+    uint8_t Mode = 0;
+    uint16_t NotedProtectCount = 0;
+    uint16_t PrimitiveCode = 0;  // the primitive being run, for FailedPrimitive
 
-  // The loop, from a fetch or from the error path.
-  void Run(TStep step);
+    // The loop, from a fetch or from the error path.
+    void Run(TStep step);
 
-  // Instruction items.
-  bool NextInstructionItem();
+    // Instruction items.
+    bool NextInstructionItem();
 
-  // Frames.
-  bool CloseInputs(TValue frame);
-  bool AddPending(TValue frame);
-  TStep PassResult(TValue result, TValue item);
-  TStep Decide();
-  TStep Shift();
-  TStep Reduce();
-  TStep Dispatch();
-  TStep CallProcedure();
-  TStep EndBody();
-  uint8_t RestoreFrame(TValue frame);
-  TStep RunBody(uint16_t kind, TValue list, bool wantsOutput, int32_t counter = 0, int32_t index = 0,
-                TValue extra = Nil, TValue savedStack = Nil);
-  TStep EndLoop();
-  TStep EndWithoutOutput();
-  TStep Output(TValue value);
+    // Frames.
+    bool CloseInputs(TValue frame);
+    bool AddPending(TValue frame);
+    TStep PassResult(TValue result, TValue item);
+    TStep Decide();
+    TStep Shift();
+    TStep Reduce();
+    TStep Dispatch();
+    TStep CallProcedure();
+    TStep EndBody();
+    uint8_t RestoreFrame(TValue frame);
+    TStep RunBody(uint16_t kind, TValue list, bool wantsOutput, int32_t counter = 0, int32_t index = 0,
+                  TValue extra = Nil, TValue savedStack = Nil);
+    TStep EndLoop();
+    TStep EndWithoutOutput();
+    TStep Output(TValue value);
 
-  // Errors.
-  TStep Fail(uint16_t code, TValue datum = Nil);
-  TStep FailPrimitive(uint16_t code, TValue datum = Nil);
-  void DidNotOutput(TValue item);
-  bool UnwindToCatch(TValue tag);
-  void UnwindAll();
-  TStep ErrorPath();
-  uint16_t ErrorLineNumber();
+    // Errors.
+    TStep Fail(uint16_t code, TValue datum = Nil);
+    TStep FailPrimitive(uint16_t code, TValue datum = Nil);
+    void DidNotOutput(TValue item);
+    bool UnwindToCatch(TValue tag);
+    void UnwindAll();
+    TStep ErrorPath();
+    uint16_t ErrorLineNumber();
 
-  // The evaluator's own primitives and frames.
-  TStep ReduceControl(uint16_t code);
-  TStep ReduceLoop();
-  TStep ReduceTell();
-  TStep ReduceWait();
-  TStep ReduceRunFrame();
-  TStep ReduceEditor(uint16_t code);
-  TStep StopOrOutput(uint16_t code);
-  TStep Throw();
+    // The evaluator's own primitives and frames.
+    TStep ReduceControl(uint16_t code);
+    TStep ReduceLoop();
+    TStep ReduceTell();
+    TStep ReduceWait();
+    TStep ReduceRunFrame();
+    TStep ReduceEditor(uint16_t code);
+    TStep StopOrOutput(uint16_t code);
+    TStep Throw();
 
-  // Count check of the top frame: errors 7 and 17 with FailedPrimitive.
-  bool CountCheck();
+    // Count check of the top frame: errors 7 and 17 with FailedPrimitive.
+    bool CountCheck();
 };
 
 // Frame helpers.

@@ -1,11 +1,11 @@
-#include "interpreter/vocabulary/action_tables.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/evaluator/evaluator.h"
 #include "interpreter/evaluator/evaluator_machine.h"
-#include "interpreter/values/number_atoms.h"
 #include "interpreter/reader/token_classes.h"
+#include "interpreter/values/number_atoms.h"
 #include "interpreter/values/value_predicates.h"
 #include "interpreter/values/words.h"
+#include "interpreter/vocabulary/action_tables.h"
 #include "interpreter/workspace/workspace.h"
 
 namespace {
@@ -76,8 +76,7 @@ bool TEvaluator::NextInstructionItem()
                 Item = WordButFirst(word);
                 const uint16_t topCode = TopFrame().Code;
                 if (IsPrefixedWord(word) && (topCode == MakeCode || topCode == IncCode || topCode == DecCode) &&
-                    TopFrame().Taken == 0 && TopFrame().Pending == 0 && Item != Nil &&
-                    TagOf(Item) != TTag::Symbol) {
+                    TopFrame().Taken == 0 && TopFrame().Pending == 0 && Item != Nil && TagOf(Item) != TTag::Symbol) {
                     const TValue found = SymbolOfWord(Item);
                     if (found != Nil && (!IgnoreCase || CompareWordsExact(Symbol(found).Name, Item) == 0))
                         CacheSymbol(word, '"', found);

@@ -10,9 +10,7 @@ bool Armed = false;
 }  // namespace
 
 CatchFrameArming::CatchFrameArming()
-    : enclosingArmed_(Armed),
-      protectCount_(ProtectCount),
-      valueStackRoots_(ValueStackRootCount),
+    : enclosingArmed_(Armed), protectCount_(ProtectCount), valueStackRoots_(ValueStackRootCount),
       frameStackRoots_(OpStackRootCount)
 {
     Armed = true;

@@ -4,7 +4,7 @@
 
 // The recovery point. Code that cannot go on sets ErrorCode and throws
 // CatchFrame; the innermost armed place catches it.
-struct CatchFrame {};
+struct CatchFrame { };
 
 // Arms a recovery point for its lifetime and restores the enclosing one when
 // it ends. In the catch handler call Recover(), which puts ProtectCount and

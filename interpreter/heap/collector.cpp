@@ -229,8 +229,8 @@ TCollectResult Collect(TValue& region, bool older, uint16_t limit)
         UnlinkRegion(from);
     } else {
         const TRegionHeader& header = Region(from);
-        if (!CreateRegion(Destination, header.Capacity, header.Flags, header.Generation, header.Collections, header.Prev,
-                          header.Next, BlockBytes(header.Capacity)))
+        if (!CreateRegion(Destination, header.Capacity, header.Flags, header.Generation, header.Collections,
+                          header.Prev, header.Next, BlockBytes(header.Capacity)))
             return TCollectResult::Skipped;
         AgeRemove(from);
         if (ObjectRegions == from)

@@ -16,8 +16,7 @@ unsigned ChainLength(TValue top, TValue (*next)(TValue))
     return n;
 }
 
-template <typename... Args>
-std::string Format(const char* format, Args... args)
+template <typename... Args> std::string Format(const char* format, Args... args)
 {
     char buffer[160];
     std::snprintf(buffer, sizeof buffer, format, args...);

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "interpreter/heap/region_summaries.h"
 #include "interpreter/base/heap_value.h"
+#include "interpreter/heap/region_summaries.h"
 #include "interpreter/heap/turtle_record.h"
 
 // Object tags: the first byte of every heap object.

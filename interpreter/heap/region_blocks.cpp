@@ -32,7 +32,8 @@ uint16_t MapBlock()
         handle = FreeHandles.front();
     else
         return 0;
-    void* block = mmap(nullptr, BlockReserve, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    void* block =
+        mmap(nullptr, BlockReserve, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (block == MAP_FAILED)
         return 0;
     if (NextHandle <= 0xFFFF)

@@ -15,14 +15,12 @@ struct TRegionSummary {
 };
 extern TRegionSummary RegionSummaries[0x10000];
 
-inline void InvalidateRegionSummary(TValue holder)
-{
-    RegionSummaries[holder >> 16].Valid = false;
-}
+inline void InvalidateRegionSummary(TValue holder) { RegionSummaries[holder >> 16].Valid = false; }
 
 inline bool SummaryRefersTo(uint16_t region, uint16_t target)
 {
     for (uint16_t t : RegionSummaries[region].Targets)
-        if (t == target) return true;
+        if (t == target)
+            return true;
     return false;
 }

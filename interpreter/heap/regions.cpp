@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "interpreter/heap/catch_frame.h"
 #include "interpreter/base/error_state.h"
+#include "interpreter/heap/catch_frame.h"
 #include "interpreter/heap/collector.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/region_blocks.h"
@@ -26,7 +26,7 @@ uint32_t DeletedImages = 0;
 
 namespace {
 
-void IgnoreBitmapHandle(uint16_t) {}
+void IgnoreBitmapHandle(uint16_t) { }
 
 constexpr size_t DefaultBudget = 16 * 1024 * 1024;
 // In stress mode every allocation runs a young collection, and every
@@ -96,8 +96,7 @@ void CollectDueRegion()
     TValue region = AgeList;
     AgeRemove(region);
     const TCollectResult result = Collect(region, true, SmallRegion);
-    if (result == TCollectResult::Skipped ||
-        (region != ObjectRegions && Region(region).Deadline == NeverDeadline))
+    if (result == TCollectResult::Skipped || (region != ObjectRegions && Region(region).Deadline == NeverDeadline))
         AgeInsert(region);
 }
 

@@ -1,8 +1,8 @@
 #include "interpreter/heap/roots.h"
 
-#include "interpreter/heap/catch_frame.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/base/fatal_errors.h"
+#include "interpreter/heap/catch_frame.h"
 #include "interpreter/heap/region_blocks.h"
 
 TValue* ProtectStack[ProtectStackSize];

@@ -19,8 +19,7 @@ void Unprotect(unsigned n);
 // Protects existing variables for its lifetime: ProtectGuard guard(a, b);
 class ProtectGuard {
 public:
-    template <typename... Values>
-    explicit ProtectGuard(Values&... values) : count_(sizeof...(values))
+    template <typename... Values> explicit ProtectGuard(Values&... values) : count_(sizeof...(values))
     {
         (Protect(values), ...);
     }
@@ -37,7 +36,7 @@ private:
 class LocalRoot {
 public:
     LocalRoot(TValue v = Nil) : value_(v) { Protect(value_); }
-    LocalRoot(const LocalRoot& other) : LocalRoot(other.value_) {}
+    LocalRoot(const LocalRoot& other) : LocalRoot(other.value_) { }
     ~LocalRoot() { Unprotect(1); }
 
     LocalRoot& operator=(const LocalRoot& other)

@@ -10,8 +10,11 @@ namespace {
 
 // Fixed sizes by tag; 0 where the size is in the object.
 constexpr std::array<uint16_t, HighestTag + 1> FixedSizes = {
-    sizeof(TListCell),     0, sizeof(TPrefixedWord), 0, sizeof(TSymbol), sizeof(TStackElement), sizeof(TOpFrame),
-    sizeof(TSavedBinding), sizeof(TTurtle), sizeof(TImagePhase),
+    sizeof(TListCell),     0,
+    sizeof(TPrefixedWord), 0,
+    sizeof(TSymbol),       sizeof(TStackElement),
+    sizeof(TOpFrame),      sizeof(TSavedBinding),
+    sizeof(TTurtle),       sizeof(TImagePhase),
 };
 
 uint16_t ReadUint16(const uint8_t* p)

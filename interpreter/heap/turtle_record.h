@@ -15,8 +15,7 @@ struct Real6 {
 };
 
 // A length byte followed by room for N characters.
-template <size_t N>
-struct TCountedText {
+template <size_t N> struct TCountedText {
     uint8_t Length;
     char Chars[N];
 };

@@ -116,9 +116,9 @@ void PushFrame(uint16_t code, uint8_t state, uint8_t wanted, uint8_t taken, TVal
     LinkFrame(frame, code, state, wanted, maxInputs, taken, item);
 }
 
-void PushFullFrame(uint16_t code, uint8_t state, uint8_t wanted, uint8_t taken, TValue item, TValue lines,
-                   TValue extra, TValue savedStack, int32_t counter, int32_t index, uint8_t savedPrevClass,
-                   uint16_t savedCode, uint8_t savedClass, uint8_t savedInputs, TValue savedItem)
+void PushFullFrame(uint16_t code, uint8_t state, uint8_t wanted, uint8_t taken, TValue item, TValue lines, TValue extra,
+                   TValue savedStack, int32_t counter, int32_t index, uint8_t savedPrevClass, uint16_t savedCode,
+                   uint8_t savedClass, uint8_t savedInputs, TValue savedItem)
 {
     ProtectGuard guard(item, lines, extra, savedStack, savedItem);
     const TValue frame = NewFrame();

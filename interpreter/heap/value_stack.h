@@ -26,9 +26,9 @@ TValue PeekValue(unsigned n);
 
 // MaxInputs is 255 (any number) when state is 11 or 12, else wanted.
 void PushFrame(uint16_t code, uint8_t state, uint8_t wanted, uint8_t taken, TValue item);
-void PushFullFrame(uint16_t code, uint8_t state, uint8_t wanted, uint8_t taken, TValue item, TValue lines,
-                   TValue extra, TValue savedStack, int32_t counter, int32_t index, uint8_t savedPrevClass,
-                   uint16_t savedCode, uint8_t savedClass, uint8_t savedInputs, TValue savedItem);
+void PushFullFrame(uint16_t code, uint8_t state, uint8_t wanted, uint8_t taken, TValue item, TValue lines, TValue extra,
+                   TValue savedStack, int32_t counter, int32_t index, uint8_t savedPrevClass, uint16_t savedCode,
+                   uint8_t savedClass, uint8_t savedInputs, TValue savedItem);
 // An empty frame stack is fatal internal error 6.
 void PopFrame();
 void PopFrameValue(TValue& v);

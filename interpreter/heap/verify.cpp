@@ -106,8 +106,9 @@ void CheckAge(TValue holder, TValue v, const char* what)
                  "heap check: %s at %08x (tag %u) in region %08x (generation %u) refers to %08x (tag %u) in younger "
                  "region %08x (generation %u)\n",
                  what, static_cast<unsigned>(holder), static_cast<unsigned>(TagOf(holder)),
-                 static_cast<unsigned>(holderRegion), unsigned{Region(holderRegion).Generation}, static_cast<unsigned>(v),
-                 static_cast<unsigned>(TagOf(v)), static_cast<unsigned>(region), unsigned{Region(region).Generation});
+                 static_cast<unsigned>(holderRegion), unsigned{Region(holderRegion).Generation},
+                 static_cast<unsigned>(v), static_cast<unsigned>(TagOf(v)), static_cast<unsigned>(region),
+                 unsigned{Region(region).Generation});
     InternalError(1);
 }
 

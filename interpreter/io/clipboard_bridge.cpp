@@ -1,8 +1,8 @@
 #include "interpreter/io/clipboard_bridge.h"
 
-#include "interpreter/host/console_service.h"
-#include "interpreter/errors/error_context.h"
 #include "interpreter/base/error_state.h"
+#include "interpreter/errors/error_context.h"
+#include "interpreter/host/console_service.h"
 #include "interpreter/values/words.h"
 #include "native/file_access.h"
 #include "native/file_names.h"
@@ -34,27 +34,15 @@ std::optional<std::string> ClipboardData(uint16_t format)
     return Service ? Service->GetData(format) : std::nullopt;
 }
 
-} // namespace
+}  // namespace
 
-void InstallClipboardService(TClipboardService* service)
-{
-    Service = service;
-}
+void InstallClipboardService(TClipboardService* service) { Service = service; }
 
-void RegisterProjectClipboardFormat()
-{
-    ProjectClipboardFormat = Service ? Service->RegisterFormat("LOGOPROJECT") : 0;
-}
+void RegisterProjectClipboardFormat() { ProjectClipboardFormat = Service ? Service->RegisterFormat("LOGOPROJECT") : 0; }
 
-void RegisterLgwClipboardFormat()
-{
-    LgwClipboardFormat = Service ? Service->RegisterFormat("lgw") : 0;
-}
+void RegisterLgwClipboardFormat() { LgwClipboardFormat = Service ? Service->RegisterFormat("lgw") : 0; }
 
-std::string ClipboardPseudoName()
-{
-    return std::string(MessageString(ClipboardNameMessage));
-}
+std::string ClipboardPseudoName() { return std::string(MessageString(ClipboardNameMessage)); }
 
 bool ClipboardToFile(uint16_t format, std::string_view name)
 {
@@ -78,8 +66,8 @@ bool FileToClipboard(std::string_view name, uint16_t format, bool emptyFirst)
     return done;
 }
 
-bool ResolveFileName(std::string& name, std::string_view folder, std::string_view extension,
-                     std::string_view prefix, uint16_t format)
+bool ResolveFileName(std::string& name, std::string_view folder, std::string_view extension, std::string_view prefix,
+                     uint16_t format)
 {
     if (!IsClipboardName(name)) {
         ExpandFileName(name, folder, extension);

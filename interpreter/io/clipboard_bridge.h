@@ -52,8 +52,8 @@ bool FileToClipboard(std::string_view name, uint16_t format, bool emptyFirst);
 // when none can be made) that holds the clipboard's data of the format when
 // it is not 0 (error 1050 naming the pseudo name when that fails); answers
 // true. Any other name is expanded (ExpandFileName) and the answer is false.
-bool ResolveFileName(std::string& name, std::string_view folder, std::string_view extension,
-                     std::string_view prefix, uint16_t format);
+bool ResolveFileName(std::string& name, std::string_view folder, std::string_view extension, std::string_view prefix,
+                     uint16_t format);
 
 // The clipboard pseudo name as the messages write it (message text 130).
 std::string ClipboardPseudoName();

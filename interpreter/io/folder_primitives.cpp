@@ -3,12 +3,12 @@
 #include <string>
 
 #include "interpreter/base/error_state.h"
-#include "interpreter/vocabulary/file_dispatch.h"
-#include "interpreter/io/folders.h"
 #include "interpreter/heap/roots.h"
-#include "interpreter/values/typed_inputs.h"
 #include "interpreter/heap/value_stack.h"
+#include "interpreter/io/folders.h"
+#include "interpreter/values/typed_inputs.h"
 #include "interpreter/values/words.h"
+#include "interpreter/vocabulary/file_dispatch.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ TValue SetKindFolder(uint16_t code, uint8_t)
     return Nil;
 }
 
-} // namespace
+}  // namespace
 
 void InstallFolderPrimitives()
 {

@@ -40,7 +40,7 @@ const std::array<TFolderKind, 6> FolderKinds{{
     {&ScreenFolder, 128, "\\screen"},
 }};
 
-} // namespace
+}  // namespace
 
 void InitFolderPaths()
 {
@@ -65,10 +65,7 @@ void SetFolderFromInput(TValue value, std::string& folder)
     folder = std::move(text);
 }
 
-void GetDemoOrProblemFolder(std::string& text, bool problem)
-{
-    text = problem ? ProblemFolder : DemoFolder;
-}
+void GetDemoOrProblemFolder(std::string& text, bool problem) { text = problem ? ProblemFolder : DemoFolder; }
 
 void ExpandProjectFileName(std::string& name, std::string_view extension)
 {

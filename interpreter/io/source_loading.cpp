@@ -2,28 +2,28 @@
 
 #include <memory>
 
-#include "interpreter/heap/catch_frame.h"
-#include "interpreter/io/clipboard_bridge.h"
-#include "interpreter/errors/error_context.h"
 #include "interpreter/base/error_state.h"
-#include "interpreter/evaluator/evaluator.h"
-#include "interpreter/vocabulary/file_dispatch.h"
-#include "interpreter/io/folders.h"
 #include "interpreter/base/frame_codes.h"
+#include "interpreter/errors/error_context.h"
+#include "interpreter/evaluator/evaluator.h"
+#include "interpreter/heap/catch_frame.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/roots.h"
+#include "interpreter/heap/value_stack.h"
+#include "interpreter/io/clipboard_bridge.h"
+#include "interpreter/io/folders.h"
+#include "interpreter/io/text_files.h"
 #include "interpreter/output/output_channels.h"
+#include "interpreter/reader/reader.h"
+#include "interpreter/reader/reader_input.h"
+#include "interpreter/values/typed_inputs.h"
+#include "interpreter/values/value_predicates.h"
+#include "interpreter/values/word_tree.h"
+#include "interpreter/values/words.h"
+#include "interpreter/vocabulary/file_dispatch.h"
 #include "interpreter/workspace/procedure_definition.h"
 #include "interpreter/workspace/procedure_listing.h"
 #include "interpreter/workspace/property_lists.h"
-#include "interpreter/reader/reader.h"
-#include "interpreter/reader/reader_input.h"
-#include "interpreter/io/text_files.h"
-#include "interpreter/values/typed_inputs.h"
-#include "interpreter/values/value_predicates.h"
-#include "interpreter/heap/value_stack.h"
-#include "interpreter/values/word_tree.h"
-#include "interpreter/values/words.h"
 #include "interpreter/workspace/workspace.h"
 #include "native/file_access.h"
 
@@ -44,10 +44,7 @@ constexpr uint16_t SaveCode = 32;
 constexpr uint16_t LoadCode = 34;
 constexpr uint16_t AppendCode = 43;
 
-int RunState()
-{
-    return ReaderHost().runState ? ReaderHost().runState() : 1;
-}
+int RunState() { return ReaderHost().runState ? ReaderHost().runState() : 1; }
 
 // A load typed at the prompt echoes its definitions; one inside a procedure
 // does not.
@@ -115,10 +112,7 @@ std::string FolderOfName(const std::string& name)
     return slash == std::string::npos || slash == 0 ? std::string() : name.substr(0, slash);
 }
 
-bool Visible(const TSymbol& s, uint8_t buriedFlag)
-{
-    return !(s.Flags & buriedFlag) || ShowBuried != 0;
-}
+bool Visible(const TSymbol& s, uint8_t buriedFlag) { return !(s.Flags & buriedFlag) || ShowBuried != 0; }
 
 // The pairs of a property list last first, so that the pprop instructions
 // written from it build the list again in its order.
@@ -256,7 +250,7 @@ TValue SaveOrAppend(uint16_t code, uint8_t count)
     return Nil;
 }
 
-} // namespace
+}  // namespace
 
 void LoadSourceFile(std::string_view given)
 {
@@ -320,10 +314,7 @@ void LoadSourceFile(std::string_view given)
     }
 }
 
-bool SaveSourceFile(std::string_view name, bool append)
-{
-    return WriteSourceFile(name, append, 0);
-}
+bool SaveSourceFile(std::string_view name, bool append) { return WriteSourceFile(name, append, 0); }
 
 void InstallSourceFilePrimitives()
 {

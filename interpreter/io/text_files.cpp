@@ -8,7 +8,7 @@ namespace {
 
 constexpr char EndOfFileMark = 26;
 
-} // namespace
+}  // namespace
 
 TTextFileSource::TTextFileSource(std::string name, std::string text, bool deleteOnClose)
     : name_(std::move(name)), text_(std::move(text)), deleteOnClose_(deleteOnClose)
@@ -17,10 +17,7 @@ TTextFileSource::TTextFileSource(std::string name, std::string text, bool delete
         text_.resize(mark);
 }
 
-TTextFileSource::~TTextFileSource()
-{
-    Close();
-}
+TTextFileSource::~TTextFileSource() { Close(); }
 
 std::unique_ptr<TTextFileSource> TTextFileSource::Open(std::string_view name, bool deleteOnClose)
 {
@@ -42,15 +39,9 @@ std::unique_ptr<TTextFileSource> TTextFileSource::OpenClipboard()
     return Open(name, true);
 }
 
-bool TTextFileSource::AtLineBreak() const
-{
-    return text_[position_] == '\r' || text_[position_] == '\n';
-}
+bool TTextFileSource::AtLineBreak() const { return text_[position_] == '\r' || text_[position_] == '\n'; }
 
-bool TTextFileSource::AtLineEnd()
-{
-    return !started_ || position_ >= text_.size() || AtLineBreak();
-}
+bool TTextFileSource::AtLineEnd() { return !started_ || position_ >= text_.size() || AtLineBreak(); }
 
 bool TTextFileSource::AtEnd()
 {
@@ -66,10 +57,7 @@ bool TTextFileSource::AtEnd()
     return next >= text_.size();
 }
 
-uint8_t TTextFileSource::ReadChar()
-{
-    return static_cast<uint8_t>(text_[position_++]);
-}
+uint8_t TTextFileSource::ReadChar() { return static_cast<uint8_t>(text_[position_++]); }
 
 void TTextFileSource::NextLine()
 {
@@ -109,10 +97,7 @@ TTextFileSink::TTextFileSink(std::string name, std::FILE* file, bool clipboard)
 {
 }
 
-TTextFileSink::~TTextFileSink()
-{
-    Close();
-}
+TTextFileSink::~TTextFileSink() { Close(); }
 
 std::unique_ptr<TTextFileSink> TTextFileSink::Create(std::string_view name, bool append)
 {

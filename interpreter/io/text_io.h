@@ -66,4 +66,3 @@ void InstallTextIOPrimitives();
 // The files of the redirections while they are open (nullptr otherwise).
 TTextFileSource* ReadFromSourceFile();
 TTextFileSink* PrintToSinkFile();
-

@@ -1,27 +1,27 @@
 #include <cstdio>
 
-#include "interpreter/workspace/code_areas.h"
-#include "interpreter/host/console_service.h"
-#include "interpreter/errors/error_context.h"
 #include "interpreter/base/error_state.h"
+#include "interpreter/errors/error_context.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/roots.h"
-#include "interpreter/values/list_building.h"
-#include "interpreter/values/number_format.h"
+#include "interpreter/heap/value_stack.h"
+#include "interpreter/host/console_service.h"
+#include "interpreter/io/text_io.h"
+#include "interpreter/io/text_io_internal.h"
 #include "interpreter/output/output_channels.h"
-#include "interpreter/vocabulary/primitive_names.h"
-#include "interpreter/vocabulary/primitive_table.h"
 #include "interpreter/output/printer.h"
 #include "interpreter/reader/reader.h"
 #include "interpreter/reader/reader_input.h"
-#include "interpreter/io/text_io.h"
 #include "interpreter/reader/tokenizer.h"
-#include "interpreter/io/text_io_internal.h"
-#include "interpreter/vocabulary/truth_words.h"
+#include "interpreter/values/list_building.h"
+#include "interpreter/values/number_format.h"
 #include "interpreter/values/typed_inputs.h"
 #include "interpreter/values/value_predicates.h"
-#include "interpreter/heap/value_stack.h"
 #include "interpreter/values/words.h"
+#include "interpreter/vocabulary/primitive_names.h"
+#include "interpreter/vocabulary/primitive_table.h"
+#include "interpreter/vocabulary/truth_words.h"
+#include "interpreter/workspace/code_areas.h"
 
 std::string VersionText;
 TValue (*TextDialogPrimitives)(uint16_t code, uint8_t count) = nullptr;
@@ -188,7 +188,7 @@ TValue RunTextPrimitive(uint16_t code, uint8_t count)
     }
 }
 
-} // namespace
+}  // namespace
 
 TValue TextIODispatcher(uint16_t code, uint8_t count)
 {
@@ -198,10 +198,7 @@ TValue TextIODispatcher(uint16_t code, uint8_t count)
     return result;
 }
 
-void InstallTextIOPrimitives()
-{
-    SetDispatcher(TDispatcherName::TextIO, TextIODispatcher);
-}
+void InstallTextIOPrimitives() { SetDispatcher(TDispatcherName::TextIO, TextIODispatcher); }
 
 void InitTextIO()
 {
@@ -239,7 +236,4 @@ void PrintBanner()
     Prompt = "? ";
 }
 
-const char* GetVersionText()
-{
-    return VersionText.c_str();
-}
+const char* GetVersionText() { return VersionText.c_str(); }

@@ -1,10 +1,10 @@
-#include "interpreter/workspace/code_areas.h"
-#include "interpreter/host/console_service.h"
 #include "interpreter/base/error_state.h"
-#include "interpreter/values/number_atoms.h"
-#include "interpreter/io/text_io_internal.h"
-#include "interpreter/values/typed_inputs.h"
 #include "interpreter/heap/value_stack.h"
+#include "interpreter/host/console_service.h"
+#include "interpreter/io/text_io_internal.h"
+#include "interpreter/values/number_atoms.h"
+#include "interpreter/values/typed_inputs.h"
+#include "interpreter/workspace/code_areas.h"
 
 namespace {
 
@@ -47,12 +47,9 @@ void DropWaitingEvents()
     }
 }
 
-} // namespace
+}  // namespace
 
-bool MouseEventWaiting()
-{
-    return MouseEvents && !MouseEvents->Empty();
-}
+bool MouseEventWaiting() { return MouseEvents && !MouseEvents->Empty(); }
 
 TValue readkey(uint8_t count)
 {

@@ -1,13 +1,13 @@
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/roots.h"
-#include "interpreter/values/list_building.h"
+#include "interpreter/heap/value_stack.h"
+#include "interpreter/io/text_io.h"
+#include "interpreter/io/text_io_internal.h"
 #include "interpreter/output/output_channels.h"
 #include "interpreter/output/printer.h"
 #include "interpreter/reader/reader_input.h"
-#include "interpreter/io/text_io.h"
-#include "interpreter/io/text_io_internal.h"
+#include "interpreter/values/list_building.h"
 #include "interpreter/values/value_predicates.h"
-#include "interpreter/heap/value_stack.h"
 #include "interpreter/workspace/workspace.h"
 
 namespace {
@@ -41,7 +41,7 @@ TValue LastItem(TValue list)
     return Cell(list).First;
 }
 
-} // namespace
+}  // namespace
 
 void PrintIntoBox(uint8_t count, bool showForm, bool newLine)
 {

@@ -1,13 +1,13 @@
-#include "interpreter/host/console_service.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/roots.h"
-#include "interpreter/values/list_building.h"
-#include "interpreter/reader/reader.h"
-#include "interpreter/reader/reader_input.h"
+#include "interpreter/host/console_service.h"
 #include "interpreter/io/text_files.h"
 #include "interpreter/io/text_io.h"
 #include "interpreter/io/text_io_internal.h"
+#include "interpreter/reader/reader.h"
+#include "interpreter/reader/reader_input.h"
+#include "interpreter/values/list_building.h"
 #include "interpreter/values/value_predicates.h"
 #include "interpreter/values/words.h"
 #include "interpreter/workspace/workspace.h"
@@ -46,7 +46,7 @@ TValue NextLineItems()
     return line;
 }
 
-} // namespace
+}  // namespace
 
 TValue ReadFromVariable(bool wholeLine)
 {

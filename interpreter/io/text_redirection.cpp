@@ -2,12 +2,12 @@
 
 #include "interpreter/base/error_state.h"
 #include "interpreter/io/folders.h"
-#include "interpreter/output/output_channels.h"
-#include "interpreter/reader/reader.h"
-#include "interpreter/reader/reader_input.h"
 #include "interpreter/io/text_files.h"
 #include "interpreter/io/text_io.h"
 #include "interpreter/io/text_io_internal.h"
+#include "interpreter/output/output_channels.h"
+#include "interpreter/reader/reader.h"
+#include "interpreter/reader/reader_input.h"
 #include "interpreter/values/typed_inputs.h"
 #include "interpreter/values/value_predicates.h"
 #include "interpreter/values/words.h"
@@ -55,22 +55,13 @@ void FileWriteError()
     ErrorDatum = MakeWord(PrintToInput);
 }
 
-std::string RedirectionName(const std::string& text)
-{
-    return text.substr(1, RedirectionNameLimit);
-}
+std::string RedirectionName(const std::string& text) { return text.substr(1, RedirectionNameLimit); }
 
-} // namespace
+}  // namespace
 
-TTextFileSource* ReadFromSourceFile()
-{
-    return ReadFromSource.get();
-}
+TTextFileSource* ReadFromSourceFile() { return ReadFromSource.get(); }
 
-TTextFileSink* PrintToSinkFile()
-{
-    return PrintToSink.get();
-}
+TTextFileSink* PrintToSinkFile() { return PrintToSink.get(); }
 
 void readfrom(TValue input)
 {

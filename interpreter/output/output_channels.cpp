@@ -45,7 +45,7 @@ void WriteToDestination(char c)
     }
 }
 
-} // namespace
+}  // namespace
 
 TTextSink* StandardOutputText = &ConsoleSink;
 TTextSink* PrintToFile = nullptr;

@@ -6,9 +6,9 @@
 
 #include "interpreter/base/fatal_errors.h"
 #include "interpreter/heap/objects.h"
+#include "interpreter/output/output_channels.h"
 #include "interpreter/values/number_atoms.h"
 #include "interpreter/values/number_format.h"
-#include "interpreter/output/output_channels.h"
 #include "texts/ui_strings.h"
 
 uint8_t SeparatorState = 0;
@@ -40,8 +40,23 @@ bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 bool IsSpecial(uint8_t c)
 {
     switch (c) {
-    case 0: case ' ': case '"': case '(': case ')': case '*': case '+': case '-': case '/':
-    case ';': case '<': case '=': case '>': case '[': case ']': case '\\': case '~':
+    case 0:
+    case ' ':
+    case '"':
+    case '(':
+    case ')':
+    case '*':
+    case '+':
+    case '-':
+    case '/':
+    case ';':
+    case '<':
+    case '=':
+    case '>':
+    case '[':
+    case ']':
+    case '\\':
+    case '~':
         return true;
     default:
         return false;
@@ -257,7 +272,7 @@ void PrintLeafItem(TValue v)
     PrintWordItem(v);
 }
 
-} // namespace
+}  // namespace
 
 void PutNewline()
 {
@@ -357,8 +372,7 @@ void PrintValue(TValue v, bool showForm)
 
 void PrintQuotedItem(TValue v)
 {
-    if ((OutputChannel & ChannelDestination) >= DestinationEditor && v != Nil && IsWordTag(TagOf(v)) &&
-        !IsNumber(v))
+    if ((OutputChannel & ChannelDestination) >= DestinationEditor && v != Nil && IsWordTag(TagOf(v)) && !IsNumber(v))
         PutOutputChar('"');
     SeparatorState = 0;
     PrintItem(v);

@@ -1,19 +1,19 @@
 #include "interpreter/primitives/arithmetic_primitives.h"
 
-#include "interpreter/vocabulary/core_dispatch.h"
-#include "interpreter/errors/error_context.h"
 #include "interpreter/base/error_state.h"
+#include "interpreter/errors/error_context.h"
 #include "interpreter/heap/objects.h"
+#include "interpreter/heap/value_stack.h"
 #include "interpreter/values/list_building.h"
 #include "interpreter/values/number_arithmetic.h"
 #include "interpreter/values/number_atoms.h"
 #include "interpreter/values/random_numbers.h"
 #include "interpreter/values/real6.h"
 #include "interpreter/values/real_arithmetic.h"
-#include "interpreter/vocabulary/truth_words.h"
 #include "interpreter/values/typed_inputs.h"
-#include "interpreter/heap/value_stack.h"
 #include "interpreter/values/words.h"
+#include "interpreter/vocabulary/core_dispatch.h"
+#include "interpreter/vocabulary/truth_words.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -82,16 +82,14 @@ TNumberBuffer Multiply(const TNumberBuffer& a, const TNumberBuffer& b)
 TNumberBuffer Negate(const TNumberBuffer& n)
 {
     if (n.IsInteger()) {
-        if (n.Integer() == std::numeric_limits<int32_t>::min()) return RealNumber(-(long double)n.Integer());
+        if (n.Integer() == std::numeric_limits<int32_t>::min())
+            return RealNumber(-(long double)n.Integer());
         return IntegerNumber(-n.Integer());
     }
     return RealNumber(-n.Real());
 }
 
-bool IsZero(const TNumberBuffer& n)
-{
-    return n.IsInteger() ? n.Integer() == 0 : n.Real() == 0;
-}
+bool IsZero(const TNumberBuffer& n) { return n.IsInteger() ? n.Integer() == 0 : n.Real() == 0; }
 
 // a / b for numbers: an integer when integers divide exactly; error 14 for a zero divisor.
 bool Divide(const TNumberBuffer& a, const TNumberBuffer& b, TNumberBuffer& result, TValue datum)
@@ -115,17 +113,21 @@ bool Divide(const TNumberBuffer& a, const TNumberBuffer& b, TNumberBuffer& resul
 // Degrees clockwise from the positive y axis, 0 to 360.
 long double HeadingOfPoint(long double x, long double y)
 {
-    if (x == 0) return y < 0 ? 180 : 0;
-    if (y == 0) return x > 0 ? 90 : 270;
+    if (x == 0)
+        return y < 0 ? 180 : 0;
+    if (y == 0)
+        return x > 0 ? 90 : 270;
     const long double angle = CheckedReal([](long double q) { return atanl(q); }, x / y) / DegreeFactor;
-    if (y < 0) return 180 + angle;
+    if (y < 0)
+        return 180 + angle;
     return x < 0 ? 360 + angle : angle;
 }
 
 std::vector<TValue> PopInputs(uint8_t count)
 {
     std::vector<TValue> inputs(count);
-    for (auto it = inputs.rbegin(); it != inputs.rend(); ++it) PopValue(*it);
+    for (auto it = inputs.rbegin(); it != inputs.rend(); ++it)
+        PopValue(*it);
     return inputs;
 }
 
@@ -137,9 +139,11 @@ TValue Product(uint16_t, uint8_t count)
     for (uint8_t i = 0; i < count; ++i) {
         TValue v;
         PopValue(v);
-        if (ErrorCode) continue;
+        if (ErrorCode)
+            continue;
         TOperand next;
-        if (!ReadOperand(v, next)) continue;
+        if (!ReadOperand(v, next))
+            continue;
         if (first) {
             running = next;
             first = false;
@@ -176,13 +180,16 @@ TValue QuotientOfInputs()
     PopValue(b);
     PopValue(a);
     TOperand x, y;
-    if (!ReadOperand(a, x, true) || !ReadOperand(b, y, true)) return Nil;
+    if (!ReadOperand(a, x, true) || !ReadOperand(b, y, true))
+        return Nil;
     TOperand result;
     if (!x.IsPoint && !y.IsPoint) {
-        if (!Divide(x.X, y.X, result.X, b)) return Nil;
+        if (!Divide(x.X, y.X, result.X, b))
+            return Nil;
     } else if (x.IsPoint && !y.IsPoint) {
         result.IsPoint = true;
-        if (!Divide(x.X, y.X, result.X, b) || !Divide(x.Y, y.X, result.Y, b)) return Nil;
+        if (!Divide(x.X, y.X, result.X, b) || !Divide(x.Y, y.X, result.Y, b))
+            return Nil;
     } else if (!x.IsPoint) {
         const long double theta = RoundToReal6(RealMultiply(x.X.AsReal(), DegreeFactor));
         long double c = RoundToReal6(CheckedReal([](long double t) { return cosl(t); }, theta));
@@ -249,38 +256,46 @@ TValue DivOrMod(uint16_t code, uint8_t)
     PopValue(b);
     PopValue(a);
     TOperand y;
-    if (!ReadOperand(b, y)) return Nil;
+    if (!ReadOperand(b, y))
+        return Nil;
     if (y.IsPoint && !x.IsPoint) {
         Fail(NotANumber, b);
         return Nil;
     }
     int32_t ax, ay = 0, bx, by = 0;
-    if (!ToInteger(x.X, ax, a) || (x.IsPoint && !ToInteger(x.Y, ay, a))) return Nil;
-    if (!ToInteger(y.X, bx, b) || (y.IsPoint && !ToInteger(y.Y, by, b))) return Nil;
-    if (!y.IsPoint) by = bx;
+    if (!ToInteger(x.X, ax, a) || (x.IsPoint && !ToInteger(x.Y, ay, a)))
+        return Nil;
+    if (!ToInteger(y.X, bx, b) || (y.IsPoint && !ToInteger(y.Y, by, b)))
+        return Nil;
+    if (!y.IsPoint)
+        by = bx;
     int32_t rx, ry = 0;
-    if (!FloorDivide(remainder, ax, bx, rx, a, b)) return Nil;
-    if (x.IsPoint && !FloorDivide(remainder, ay, by, ry, a, b)) return Nil;
+    if (!FloorDivide(remainder, ax, bx, rx, a, b))
+        return Nil;
+    if (x.IsPoint && !FloorDivide(remainder, ay, by, ry, a, b))
+        return Nil;
     return x.IsPoint ? MakePair(IntegerNumber(rx), IntegerNumber(ry)) : LongintToAtom(rx);
 }
 
 // One input, a number or a point, given to f coordinate by coordinate. f answers false to
 // keep the input itself.
-template <typename F>
-TValue EachCoordinate(F f)
+template <typename F> TValue EachCoordinate(F f)
 {
     TValue v;
     PopValue(v);
     TOperand operand;
-    if (!ReadOperand(v, operand)) return Nil;
+    if (!ReadOperand(v, operand))
+        return Nil;
     TOperand result = operand;
     if (!operand.IsPoint) {
-        if (!f(operand.X, result.X, v)) return ErrorCode ? Nil : v;
+        if (!f(operand.X, result.X, v))
+            return ErrorCode ? Nil : v;
         return ErrorCode ? Nil : NumberToAtom(result.X);
     }
     const TValue xItem = Cell(v).First, yItem = Cell(Cell(v).Rest).First;
     f(operand.X, result.X, xItem);
-    if (!ErrorCode) f(operand.Y, result.Y, yItem);
+    if (!ErrorCode)
+        f(operand.Y, result.Y, yItem);
     return ErrorCode ? Nil : MakePair(result.X, result.Y);
 }
 
@@ -308,7 +323,8 @@ TValue Int(uint16_t, uint8_t)
             return false;
         }
         r = IntegerNumber(NumberToLongint(n));
-        if (ErrorCode) ErrorDatum = datum;
+        if (ErrorCode)
+            ErrorDatum = datum;
         return true;
     });
 }
@@ -330,10 +346,12 @@ TValue Abs(uint16_t, uint8_t)
     TValue v;
     PopValue(v);
     TOperand operand;
-    if (!ReadOperand(v, operand)) return Nil;
+    if (!ReadOperand(v, operand))
+        return Nil;
     if (operand.IsPoint) {
         const long double x = operand.X.AsReal(), y = operand.Y.AsReal();
-        return NumberToAtom(RealNumber(CheckedReal([](long double p, long double q) { return sqrtl(p * p + q * q); }, x, y)));
+        return NumberToAtom(
+            RealNumber(CheckedReal([](long double p, long double q) { return sqrtl(p * p + q * q); }, x, y)));
     }
     return NumberSign(operand.X) >= 0 ? v : NumberToAtom(Negate(operand.X));
 }
@@ -345,7 +363,8 @@ TValue Random(uint16_t, uint8_t)
     if (IsList(v) && ListLength(v) == 2) {
         const int32_t nx = ValueToIntegerInRange(Cell(v).First, 0, 65535);
         const int32_t ny = ValueToIntegerInRange(Cell(Cell(v).Rest).First, 0, 65535);
-        if (ErrorCode) return Nil;
+        if (ErrorCode)
+            return Nil;
         const uint16_t x = RandomBelow(uint16_t(nx));
         return MakePair(IntegerNumber(x), IntegerNumber(RandomBelow(uint16_t(ny))));
     }
@@ -365,7 +384,8 @@ TValue RealFunction(uint16_t code, uint8_t)
     TValue v;
     PopValue(v);
     TNumberBuffer n;
-    if (!ValueToNumber(v, n)) return Nil;
+    if (!ValueToNumber(v, n))
+        return Nil;
     const long double x = n.AsReal();
     long double r = 0;
     switch (code) {
@@ -446,23 +466,23 @@ int CompareNumbers(const TNumberBuffer& a, const TNumberBuffer& b)
     return NumberGreater(a, b) ? 1 : NumberGreater(b, a) ? -1 : 0;
 }
 
-bool IsPlainWord(TValue v)
-{
-    return IsWord(v) && !IsArray(v);
-}
+bool IsPlainWord(TValue v) { return IsWord(v) && !IsArray(v); }
 
 int CompareWordValues(TValue a, TValue b)
 {
-    if (a == b) return 0;
+    if (a == b)
+        return 0;
     TNumberBuffer x, y;
-    if (WordToNumber(a, x) && WordToNumber(b, y)) return CompareNumbers(x, y);
+    if (WordToNumber(a, x) && WordToNumber(b, y))
+        return CompareNumbers(x, y);
     return CompareWords(a, b);
 }
 
 TValue Compare(uint16_t code, uint8_t count)
 {
     const std::vector<TValue> inputs = PopInputs(count);
-    if (inputs.empty()) return TruthWord(true);
+    if (inputs.empty())
+        return TruthWord(true);
     const TComparison comparison = ComparisonOfCode(code);
     const TValue lastPopped = inputs.back();
     TNumberBuffer px, py;
@@ -476,7 +496,8 @@ TValue Compare(uint16_t code, uint8_t count)
         const TValue right = inputs[i], left = inputs[i - 1];
         if (pointMode) {
             TNumberBuffer lx, ly, rx, ry;
-            if (PairToNumbers(left, lx, ly) || PairToNumbers(right, rx, ry)) return Nil;
+            if (PairToNumbers(left, lx, ly) || PairToNumbers(right, rx, ry))
+                return Nil;
             result = result && Holds(comparison, CompareNumbers(lx, rx)) && Holds(comparison, CompareNumbers(ly, ry));
         } else {
             if (!IsPlainWord(left)) {
@@ -489,7 +510,7 @@ TValue Compare(uint16_t code, uint8_t count)
     return TruthWord(result);
 }
 
-} // namespace
+}  // namespace
 
 void InstallArithmeticPrimitives()
 {
@@ -504,6 +525,8 @@ void InstallArithmeticPrimitives()
     SetCoreHandler(122, Abs);
     SetCoreHandler(120, Random);
     SetCoreHandler(121, RandomizeSeed);
-    for (uint16_t code : {123, 124, 131, 137, 132, 133, 135}) SetCoreHandler(code, RealFunction);
-    for (uint16_t code : {113, 114, 282, 283}) SetCoreHandler(code, Compare);
+    for (uint16_t code : {123, 124, 131, 137, 132, 133, 135})
+        SetCoreHandler(code, RealFunction);
+    for (uint16_t code : {113, 114, 282, 283})
+        SetCoreHandler(code, Compare);
 }

@@ -1,18 +1,18 @@
 #include <string>
 
-#include "interpreter/vocabulary/core_dispatch.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/roots.h"
+#include "interpreter/heap/value_stack.h"
+#include "interpreter/primitives/word_list_primitives.h"
 #include "interpreter/values/list_building.h"
 #include "interpreter/values/number_atoms.h"
 #include "interpreter/values/sub_items.h"
-#include "interpreter/vocabulary/truth_words.h"
 #include "interpreter/values/typed_inputs.h"
 #include "interpreter/values/value_predicates.h"
-#include "interpreter/heap/value_stack.h"
-#include "interpreter/primitives/word_list_primitives.h"
 #include "interpreter/values/words.h"
+#include "interpreter/vocabulary/core_dispatch.h"
+#include "interpreter/vocabulary/truth_words.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include "interpreter/primitives/sum_primitives.h"
 
-#include "interpreter/vocabulary/core_dispatch.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/roots.h"
+#include "interpreter/heap/value_stack.h"
 #include "interpreter/values/list_building.h"
 #include "interpreter/values/number_arithmetic.h"
 #include "interpreter/values/number_atoms.h"
 #include "interpreter/values/typed_inputs.h"
 #include "interpreter/values/value_predicates.h"
-#include "interpreter/heap/value_stack.h"
+#include "interpreter/vocabulary/core_dispatch.h"
 
 namespace {
 

@@ -5,18 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "interpreter/vocabulary/core_dispatch.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/roots.h"
+#include "interpreter/heap/value_stack.h"
 #include "interpreter/values/list_building.h"
 #include "interpreter/values/number_atoms.h"
 #include "interpreter/values/random_numbers.h"
 #include "interpreter/values/sub_items.h"
 #include "interpreter/values/typed_inputs.h"
 #include "interpreter/values/value_predicates.h"
-#include "interpreter/heap/value_stack.h"
 #include "interpreter/values/words.h"
+#include "interpreter/vocabulary/core_dispatch.h"
 
 namespace {
 
@@ -145,8 +145,7 @@ TValue Item(uint16_t, uint8_t)
     }
     if (IsList(thing))
         return SentenceOfStacked(pieces);
-    const TValue joined =
-        JoinWords(pieces, [pieces](unsigned k) { return PeekValue(pieces - 1 - k); });
+    const TValue joined = JoinWords(pieces, [pieces](unsigned k) { return PeekValue(pieces - 1 - k); });
     for (unsigned n = 0; n < pieces; ++n)
         PopValue();
     return joined;
@@ -162,10 +161,7 @@ TValue Pick(uint16_t, uint8_t)
     return SubItems(r, 1, false, thing);
 }
 
-TValue Count(uint16_t, uint8_t)
-{
-    return LongintToAtom(static_cast<int32_t>(ItemCount(PopValue())));
-}
+TValue Count(uint16_t, uint8_t) { return LongintToAtom(static_cast<int32_t>(ItemCount(PopValue()))); }
 
 TValue Word(uint16_t, uint8_t count)
 {

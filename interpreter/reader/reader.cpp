@@ -6,10 +6,10 @@
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/roots.h"
-#include "interpreter/values/list_building.h"
+#include "interpreter/heap/value_stack.h"
 #include "interpreter/reader/reader_input.h"
 #include "interpreter/reader/tokenizer.h"
-#include "interpreter/heap/value_stack.h"
+#include "interpreter/values/list_building.h"
 #include "interpreter/values/words.h"
 
 TValue PendingReadWords = Nil;
@@ -97,7 +97,7 @@ public:
     ~TTokenizerModeReset() { TokenizerMode = LogoTokens; }
 };
 
-} // namespace
+}  // namespace
 
 void InitReader()
 {

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "interpreter/host/console_service.h"
-#include "interpreter/vocabulary/primitive_names.h"
 #include "interpreter/reader/tokenizer.h"
+#include "interpreter/vocabulary/primitive_names.h"
 
 char LineBuffer[LineBufferSize];
 char LineBackupBuffer[LineBufferSize];
@@ -142,7 +142,7 @@ void CopyReadFromLine()
     LineBuffer[length] = 0;
 }
 
-} // namespace
+}  // namespace
 
 TReaderHost& ReaderHost()
 {

@@ -8,6 +8,7 @@
 // The class of each token code 0 to 328; codes above 328 are prefix primitives.
 extern const std::array<uint8_t, 329> TokenClassTable;
 
-inline uint8_t TokenClassOf(uint16_t code) {
-  return code < TokenClassTable.size() ? TokenClassTable[code] : uint8_t{ClassPrefix};
+inline uint8_t TokenClassOf(uint16_t code)
+{
+    return code < TokenClassTable.size() ? TokenClassTable[code] : uint8_t{ClassPrefix};
 }

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "interpreter/values/number_format.h"
 #include "interpreter/reader/reader_input.h"
+#include "interpreter/values/number_format.h"
 
 uint8_t TokenizerMode = LogoTokens;
 uint8_t TokenKind = EndToken;
@@ -257,7 +257,7 @@ void NextPlainWordsToken()
         NextInputChar();
 }
 
-} // namespace
+}  // namespace
 
 void NextToken()
 {

@@ -9,9 +9,9 @@
 
 enum : uint8_t {
     LogoTokens = 0,
-    PlainWordsTokens = 1,        // words and brackets, blanks skipped
-    PlainBlankWordsTokens = 2,   // words and brackets, leading blanks kept
-    PlainOneWordTokens = 3,      // the whole text one word
+    PlainWordsTokens = 1,       // words and brackets, blanks skipped
+    PlainBlankWordsTokens = 2,  // words and brackets, leading blanks kept
+    PlainOneWordTokens = 3,     // the whole text one word
 };
 // Set only around a single ParseBuffer call.
 extern uint8_t TokenizerMode;

@@ -4,10 +4,10 @@
 #include <string>
 
 struct DecimalDigits {
-  // The magnitude is 0.Digits x 10^Point; Digits has no leading or trailing
-  // zeros and is empty for zero.
-  std::string Digits;
-  int Point = 0;
+    // The magnitude is 0.Digits x 10^Point; Digits has no leading or trailing
+    // zeros and is empty for zero.
+    std::string Digits;
+    int Point = 0;
 };
 
 // The exact decimal expansion of the magnitude of a finite real.

@@ -16,52 +16,61 @@ constexpr size_t kRealBytes = 10;
 
 }  // namespace
 
-TNumberBuffer AtomToNumber(TValue atom) {
-  TNumberBuffer n;
-  n.Kind = Atom(atom).Kind;
-  std::memcpy(n.Value, AtomData(atom), n.Kind == IntegerKind ? kIntegerBytes : kRealBytes);
-  return n;
+TNumberBuffer AtomToNumber(TValue atom)
+{
+    TNumberBuffer n;
+    n.Kind = Atom(atom).Kind;
+    std::memcpy(n.Value, AtomData(atom), n.Kind == IntegerKind ? kIntegerBytes : kRealBytes);
+    return n;
 }
 
-TValue NumberToAtom(const TNumberBuffer& number) {
-  const size_t bytes = number.IsInteger() ? kIntegerBytes : kRealBytes;
-  const TValue atom = MakeAtom(number.Kind, bytes);
-  std::memcpy(AtomData(atom), number.Value, bytes);
-  return atom;
+TValue NumberToAtom(const TNumberBuffer& number)
+{
+    const size_t bytes = number.IsInteger() ? kIntegerBytes : kRealBytes;
+    const TValue atom = MakeAtom(number.Kind, bytes);
+    std::memcpy(AtomData(atom), number.Value, bytes);
+    return atom;
 }
 
 TValue LongintToAtom(int32_t n) { return NumberToAtom(IntegerNumber(n)); }
 
 std::string FormatNumber(TValue atom, bool fixed) { return FormatNumber(AtomToNumber(atom), fixed); }
 
-bool WordToNumber(TValue value, TNumberBuffer& number) {
-  if (value == Nil) return false;
-  if (TagOf(value) == TTag::Symbol) value = Symbol(value).Name;
-  if (value != Nil && TagOf(value) == TTag::PrefixedWord && PrefixedWord(value).Prefix == 0)
-    value = PrefixedWord(value).Word;
-  if (value == Nil || TagOf(value) != TTag::Atom || Atom(value).Kind >= ArrayKind) return false;
-  if (Atom(value).Kind != TextKind) {
-    number = AtomToNumber(value);
-    return true;
-  }
-  return TextToNumber(getstring(value), number);
+bool WordToNumber(TValue value, TNumberBuffer& number)
+{
+    if (value == Nil)
+        return false;
+    if (TagOf(value) == TTag::Symbol)
+        value = Symbol(value).Name;
+    if (value != Nil && TagOf(value) == TTag::PrefixedWord && PrefixedWord(value).Prefix == 0)
+        value = PrefixedWord(value).Word;
+    if (value == Nil || TagOf(value) != TTag::Atom || Atom(value).Kind >= ArrayKind)
+        return false;
+    if (Atom(value).Kind != TextKind) {
+        number = AtomToNumber(value);
+        return true;
+    }
+    return TextToNumber(getstring(value), number);
 }
 
-bool IsNumber(TValue value) {
-  if (value == Nil) return false;
-  switch (TagOf(value)) {
+bool IsNumber(TValue value)
+{
+    if (value == Nil)
+        return false;
+    switch (TagOf(value)) {
     case TTag::ListCell:
-      return false;
+        return false;
     case TTag::Symbol:
-      return IsNumber(Symbol(value).Name);
+        return IsNumber(Symbol(value).Name);
     case TTag::PrefixedWord:
-      return PrefixedWord(value).Prefix == 0 && IsNumberText(getstring(value));
+        return PrefixedWord(value).Prefix == 0 && IsNumberText(getstring(value));
     case TTag::Atom: {
-      const uint8_t kind = Atom(value).Kind;
-      if (kind == TextKind) return IsNumberText(getstring(value));
-      return kind == IntegerKind || kind == RealKind;
+        const uint8_t kind = Atom(value).Kind;
+        if (kind == TextKind)
+            return IsNumberText(getstring(value));
+        return kind == IntegerKind || kind == RealKind;
     }
     default:
-      InternalError(kIsNumberBadTag);
-  }
+        InternalError(kIsNumberBadTag);
+    }
 }

@@ -7,7 +7,7 @@ namespace {
 
 uint32_t Seed = 0;
 
-} // namespace
+}  // namespace
 
 uint16_t RandomBelow(uint16_t n)
 {

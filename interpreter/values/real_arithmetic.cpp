@@ -2,8 +2,8 @@
 
 #include <cfenv>
 
-#include "interpreter/heap/catch_frame.h"
 #include "interpreter/base/error_state.h"
+#include "interpreter/heap/catch_frame.h"
 
 namespace {
 
@@ -15,25 +15,31 @@ constexpr uint16_t kUnarmedFloatFault = 205;
 
 void ClearRealFlags() { std::feclearexcept(FE_ALL_EXCEPT); }
 
-void CheckRealFlags() {
-  if (std::fetestexcept(kFaultFlags) == 0) return;
-  std::feclearexcept(FE_ALL_EXCEPT);
-  ErrorCode = FloatFaultError;
-  JumpToCatchFrame(kUnarmedFloatFault);
+void CheckRealFlags()
+{
+    if (std::fetestexcept(kFaultFlags) == 0)
+        return;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    ErrorCode = FloatFaultError;
+    JumpToCatchFrame(kUnarmedFloatFault);
 }
 
-long double RealAdd(long double a, long double b) {
-  return CheckedReal([](long double x, long double y) { return x + y; }, a, b);
+long double RealAdd(long double a, long double b)
+{
+    return CheckedReal([](long double x, long double y) { return x + y; }, a, b);
 }
 
-long double RealSubtract(long double a, long double b) {
-  return CheckedReal([](long double x, long double y) { return x - y; }, a, b);
+long double RealSubtract(long double a, long double b)
+{
+    return CheckedReal([](long double x, long double y) { return x - y; }, a, b);
 }
 
-long double RealMultiply(long double a, long double b) {
-  return CheckedReal([](long double x, long double y) { return x * y; }, a, b);
+long double RealMultiply(long double a, long double b)
+{
+    return CheckedReal([](long double x, long double y) { return x * y; }, a, b);
 }
 
-long double RealDivide(long double a, long double b) {
-  return CheckedReal([](long double x, long double y) { return x / y; }, a, b);
+long double RealDivide(long double a, long double b)
+{
+    return CheckedReal([](long double x, long double y) { return x / y; }, a, b);
 }

@@ -15,21 +15,18 @@ void CheckRealFlags();
 
 namespace real_arithmetic_detail {
 // Keeps the compiler from moving the operation across the flag calls.
-template <typename T>
-inline void Fence(T& value) {
-  asm volatile("" : "+m"(value) : : "memory");
-}
+template <typename T> inline void Fence(T& value) { asm volatile("" : "+m"(value) : : "memory"); }
 }  // namespace real_arithmetic_detail
 
 // f(args...) computed between a clearing and a test of the flags.
-template <typename F, typename... Args>
-long double CheckedReal(F f, Args... args) {
-  ClearRealFlags();
-  (real_arithmetic_detail::Fence(args), ...);
-  long double result = f(args...);
-  real_arithmetic_detail::Fence(result);
-  CheckRealFlags();
-  return result;
+template <typename F, typename... Args> long double CheckedReal(F f, Args... args)
+{
+    ClearRealFlags();
+    (real_arithmetic_detail::Fence(args), ...);
+    long double result = f(args...);
+    real_arithmetic_detail::Fence(result);
+    CheckRealFlags();
+    return result;
 }
 
 long double RealAdd(long double a, long double b);

@@ -27,10 +27,7 @@ TValue CopyItemsOnto(uint32_t n, TValue list, TValue tail)
     return ReverseOnto(reversed, rest);
 }
 
-TValue MakeArrayAtom(unsigned n)
-{
-    return MakeAtom(static_cast<uint8_t>(ArrayKind + n), 4 * size_t(n));
-}
+TValue MakeArrayAtom(unsigned n) { return MakeAtom(static_cast<uint8_t>(ArrayKind + n), 4 * size_t(n)); }
 
 TValue MakeWordKeepingPrefix(std::string_view chars)
 {

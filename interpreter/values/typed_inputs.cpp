@@ -6,11 +6,11 @@
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/roots.h"
+#include "interpreter/heap/value_stack.h"
 #include "interpreter/values/list_building.h"
 #include "interpreter/values/number_arithmetic.h"
 #include "interpreter/values/number_atoms.h"
 #include "interpreter/values/number_parse.h"
-#include "interpreter/heap/value_stack.h"
 #include "interpreter/values/words.h"
 
 namespace {
@@ -33,118 +33,136 @@ constexpr uint16_t kNotFourItems = 4610;
 constexpr uint16_t kNotFiveOrSixItems = 5890;
 constexpr uint16_t kEmptyArrayError = 6146;
 
-bool Fail(uint16_t code, TValue datum) {
-  ErrorCode = code;
-  ErrorDatum = datum;
-  return true;
+bool Fail(uint16_t code, TValue datum)
+{
+    ErrorCode = code;
+    ErrorDatum = datum;
+    return true;
 }
 
 bool HasItemCount(TValue v, uint32_t n) { return IsList(v) && !IsEmptyList(v) && ListLength(v) == n; }
 
 bool CheckItemCount(TValue v, uint32_t n, uint16_t code) { return HasItemCount(v, n) ? false : Fail(code, v); }
 
-bool IsEmptyTextWord(TValue v) {
-  if (TagOf(v) == TTag::Atom) return Atom(v).Kind == TextKind && Atom(v).Length == 0;
-  return TagOf(v) == TTag::PrefixedWord && PrefixedWord(v).PrintedLength == 0;
+bool IsEmptyTextWord(TValue v)
+{
+    if (TagOf(v) == TTag::Atom)
+        return Atom(v).Kind == TextKind && Atom(v).Length == 0;
+    return TagOf(v) == TTag::PrefixedWord && PrefixedWord(v).PrintedLength == 0;
 }
 
 // Error 6 with the datum [lo hi v].
-void RangeError(TValue v, int32_t lo, int32_t hi) {
-  LocalRoot value(v);
-  LocalRoot datum = Cons(0, value, Nil);
-  for (const int32_t bound : {hi, lo}) {
-    const TValue atom = LongintToAtom(bound);
-    datum = Cons(0, atom, datum);
-  }
-  Fail(kRangeError, datum);
+void RangeError(TValue v, int32_t lo, int32_t hi)
+{
+    LocalRoot value(v);
+    LocalRoot datum = Cons(0, value, Nil);
+    for (const int32_t bound : {hi, lo}) {
+        const TValue atom = LongintToAtom(bound);
+        datum = Cons(0, atom, datum);
+    }
+    Fail(kRangeError, datum);
 }
 
-uint16_t EmptyClassError(TValueClass c) {
-  switch (c) {
+uint16_t EmptyClassError(TValueClass c)
+{
+    switch (c) {
     case EmptyListClass:
-      return kEmptyListError;
+        return kEmptyListError;
     case EmptyWordClass:
-      return kEmptyWordError;
+        return kEmptyWordError;
     case EmptyArrayClass:
-      return kEmptyArrayError;
+        return kEmptyArrayError;
     case EmptySpecialClass:
     case SpecialClass:
-      return kSpecialAtomError;
+        return kSpecialAtomError;
     default:
-      return 0;
-  }
+        return 0;
+    }
 }
 
 }  // namespace
 
-bool ValueToNumber(TValue v, TNumberBuffer& number) {
-  if (WordToNumber(v, number)) return true;
-  Fail(kNotANumber, v);
-  return false;
+bool ValueToNumber(TValue v, TNumberBuffer& number)
+{
+    if (WordToNumber(v, number))
+        return true;
+    Fail(kNotANumber, v);
+    return false;
 }
 
 bool PopNumber(TNumberBuffer& number) { return ValueToNumber(PopValue(), number); }
 
-bool PopTwoNumbers(TNumberBuffer& a, TNumberBuffer& b) {
-  if (!PopNumber(b)) {
-    PopValue();
+bool PopTwoNumbers(TNumberBuffer& a, TNumberBuffer& b)
+{
+    if (!PopNumber(b)) {
+        PopValue();
+        return false;
+    }
+    return PopNumber(a);
+}
+
+bool PairToNumbers(TValue v, TNumberBuffer& x, TNumberBuffer& y)
+{
+    if (!HasItemCount(v, 2))
+        return Fail(kNotTwoItems, v);
+    if (!WordToNumber(Cell(v).First, x) || !WordToNumber(Cell(Cell(v).Rest).First, y))
+        return Fail(kPointItemNotNumber, v);
     return false;
-  }
-  return PopNumber(a);
 }
 
-bool PairToNumbers(TValue v, TNumberBuffer& x, TNumberBuffer& y) {
-  if (!HasItemCount(v, 2)) return Fail(kNotTwoItems, v);
-  if (!WordToNumber(Cell(v).First, x) || !WordToNumber(Cell(Cell(v).Rest).First, y))
-    return Fail(kPointItemNotNumber, v);
-  return false;
-}
-
-int32_t ValueToIntegerInRange(TValue v, int32_t lo, int32_t hi) {
-  if (ErrorCode != 0) return 0;
-  const bool ranged = lo < hi;
-  TNumberBuffer number;
-  if (!WordToNumber(v, number)) {
-    if (ranged)
-      RangeError(v, lo, hi);
-    else
-      Fail(kNotANumber, v);
-    return 0;
-  }
-  const int32_t n = NumberToLongint(number);
-  if (ErrorCode == IntegerRangeError) {
-    // Beyond 32 bits is outside every range.
-    if (ranged)
-      RangeError(v, lo, hi);
-    else
-      ErrorDatum = v;
+int32_t ValueToIntegerInRange(TValue v, int32_t lo, int32_t hi)
+{
+    if (ErrorCode != 0)
+        return 0;
+    const bool ranged = lo < hi;
+    TNumberBuffer number;
+    if (!WordToNumber(v, number)) {
+        if (ranged)
+            RangeError(v, lo, hi);
+        else
+            Fail(kNotANumber, v);
+        return 0;
+    }
+    const int32_t n = NumberToLongint(number);
+    if (ErrorCode == IntegerRangeError) {
+        // Beyond 32 bits is outside every range.
+        if (ranged)
+            RangeError(v, lo, hi);
+        else
+            ErrorDatum = v;
+        return n;
+    }
+    if (ranged && (n < lo || n > hi)) {
+        RangeError(v, lo, hi);
+        return 0;
+    }
     return n;
-  }
-  if (ranged && (n < lo || n > hi)) {
-    RangeError(v, lo, hi);
-    return 0;
-  }
-  return n;
 }
 
-int32_t PopIntegerInRange(int32_t lo, int32_t hi) {
-  const TValue v = PopValue();
-  return ValueToIntegerInRange(v, lo, hi);
+int32_t PopIntegerInRange(int32_t lo, int32_t hi)
+{
+    const TValue v = PopValue();
+    return ValueToIntegerInRange(v, lo, hi);
 }
 
-bool CheckInputCount(uint8_t n, uint8_t min, uint8_t max) {
-  if (n < min) return Fail(kTooFewInputs, ErrorDatum);
-  if (n > max) return Fail(kTooManyInputs, ErrorDatum);
-  return false;
+bool CheckInputCount(uint8_t n, uint8_t min, uint8_t max)
+{
+    if (n < min)
+        return Fail(kTooFewInputs, ErrorDatum);
+    if (n > max)
+        return Fail(kTooManyInputs, ErrorDatum);
+    return false;
 }
 
 bool CheckWord(TValue v) { return IsWord(v) ? false : Fail(kNotAWord, v); }
 
 bool CheckWordNotArray(TValue v) { return IsWord(v) && !IsArray(v) ? false : Fail(kNotAWordOrArray, v); }
 
-bool CheckNonEmptyWord(TValue v) {
-  if (!IsWord(v) || IsArray(v)) return Fail(kNotAWordOrArray, v);
-  return IsEmptyTextWord(v) ? Fail(kEmptyWordError, v) : false;
+bool CheckNonEmptyWord(TValue v)
+{
+    if (!IsWord(v) || IsArray(v))
+        return Fail(kNotAWordOrArray, v);
+    return IsEmptyTextWord(v) ? Fail(kEmptyWordError, v) : false;
 }
 
 bool CheckList(TValue v) { return IsList(v) ? false : Fail(kNotAList, v); }
@@ -159,17 +177,21 @@ bool CheckFiveItems(TValue v) { return CheckItemCount(v, 5, kNotFiveOrSixItems);
 
 bool CheckSixItems(TValue v) { return CheckItemCount(v, 6, kNotFiveOrSixItems); }
 
-TValueClass ClassifyNonEmpty(TValue v) {
-  const TValueClass c = ValueClass(v);
-  if (const uint16_t code = EmptyClassError(c); code != 0) Fail(code, v);
-  return c;
+TValueClass ClassifyNonEmpty(TValue v)
+{
+    const TValueClass c = ValueClass(v);
+    if (const uint16_t code = EmptyClassError(c); code != 0)
+        Fail(code, v);
+    return c;
 }
 
 bool CheckNotEmpty(TValue v) { return EmptyClassError(ClassifyNonEmpty(v)) != 0; }
 
-bool CheckProcedureName(std::string_view name) {
-  if (ErrorCode != 0) return true;
-  const bool bad = name.empty() || IsNumberText(name) || name.front() == '"' || name.front() == ':' ||
-                   std::any_of(name.begin(), name.end(), [](char c) { return static_cast<uint8_t>(c) <= 32; });
-  return bad ? Fail(kBadProcedureName, MakeWord(name)) : false;
+bool CheckProcedureName(std::string_view name)
+{
+    if (ErrorCode != 0)
+        return true;
+    const bool bad = name.empty() || IsNumberText(name) || name.front() == '"' || name.front() == ':' ||
+                     std::any_of(name.begin(), name.end(), [](char c) { return static_cast<uint8_t>(c) <= 32; });
+    return bad ? Fail(kBadProcedureName, MakeWord(name)) : false;
 }

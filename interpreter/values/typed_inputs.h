@@ -29,16 +29,16 @@ int32_t PopIntegerInRange(int32_t lo, int32_t hi);
 // Error 7 below min, 17 above max.
 bool CheckInputCount(uint8_t n, uint8_t min, uint8_t max);
 
-bool CheckWord(TValue v);               // 258
-bool CheckWordNotArray(TValue v);       // 2050
-bool CheckNonEmptyWord(TValue v);       // 2050, 1026
-bool CheckList(TValue v);               // 1538
-bool CheckArray(TValue v);              // 1794
-bool CheckTwoItems(TValue v);           // 4354
-bool CheckFourItems(TValue v);          // 4610
-bool CheckFiveItems(TValue v);          // 5890
-bool CheckSixItems(TValue v);           // 5890
-bool CheckNotEmpty(TValue v);           // 770, 1026, 6146, 2
+bool CheckWord(TValue v);                // 258
+bool CheckWordNotArray(TValue v);        // 2050
+bool CheckNonEmptyWord(TValue v);        // 2050, 1026
+bool CheckList(TValue v);                // 1538
+bool CheckArray(TValue v);               // 1794
+bool CheckTwoItems(TValue v);            // 4354
+bool CheckFourItems(TValue v);           // 4610
+bool CheckFiveItems(TValue v);           // 5890
+bool CheckSixItems(TValue v);            // 5890
+bool CheckNotEmpty(TValue v);            // 770, 1026, 6146, 2
 TValueClass ClassifyNonEmpty(TValue v);  // as CheckNotEmpty
 // Only when no error is pending: an empty name, a number, a leading quote
 // or colon, or a character of code 32 or less is error 42.

@@ -8,14 +8,14 @@
 
 // The classes of ValueClass.
 enum TValueClass : uint8_t {
-  EmptyListClass = 0,
-  ListClass = 1,
-  EmptyWordClass = 2,
-  WordClass = 3,
-  EmptyArrayClass = 4,
-  ArrayClass = 5,
-  EmptySpecialClass = 6,  // special atoms of extension modules
-  SpecialClass = 7,
+    EmptyListClass = 0,
+    ListClass = 1,
+    EmptyWordClass = 2,
+    WordClass = 3,
+    EmptyArrayClass = 4,
+    ArrayClass = 5,
+    EmptySpecialClass = 6,  // special atoms of extension modules
+    SpecialClass = 7,
 };
 
 // Classifies a value (a symbol by its name, a prefixed word without prefix

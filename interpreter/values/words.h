@@ -23,10 +23,10 @@ uint8_t FoldCase(uint8_t c);
 // Walks the text of a word in place. The text of a number is held in the
 // cursor while the walk is inside it.
 struct TCharCursor {
-  explicit TCharCursor(TValue value) : Object(value) {}
-  TValue Object;
-  uint16_t Position = 0;
-  std::string NumberText;
+    explicit TCharCursor(TValue value) : Object(value) { }
+    TValue Object;
+    uint16_t Position = 0;
+    std::string NumberText;
 };
 
 // The next character of the walk; false at the end.

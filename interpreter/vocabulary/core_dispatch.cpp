@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "interpreter/errors/error_context.h"
 #include "interpreter/base/error_state.h"
+#include "interpreter/errors/error_context.h"
 #include "interpreter/heap/regions.h"
 #include "interpreter/output/output_channels.h"
 #include "interpreter/vocabulary/primitive_table.h"
@@ -27,56 +27,69 @@ constexpr uint16_t CleanMemCode = 144;
 
 std::array<TCoreHandler, PrimitiveTableSize> Handlers{};
 
-bool HasCase(uint16_t code) {
-  return code < PrimitiveTableSize && DispatcherOfCode(code) == TDispatcherName::Core &&
-         code != OpenParenthesis && code != CloseParenthesis;
+bool HasCase(uint16_t code)
+{
+    return code < PrimitiveTableSize && DispatcherOfCode(code) == TDispatcherName::Core && code != OpenParenthesis &&
+           code != CloseParenthesis;
 }
 
-void WriteStandardLine(std::string_view text) {
-  if (!StandardOutputText) return;
-  std::string line(text);
-  line += "\r\n";
-  StandardOutputText->Write(line);
+void WriteStandardLine(std::string_view text)
+{
+    if (!StandardOutputText)
+        return;
+    std::string line(text);
+    line += "\r\n";
+    StandardOutputText->Write(line);
 }
 
-TValue Mem(uint16_t, uint8_t) {
-  WriteMemoryStatistics(WriteStandardLine);
-  return Nil;
+TValue Mem(uint16_t, uint8_t)
+{
+    WriteMemoryStatistics(WriteStandardLine);
+    return Nil;
 }
 
 TValue Nothing(uint16_t, uint8_t) { return Nil; }
 
-TValue CleanMem(uint16_t, uint8_t) {
-  BigClean();
-  return Nil;
+TValue CleanMem(uint16_t, uint8_t)
+{
+    BigClean();
+    return Nil;
 }
 
 }  // namespace
 
-void SetCoreHandler(uint16_t code, TCoreHandler handler) {
-  if (!HasCase(code)) return;
-  Handlers[code] = handler;
-  for (auto [op, primitive] : SharedHandlers) {
-    if (code == op) Handlers[primitive] = handler;
-    if (code == primitive) Handlers[op] = handler;
-  }
+void SetCoreHandler(uint16_t code, TCoreHandler handler)
+{
+    if (!HasCase(code))
+        return;
+    Handlers[code] = handler;
+    for (auto [op, primitive] : SharedHandlers) {
+        if (code == op)
+            Handlers[primitive] = handler;
+        if (code == primitive)
+            Handlers[op] = handler;
+    }
 }
 
-TValue DispatchCorePrimitives(uint16_t code, uint8_t count) {
-  if (!HasCase(code)) {
-    WriteStandardLine("??????");
-    return Nil;
-  }
-  TCoreHandler handler = Handlers[code];
-  if (!handler) return UnassignedPrimitive(code, count);
-  TValue result = handler(code, count);
-  if (ErrorCode != 0 && FailedPrimitive == 0) FailedPrimitive = code;
-  return result;
+TValue DispatchCorePrimitives(uint16_t code, uint8_t count)
+{
+    if (!HasCase(code)) {
+        WriteStandardLine("??????");
+        return Nil;
+    }
+    TCoreHandler handler = Handlers[code];
+    if (!handler)
+        return UnassignedPrimitive(code, count);
+    TValue result = handler(code, count);
+    if (ErrorCode != 0 && FailedPrimitive == 0)
+        FailedPrimitive = code;
+    return result;
 }
 
-void InstallCorePrimitives() {
-  SetCoreHandler(MemCode, Mem);
-  SetCoreHandler(NothingCode, Nothing);
-  SetCoreHandler(CleanMemCode, CleanMem);
-  SetDispatcher(TDispatcherName::Core, DispatchCorePrimitives);
+void InstallCorePrimitives()
+{
+    SetCoreHandler(MemCode, Mem);
+    SetCoreHandler(NothingCode, Nothing);
+    SetCoreHandler(CleanMemCode, CleanMem);
+    SetDispatcher(TDispatcherName::Core, DispatchCorePrimitives);
 }

@@ -2,16 +2,15 @@
 
 #include <array>
 
-#include "interpreter/errors/error_context.h"
 #include "interpreter/base/error_state.h"
+#include "interpreter/errors/error_context.h"
 #include "interpreter/vocabulary/primitive_table.h"
 
 namespace {
 
-
 std::array<TFileHandler, PrimitiveTableSize> FileHandlers{};
 
-} // namespace
+}  // namespace
 
 void SetFileHandler(uint16_t code, TFileHandler handler)
 {
@@ -30,7 +29,4 @@ TValue DispatchFilePrimitives(uint16_t code, uint8_t count)
     return result;
 }
 
-void InstallFilePrimitives()
-{
-    SetDispatcher(TDispatcherName::File, DispatchFilePrimitives);
-}
+void InstallFilePrimitives() { SetDispatcher(TDispatcherName::File, DispatchFilePrimitives); }

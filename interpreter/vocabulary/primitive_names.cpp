@@ -5,9 +5,9 @@
 
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/roots.h"
+#include "interpreter/values/change_bits.h"
 #include "interpreter/values/word_tree.h"
 #include "interpreter/values/words.h"
-#include "interpreter/values/change_bits.h"
 
 TPrimitiveNameTable PrimitiveNameTable;
 uint8_t NameLanguage = 0;
@@ -27,8 +27,7 @@ constexpr uint16_t CodeToplevel = 269;
 constexpr uint16_t CodeCodeArea = 270;
 constexpr uint16_t LastKeywordCode = 270;
 
-constexpr std::string_view BannerUtf8 =
-    "Kestrando für Windows    Version @\r\nWillkommen bei Kestrando!\r\n";
+constexpr std::string_view BannerUtf8 = "Kestrando für Windows    Version @\r\nWillkommen bei Kestrando!\r\n";
 static_assert(IsCodePageUtf8(BannerUtf8));
 
 // The catalogue's names and the banner are checked at compile time.
@@ -36,257 +35,284 @@ std::string ToCodePage(std::string_view utf8) { return Utf8ToCodePage(utf8); }
 
 bool IsKeywordCode(uint16_t code) { return code >= FirstKeywordCode && code <= LastKeywordCode; }
 
-std::string KeywordText(std::string_view name) {
-  return std::string(name.substr(0, KeywordTextLimit));
-}
+std::string KeywordText(std::string_view name) { return std::string(name.substr(0, KeywordTextLimit)); }
 
-template <typename Visit>
-void ForEachEntry(std::span<const std::string> strings, Visit visit) {
-  for (const std::string& line : strings) {
-    std::string_view rest = line;
-    while (!rest.empty()) {
-      uint16_t code = static_cast<uint8_t>(rest[0]);
-      rest.remove_prefix(1);
-      if (code == 0) {
-        if (rest.empty()) break;
-        code = 256 + static_cast<uint8_t>(rest[0]);
-        rest.remove_prefix(1);
-      }
-      std::size_t blank = rest.find(' ');
-      visit(code, rest.substr(0, blank));
-      rest = blank == std::string_view::npos ? std::string_view{} : rest.substr(blank + 1);
+template <typename Visit> void ForEachEntry(std::span<const std::string> strings, Visit visit)
+{
+    for (const std::string& line : strings) {
+        std::string_view rest = line;
+        while (!rest.empty()) {
+            uint16_t code = static_cast<uint8_t>(rest[0]);
+            rest.remove_prefix(1);
+            if (code == 0) {
+                if (rest.empty())
+                    break;
+                code = 256 + static_cast<uint8_t>(rest[0]);
+                rest.remove_prefix(1);
+            }
+            std::size_t blank = rest.find(' ');
+            visit(code, rest.substr(0, blank));
+            rest = blank == std::string_view::npos ? std::string_view{} : rest.substr(blank + 1);
+        }
     }
-  }
 }
 
-void Tell(void (*hook)()) {
-  if (hook) hook();
+void Tell(void (*hook)())
+{
+    if (hook)
+        hook();
 }
 
 // The symbol of a name in the tree, or nil.
-TValue FindName(std::string_view name) {
-  return name.empty() ? Nil : WordTreeFindString(WordTreeRoot, name);
-}
+TValue FindName(std::string_view name) { return name.empty() ? Nil : WordTreeFindString(WordTreeRoot, name); }
 
 struct TLanguageMarks {
-  bool SecondLanguage;
-  bool Synonym;
+    bool SecondLanguage;
+    bool Synonym;
 };
 
-TLanguageMarks MarksOf(uint8_t flags) {
-  return {(flags & SymbolSecondLanguage) != 0, (flags & SymbolSynonym) != 0};
-}
+TLanguageMarks MarksOf(uint8_t flags) { return {(flags & SymbolSecondLanguage) != 0, (flags & SymbolSynonym) != 0}; }
 
 // The symbol that carries the code and fits the selector best.
-TValue BestSymbolOfCode(uint16_t code, uint8_t selector) {
-  const TLanguageMarks wanted{(selector & SelectSecondLanguage) != 0,
-                              (selector & SelectSynonym) != 0};
-  TValue best = Nil;
-  TLanguageMarks bestMarks{};
-  bool exact = false;
-  WordTreeWalk(WordTreeRoot, [&](TValue symbol) {
-    if (exact || Symbol(symbol).Code != code) return;
-    TLanguageMarks marks = MarksOf(Symbol(symbol).Flags);
-    bool language = marks.SecondLanguage == wanted.SecondLanguage;
-    bool synonym = marks.Synonym == wanted.Synonym;
-    bool bestLanguage = bestMarks.SecondLanguage == wanted.SecondLanguage;
-    bool bestSynonym = bestMarks.Synonym == wanted.Synonym;
-    if (language && synonym) {
-      best = symbol;
-      exact = true;
-    } else if (best == Nil || (language && !bestLanguage) ||
-               (synonym && !bestSynonym && (language || !bestLanguage))) {
-      best = symbol;
-      bestMarks = marks;
-    }
-  });
-  return best;
+TValue BestSymbolOfCode(uint16_t code, uint8_t selector)
+{
+    const TLanguageMarks wanted{(selector & SelectSecondLanguage) != 0, (selector & SelectSynonym) != 0};
+    TValue best = Nil;
+    TLanguageMarks bestMarks{};
+    bool exact = false;
+    WordTreeWalk(WordTreeRoot, [&](TValue symbol) {
+        if (exact || Symbol(symbol).Code != code)
+            return;
+        TLanguageMarks marks = MarksOf(Symbol(symbol).Flags);
+        bool language = marks.SecondLanguage == wanted.SecondLanguage;
+        bool synonym = marks.Synonym == wanted.Synonym;
+        bool bestLanguage = bestMarks.SecondLanguage == wanted.SecondLanguage;
+        bool bestSynonym = bestMarks.Synonym == wanted.Synonym;
+        if (language && synonym) {
+            best = symbol;
+            exact = true;
+        } else if (best == Nil || (language && !bestLanguage) ||
+                   (synonym && !bestSynonym && (language || !bestLanguage))) {
+            best = symbol;
+            bestMarks = marks;
+        }
+    });
+    return best;
 }
 
-void DropUserProcedure(TValue symbol) {
-  TSymbol& s = Symbol(symbol);
-  if (s.Procedure == Nil) return;
-  bool buried = (s.Flags & SymbolProcedureBuried) != 0;
-  s.Procedure = Nil;
-  s.Flags &= static_cast<uint8_t>(~(SymbolSecret | SymbolProcedureBuried));
-  if (buried && ShowBuried == 0) return;
-  if ((s.ChangeBits & (ProcedureNew | ProcedureChanged)) == (ProcedureNew | ProcedureChanged)) {
-    s.ChangeBits &= static_cast<uint16_t>(~(ProcedureNew | ProcedureChanged));
-  } else {
-    s.ChangeBits |= ProcedureChanged;
-    WorkspaceChanged = 1;
-  }
+void DropUserProcedure(TValue symbol)
+{
+    TSymbol& s = Symbol(symbol);
+    if (s.Procedure == Nil)
+        return;
+    bool buried = (s.Flags & SymbolProcedureBuried) != 0;
+    s.Procedure = Nil;
+    s.Flags &= static_cast<uint8_t>(~(SymbolSecret | SymbolProcedureBuried));
+    if (buried && ShowBuried == 0)
+        return;
+    if ((s.ChangeBits & (ProcedureNew | ProcedureChanged)) == (ProcedureNew | ProcedureChanged)) {
+        s.ChangeBits &= static_cast<uint16_t>(~(ProcedureNew | ProcedureChanged));
+    } else {
+        s.ChangeBits |= ProcedureChanged;
+        WorkspaceChanged = 1;
+    }
 }
 
 }  // namespace
 
-std::vector<std::string> BuildNameStrings(uint8_t language) {
-  std::vector<std::string> strings;
-  std::string line;
-  for (const TCatalogueEntry& row : PrimitiveCatalogue) {
-    for (std::string_view name : CatalogueNames(row, language)) {
-      std::string entry;
-      if (row.Code < 256) {
-        entry.push_back(static_cast<char>(row.Code));
-      } else {
-        entry.push_back('\0');
-        entry.push_back(static_cast<char>(row.Code - 256));
-      }
-      entry += ToCodePage(name);
-      entry.push_back(' ');
-      if (line.size() + entry.size() > NameStringLimit) strings.push_back(std::exchange(line, {}));
-      line += entry;
+std::vector<std::string> BuildNameStrings(uint8_t language)
+{
+    std::vector<std::string> strings;
+    std::string line;
+    for (const TCatalogueEntry& row : PrimitiveCatalogue) {
+        for (std::string_view name : CatalogueNames(row, language)) {
+            std::string entry;
+            if (row.Code < 256) {
+                entry.push_back(static_cast<char>(row.Code));
+            } else {
+                entry.push_back('\0');
+                entry.push_back(static_cast<char>(row.Code - 256));
+            }
+            entry += ToCodePage(name);
+            entry.push_back(' ');
+            if (line.size() + entry.size() > NameStringLimit)
+                strings.push_back(std::exchange(line, {}));
+            line += entry;
+        }
     }
-  }
-  if (!line.empty()) strings.push_back(line);
-  return strings;
+    if (!line.empty())
+        strings.push_back(line);
+    return strings;
 }
 
-void InitPrimitiveNames() {
-  PrimitiveNameTable.Banner = ToCodePage(BannerUtf8);
-  PrimitiveNameTable.English = BuildNameStrings(EnglishLanguage);
-  PrimitiveNameTable.German = BuildNameStrings(SecondLanguage);
-  ToplevelWord = Nil;
-  Protect(ToplevelWord);
-  for (auto& language : KeywordNames) language.fill({});
-  KeywordTo = "#to#";
-  KeywordEnd = "#end#";
-  NameLanguage = 0;
-  LastAddedCode = 0;
+void InitPrimitiveNames()
+{
+    PrimitiveNameTable.Banner = ToCodePage(BannerUtf8);
+    PrimitiveNameTable.English = BuildNameStrings(EnglishLanguage);
+    PrimitiveNameTable.German = BuildNameStrings(SecondLanguage);
+    ToplevelWord = Nil;
+    Protect(ToplevelWord);
+    for (auto& language : KeywordNames)
+        language.fill({});
+    KeywordTo = "#to#";
+    KeywordEnd = "#end#";
+    NameLanguage = 0;
+    LastAddedCode = 0;
 }
 
 void AddPrimitiveName(uint16_t code, std::string_view name, uint8_t language,
-                      std::span<const TPrimitiveInfo> attributes) {
-  const TPrimitiveInfo* info = FindPrimitiveInfo(attributes, code);
-  if (name.empty() || !info) return;
-  if (code == CodeTo) KeywordTo = name;
-  if (code == CodeEnd) KeywordEnd = name;
-  // Symbols never move.
-  TValue symbol = Nil;
-  WordTreeInsert(WordTreeRoot, name, symbol);
-  if (info->Kind == ConstantWordKind) {
-    if (IsKeywordCode(code)) {
-      auto& texts = KeywordNames[language == EnglishLanguage ? 0 : 1];
-      std::string& slot = texts[code - FirstKeywordCode];
-      if (language != EnglishLanguage && code == CodeCodeArea && !slot.empty())
-        texts[SpareKeywordSlot] = slot;
-      slot = KeywordText(name);
-      if (code == CodeToplevel) ToplevelWord = Symbol(symbol).Name;
+                      std::span<const TPrimitiveInfo> attributes)
+{
+    const TPrimitiveInfo* info = FindPrimitiveInfo(attributes, code);
+    if (name.empty() || !info)
+        return;
+    if (code == CodeTo)
+        KeywordTo = name;
+    if (code == CodeEnd)
+        KeywordEnd = name;
+    // Symbols never move.
+    TValue symbol = Nil;
+    WordTreeInsert(WordTreeRoot, name, symbol);
+    if (info->Kind == ConstantWordKind) {
+        if (IsKeywordCode(code)) {
+            auto& texts = KeywordNames[language == EnglishLanguage ? 0 : 1];
+            std::string& slot = texts[code - FirstKeywordCode];
+            if (language != EnglishLanguage && code == CodeCodeArea && !slot.empty())
+                texts[SpareKeywordSlot] = slot;
+            slot = KeywordText(name);
+            if (code == CodeToplevel)
+                ToplevelWord = Symbol(symbol).Name;
+        }
+        return;
     }
-    return;
-  }
-  TSymbol& s = Symbol(symbol);
-  if (code == LastAddedCode) s.Flags |= SymbolSynonym;
-  else LastAddedCode = code;
-  if (language != EnglishLanguage) s.Flags |= SymbolSecondLanguage;
-  s.Code = code;
-  s.Inputs = info->Inputs;
-  if (info->Kind == VariableInputsKind) s.Flags |= SymbolVariableInputs;
-  else s.Flags &= static_cast<uint8_t>(~SymbolVariableInputs);
-  DropUserProcedure(symbol);
+    TSymbol& s = Symbol(symbol);
+    if (code == LastAddedCode)
+        s.Flags |= SymbolSynonym;
+    else
+        LastAddedCode = code;
+    if (language != EnglishLanguage)
+        s.Flags |= SymbolSecondLanguage;
+    s.Code = code;
+    s.Inputs = info->Inputs;
+    if (info->Kind == VariableInputsKind)
+        s.Flags |= SymbolVariableInputs;
+    else
+        s.Flags &= static_cast<uint8_t>(~SymbolVariableInputs);
+    DropUserProcedure(symbol);
 }
 
 void AddPrimitiveNames(std::span<const std::string> strings, uint8_t language,
-                       std::span<const TPrimitiveInfo> attributes) {
-  LastAddedCode = 0;
-  ForEachEntry(strings, [&](uint16_t code, std::string_view name) {
-    AddPrimitiveName(code, name, language, attributes);
-  });
-  Tell(PrimitiveNameHooks.NamesAdded);
+                       std::span<const TPrimitiveInfo> attributes)
+{
+    LastAddedCode = 0;
+    ForEachEntry(strings,
+                 [&](uint16_t code, std::string_view name) { AddPrimitiveName(code, name, language, attributes); });
+    Tell(PrimitiveNameHooks.NamesAdded);
 }
 
-void RemoveSecondLanguageNames() {
-  ToplevelWord = Nil;
-  WordTreeWalk(WordTreeRoot, [](TValue symbol) {
-    TSymbol& s = Symbol(symbol);
-    s.Code = 0;
-    s.Flags &= static_cast<uint8_t>(~(SymbolSecondLanguage | SymbolSynonym));
-  });
-  AddPrimitiveNames(PrimitiveNameTable.English, EnglishLanguage);
-  Tell(PrimitiveNameHooks.ExtensionsAddNames);
+void RemoveSecondLanguageNames()
+{
+    ToplevelWord = Nil;
+    WordTreeWalk(WordTreeRoot, [](TValue symbol) {
+        TSymbol& s = Symbol(symbol);
+        s.Code = 0;
+        s.Flags &= static_cast<uint8_t>(~(SymbolSecondLanguage | SymbolSynonym));
+    });
+    AddPrimitiveNames(PrimitiveNameTable.English, EnglishLanguage);
+    Tell(PrimitiveNameHooks.ExtensionsAddNames);
 }
 
-bool SecondLanguageNamesFree(std::span<const std::string> strings,
-                             std::span<const TPrimitiveInfo> attributes) {
-  bool free = true;
-  ForEachEntry(strings, [&](uint16_t code, std::string_view name) {
-    if (!free) return;
-    const TPrimitiveInfo* info = FindPrimitiveInfo(attributes, code);
-    if (!info || info->Kind == ConstantWordKind) return;
-    TValue symbol = FindName(name);
-    if (symbol != Nil && Symbol(symbol).Procedure != Nil) free = false;
-  });
-  return free;
+bool SecondLanguageNamesFree(std::span<const std::string> strings, std::span<const TPrimitiveInfo> attributes)
+{
+    bool free = true;
+    ForEachEntry(strings, [&](uint16_t code, std::string_view name) {
+        if (!free)
+            return;
+        const TPrimitiveInfo* info = FindPrimitiveInfo(attributes, code);
+        if (!info || info->Kind == ConstantWordKind)
+            return;
+        TValue symbol = FindName(name);
+        if (symbol != Nil && Symbol(symbol).Procedure != Nil)
+            free = false;
+    });
+    return free;
 }
 
-bool LoadSecondLanguageNames() {
-  bool free = SecondLanguageNamesFree(PrimitiveNameTable.German) &&
-              (!PrimitiveNameHooks.ExtensionsTestSecondLanguage ||
-               PrimitiveNameHooks.ExtensionsTestSecondLanguage());
-  if (!free && !(PrimitiveNameHooks.ConfirmSecondLanguage &&
-                 PrimitiveNameHooks.ConfirmSecondLanguage()))
-    return false;
-  AddPrimitiveNames(PrimitiveNameTable.German, SecondLanguage);
-  Tell(PrimitiveNameHooks.ExtensionsAddSecondLanguageNames);
-  return true;
+bool LoadSecondLanguageNames()
+{
+    bool free = SecondLanguageNamesFree(PrimitiveNameTable.German) &&
+                (!PrimitiveNameHooks.ExtensionsTestSecondLanguage || PrimitiveNameHooks.ExtensionsTestSecondLanguage());
+    if (!free && !(PrimitiveNameHooks.ConfirmSecondLanguage && PrimitiveNameHooks.ConfirmSecondLanguage()))
+        return false;
+    AddPrimitiveNames(PrimitiveNameTable.German, SecondLanguage);
+    Tell(PrimitiveNameHooks.ExtensionsAddSecondLanguageNames);
+    return true;
 }
 
-void SetPrimitiveLanguage(uint8_t language) {
-  language = language == EnglishLanguage ? EnglishLanguage : SecondLanguage;
-  Tell(PrimitiveNameHooks.BeginBusy);
-  if (language == SecondLanguage && NameLanguage == EnglishLanguage) {
-    if (!LoadSecondLanguageNames()) {
-      Tell(PrimitiveNameHooks.EndBusy);
-      return;
+void SetPrimitiveLanguage(uint8_t language)
+{
+    language = language == EnglishLanguage ? EnglishLanguage : SecondLanguage;
+    Tell(PrimitiveNameHooks.BeginBusy);
+    if (language == SecondLanguage && NameLanguage == EnglishLanguage) {
+        if (!LoadSecondLanguageNames()) {
+            Tell(PrimitiveNameHooks.EndBusy);
+            return;
+        }
+    } else if (language == EnglishLanguage && NameLanguage == SecondLanguage) {
+        RemoveSecondLanguageNames();
     }
-  } else if (language == EnglishLanguage && NameLanguage == SecondLanguage) {
-    RemoveSecondLanguageNames();
-  }
-  if (PrimitiveNameHooks.LanguageShown)
-    PrimitiveNameHooks.LanguageShown(language, language != NameLanguage);
-  NameLanguage = language;
-  Tell(PrimitiveNameHooks.EndBusy);
+    if (PrimitiveNameHooks.LanguageShown)
+        PrimitiveNameHooks.LanguageShown(language, language != NameLanguage);
+    NameLanguage = language;
+    Tell(PrimitiveNameHooks.EndBusy);
 }
 
-std::string PrimitiveNameOfCode(uint16_t code, uint8_t selector) {
-  if (IsKeywordCode(code)) {
-    // The German texts stay in their slots when the German names are removed.
-    bool second = (selector & SelectSecondLanguage) && NameLanguage == SecondLanguage;
-    const std::string& asked = KeywordNames[second ? 1 : 0][code - FirstKeywordCode];
-    return asked.empty() ? KeywordNames[0][code - FirstKeywordCode] : asked;
-  }
-  TValue symbol = BestSymbolOfCode(code, selector);
-  return symbol == Nil ? std::string() : getstring(Symbol(symbol).Name);
+std::string PrimitiveNameOfCode(uint16_t code, uint8_t selector)
+{
+    if (IsKeywordCode(code)) {
+        // The German texts stay in their slots when the German names are removed.
+        bool second = (selector & SelectSecondLanguage) && NameLanguage == SecondLanguage;
+        const std::string& asked = KeywordNames[second ? 1 : 0][code - FirstKeywordCode];
+        return asked.empty() ? KeywordNames[0][code - FirstKeywordCode] : asked;
+    }
+    TValue symbol = BestSymbolOfCode(code, selector);
+    return symbol == Nil ? std::string() : getstring(Symbol(symbol).Name);
 }
 
-TValue SymbolOfCode(uint16_t code, uint8_t selector) {
-  if (!IsKeywordCode(code)) return BestSymbolOfCode(code, selector);
-  const std::size_t slot = code - FirstKeywordCode;
-  bool second = NameLanguage == SecondLanguage;
-  if (code == CodeCodeArea && selector == (SelectSecondLanguage | SelectSynonym))
-    return second ? FindName(KeywordNames[1][SpareKeywordSlot]) : Nil;
-  if ((selector & SelectSecondLanguage) && second && !KeywordNames[1][slot].empty())
-    if (TValue symbol = FindName(KeywordNames[1][slot]); symbol != Nil) return symbol;
-  return FindName(KeywordNames[0][slot]);
+TValue SymbolOfCode(uint16_t code, uint8_t selector)
+{
+    if (!IsKeywordCode(code))
+        return BestSymbolOfCode(code, selector);
+    const std::size_t slot = code - FirstKeywordCode;
+    bool second = NameLanguage == SecondLanguage;
+    if (code == CodeCodeArea && selector == (SelectSecondLanguage | SelectSynonym))
+        return second ? FindName(KeywordNames[1][SpareKeywordSlot]) : Nil;
+    if ((selector & SelectSecondLanguage) && second && !KeywordNames[1][slot].empty())
+        if (TValue symbol = FindName(KeywordNames[1][slot]); symbol != Nil)
+            return symbol;
+    return FindName(KeywordNames[0][slot]);
 }
 
-bool IsKeyword(TValue value, uint16_t code) {
-  if (value == Nil) return false;
-  TTag tag = TagOf(value);
-  if (tag != TTag::Atom && tag != TTag::PrefixedWord && tag != TTag::Symbol) return false;
-  if (!IsKeywordCode(code)) {
-    TValue symbol = tag == TTag::Symbol ? value : WordTreeFind(WordTreeRoot, value);
-    return symbol != Nil && Symbol(symbol).Code == code;
-  }
-  const std::string text = getstring(value).substr(0, KeywordTextLimit);
-  const std::size_t slot = code - FirstKeywordCode;
-  bool second = NameLanguage == SecondLanguage;
-  auto matches = [&](const std::string& keyword) {
-    return !keyword.empty() && CompareStrings(text, keyword) == 0;
-  };
-  if (second && matches(KeywordNames[1][slot])) return true;
-  if (matches(KeywordNames[0][slot])) return true;
-  return code == CodeCodeArea && second && matches(KeywordNames[1][SpareKeywordSlot]);
+bool IsKeyword(TValue value, uint16_t code)
+{
+    if (value == Nil)
+        return false;
+    TTag tag = TagOf(value);
+    if (tag != TTag::Atom && tag != TTag::PrefixedWord && tag != TTag::Symbol)
+        return false;
+    if (!IsKeywordCode(code)) {
+        TValue symbol = tag == TTag::Symbol ? value : WordTreeFind(WordTreeRoot, value);
+        return symbol != Nil && Symbol(symbol).Code == code;
+    }
+    const std::string text = getstring(value).substr(0, KeywordTextLimit);
+    const std::size_t slot = code - FirstKeywordCode;
+    bool second = NameLanguage == SecondLanguage;
+    auto matches = [&](const std::string& keyword) { return !keyword.empty() && CompareStrings(text, keyword) == 0; };
+    if (second && matches(KeywordNames[1][slot]))
+        return true;
+    if (matches(KeywordNames[0][slot]))
+        return true;
+    return code == CodeCodeArea && second && matches(KeywordNames[1][SpareKeywordSlot]);
 }
 
 const std::string& GetBannerText() { return PrimitiveNameTable.Banner; }

@@ -26,10 +26,10 @@ constexpr uint8_t SelectSynonym = 2;
 constexpr std::size_t NameStringLimit = 123;
 
 struct TPrimitiveNameTable {
-  char Letter = 'n';  // names the second language's name set
-  std::string Banner;
-  std::vector<std::string> English;
-  std::vector<std::string> German;
+    char Letter = 'n';  // names the second language's name set
+    std::string Banner;
+    std::vector<std::string> English;
+    std::vector<std::string> German;
 };
 // Built from the catalogue by InitPrimitiveNames, in the internal code page.
 extern TPrimitiveNameTable PrimitiveNameTable;
@@ -54,21 +54,21 @@ extern uint16_t LastAddedCode;
 // left unset: then there is nothing to tell, and the question of the switch
 // to the second language is answered no.
 struct TPrimitiveNameHooks {
-  // The memory window: names were added.
-  void (*NamesAdded)() = nullptr;
-  // The extension modules add their names again / their German names.
-  void (*ExtensionsAddNames)() = nullptr;
-  void (*ExtensionsAddSecondLanguageNames)() = nullptr;
-  // False when an extension module objects to its German names.
-  bool (*ExtensionsTestSecondLanguage)() = nullptr;
-  // Asks whether to add the German names over user procedures; true for yes.
-  bool (*ConfirmSecondLanguage)() = nullptr;
-  // The wait cursor around a switch.
-  void (*BeginBusy)() = nullptr;
-  void (*EndBusy)() = nullptr;
-  // After a switch: the menu check of the language; when it changed, the
-  // workspace is marked modified and the views showing names redraw.
-  void (*LanguageShown)(uint8_t language, bool changed) = nullptr;
+    // The memory window: names were added.
+    void (*NamesAdded)() = nullptr;
+    // The extension modules add their names again / their German names.
+    void (*ExtensionsAddNames)() = nullptr;
+    void (*ExtensionsAddSecondLanguageNames)() = nullptr;
+    // False when an extension module objects to its German names.
+    bool (*ExtensionsTestSecondLanguage)() = nullptr;
+    // Asks whether to add the German names over user procedures; true for yes.
+    bool (*ConfirmSecondLanguage)() = nullptr;
+    // The wait cursor around a switch.
+    void (*BeginBusy)() = nullptr;
+    void (*EndBusy)() = nullptr;
+    // After a switch: the menu check of the language; when it changed, the
+    // workspace is marked modified and the views showing names redraw.
+    void (*LanguageShown)(uint8_t language, bool changed) = nullptr;
 };
 extern TPrimitiveNameHooks PrimitiveNameHooks;
 

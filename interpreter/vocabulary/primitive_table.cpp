@@ -8,19 +8,19 @@ namespace {
 using enum TDispatcherName;
 
 constexpr TDispatchRange Ranges[] = {
-    {3, 29, Workspace},  {30, 62, File},    {63, 63, Mci},       {64, 68, File},
-    {69, 89, TextIO},    {90, 90, Turtle},  {91, 91, TextIO},    {92, 150, Core},
-    {151, 254, Turtle},  {274, 285, Core},  {297, 297, TextIO},  {302, 303, Extension},
-    {304, 308, Core},    {313, 314, File},  {315, 316, Mci},     {318, 318, Core},
-    {319, 323, File},    {325, 327, Turtle},
+    {3, 29, Workspace}, {30, 62, File},        {63, 63, Mci},      {64, 68, File},     {69, 89, TextIO},
+    {90, 90, Turtle},   {91, 91, TextIO},      {92, 150, Core},    {151, 254, Turtle}, {274, 285, Core},
+    {297, 297, TextIO}, {302, 303, Extension}, {304, 308, Core},   {313, 314, File},   {315, 316, Mci},
+    {318, 318, Core},   {319, 323, File},      {325, 327, Turtle},
 };
 
 constexpr uint16_t UnassignedPrimitiveError = 25;
 
-constexpr std::array<TPrimitiveDispatcher, PrimitiveTableSize> UnassignedEntries() {
-  std::array<TPrimitiveDispatcher, PrimitiveTableSize> entries{};
-  entries.fill(UnassignedPrimitive);
-  return entries;
+constexpr std::array<TPrimitiveDispatcher, PrimitiveTableSize> UnassignedEntries()
+{
+    std::array<TPrimitiveDispatcher, PrimitiveTableSize> entries{};
+    entries.fill(UnassignedPrimitive);
+    return entries;
 }
 
 constinit TPrimitiveDispatcher ExtensionDispatcher = UnassignedPrimitive;
@@ -31,24 +31,33 @@ constinit std::array<TPrimitiveDispatcher, PrimitiveTableSize> PrimitiveTable = 
 
 const std::span<const TDispatchRange> DispatchRanges{Ranges};
 
-std::optional<TDispatcherName> DispatcherOfCode(uint16_t code) {
-  if (code >= FirstExtensionCode) return Extension;
-  for (const TDispatchRange& range : Ranges)
-    if (code >= range.First && code <= range.Last) return range.Dispatcher;
-  return std::nullopt;
+std::optional<TDispatcherName> DispatcherOfCode(uint16_t code)
+{
+    if (code >= FirstExtensionCode)
+        return Extension;
+    for (const TDispatchRange& range : Ranges)
+        if (code >= range.First && code <= range.Last)
+            return range.Dispatcher;
+    return std::nullopt;
 }
 
-void SetDispatcher(TDispatcherName name, TPrimitiveDispatcher dispatcher) {
-  if (!dispatcher) dispatcher = UnassignedPrimitive;
-  if (name == Extension) ExtensionDispatcher = dispatcher;
-  for (const TDispatchRange& range : Ranges)
-    if (range.Dispatcher == name)
-      for (unsigned code = range.First; code <= range.Last; ++code) PrimitiveTable[code] = dispatcher;
+void SetDispatcher(TDispatcherName name, TPrimitiveDispatcher dispatcher)
+{
+    if (!dispatcher)
+        dispatcher = UnassignedPrimitive;
+    if (name == Extension)
+        ExtensionDispatcher = dispatcher;
+    for (const TDispatchRange& range : Ranges)
+        if (range.Dispatcher == name)
+            for (unsigned code = range.First; code <= range.Last; ++code)
+                PrimitiveTable[code] = dispatcher;
 }
 
 TValue UnassignedPrimitive(uint16_t, uint8_t) { InternalError(UnassignedPrimitiveError); }
 
-TValue DispatchPrimitive(uint16_t code, uint8_t count) {
-  if (code >= FirstExtensionCode) return ExtensionDispatcher(code, count);
-  return PrimitiveTable[code](code, count);
+TValue DispatchPrimitive(uint16_t code, uint8_t count)
+{
+    if (code >= FirstExtensionCode)
+        return ExtensionDispatcher(code, count);
+    return PrimitiveTable[code](code, count);
 }

@@ -19,19 +19,19 @@ constexpr std::size_t PrimitiveTableSize = 329;
 extern std::array<TPrimitiveDispatcher, PrimitiveTableSize> PrimitiveTable;
 
 enum class TDispatcherName : uint8_t {
-  Workspace,  // DispatchWorkspacePrimitives
-  File,       // DispatchFilePrimitives
-  Mci,        // DispatchMciPrimitives
-  TextIO,     // TextIODispatcher
-  Turtle,     // DispatchTurtlePrimitives
-  Core,       // DispatchCorePrimitives
-  Extension,  // ExtensionPrimitive, also every code from 328 up
+    Workspace,  // DispatchWorkspacePrimitives
+    File,       // DispatchFilePrimitives
+    Mci,        // DispatchMciPrimitives
+    TextIO,     // TextIODispatcher
+    Turtle,     // DispatchTurtlePrimitives
+    Core,       // DispatchCorePrimitives
+    Extension,  // ExtensionPrimitive, also every code from 328 up
 };
 
 struct TDispatchRange {
-  uint16_t First;
-  uint16_t Last;
-  TDispatcherName Dispatcher;
+    uint16_t First;
+    uint16_t Last;
+    TDispatcherName Dispatcher;
 };
 
 // The codes of each dispatcher; codes in no range are run by the evaluator

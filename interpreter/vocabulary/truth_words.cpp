@@ -2,8 +2,8 @@
 
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/objects.h"
-#include "interpreter/vocabulary/primitive_names.h"
 #include "interpreter/values/words.h"
+#include "interpreter/vocabulary/primitive_names.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "interpreter/values/list_building.h"
 #include "interpreter/values/number_arithmetic.h"
 #include "interpreter/values/number_atoms.h"
-#include "interpreter/vocabulary/primitive_names.h"
 #include "interpreter/values/value_predicates.h"
+#include "interpreter/vocabulary/primitive_names.h"
 
 TValue CodeAreaCache = Nil;
 TMouseEventSource* MouseEvents = nullptr;
@@ -59,12 +59,9 @@ bool RectangleItems(TValue rectangle, int32_t (&items)[4])
     return true;
 }
 
-} // namespace
+}  // namespace
 
-void ClearCodeAreaCache()
-{
-    CodeAreaCache = Nil;
-}
+void ClearCodeAreaCache() { CodeAreaCache = Nil; }
 
 void InitCodeAreas()
 {

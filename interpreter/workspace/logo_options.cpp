@@ -7,15 +7,15 @@
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/roots.h"
+#include "interpreter/heap/value_stack.h"
+#include "interpreter/output/printer.h"
 #include "interpreter/values/list_building.h"
 #include "interpreter/values/number_atoms.h"
 #include "interpreter/values/number_format.h"
-#include "interpreter/vocabulary/primitive_names.h"
-#include "interpreter/output/printer.h"
 #include "interpreter/values/typed_inputs.h"
 #include "interpreter/values/value_predicates.h"
-#include "interpreter/heap/value_stack.h"
 #include "interpreter/values/words.h"
+#include "interpreter/vocabulary/primitive_names.h"
 #include "interpreter/workspace/workspace.h"
 #include "native/code_page_case.h"
 #include "native/profile_strings.h"
@@ -75,8 +75,7 @@ bool ReadRange(TValue v, int32_t lo, int32_t hi, int32_t& result)
     return ErrorCode == 0;
 }
 
-template <uint8_t& Variable>
-bool SetFlag(TValue v)
+template <uint8_t& Variable> bool SetFlag(TValue v)
 {
     int32_t n = 0;
     if (!ReadRange(v, 0, 1, n))
@@ -86,8 +85,7 @@ bool SetFlag(TValue v)
 }
 
 // A 0-or-1 option whose window hears of the change.
-template <uint8_t& Variable, void (*TOptionHooks::*Hook)(uint8_t)>
-bool SetFlagAndTell(TValue v)
+template <uint8_t& Variable, void (*TOptionHooks::*Hook)(uint8_t)> bool SetFlagAndTell(TValue v)
 {
     if (!SetFlag<Variable>(v))
         return false;
@@ -97,8 +95,7 @@ bool SetFlagAndTell(TValue v)
 }
 
 // A 0-or-1 option that stores the opposite.
-template <uint8_t& Variable>
-bool SetInverted(TValue v)
+template <uint8_t& Variable> bool SetInverted(TValue v)
 {
     int32_t n = 0;
     if (!ReadRange(v, 0, 1, n))
@@ -107,17 +104,9 @@ bool SetInverted(TValue v)
     return true;
 }
 
-template <uint8_t& Variable>
-TValue GetFlag()
-{
-    return LongintToAtom(Variable);
-}
+template <uint8_t& Variable> TValue GetFlag() { return LongintToAtom(Variable); }
 
-template <uint8_t& Variable>
-TValue GetInverted()
-{
-    return LongintToAtom(1 - Variable);
-}
+template <uint8_t& Variable> TValue GetInverted() { return LongintToAtom(1 - Variable); }
 
 bool SetVersion(TValue v)
 {
@@ -243,8 +232,7 @@ bool SetSave16(TValue v)
 TValue GetSave16() { return LongintToAtom(MaxBmpColourBits == 4 && MaxImageColourBits == 4 ? 1 : 0); }
 
 // A colour depth of 1, 4, 8 or 24 bits, negative to set its sign bit.
-template <uint16_t& Variable, uint8_t SignBit>
-bool SetColourBits(TValue v)
+template <uint16_t& Variable, uint8_t SignBit> bool SetColourBits(TValue v)
 {
     int32_t n = 0;
     if (!ReadRange(v, -24, 24, n))
@@ -259,11 +247,7 @@ bool SetColourBits(TValue v)
     return true;
 }
 
-template <uint16_t& Variable>
-TValue GetColourBits()
-{
-    return LongintToAtom(Variable);
-}
+template <uint16_t& Variable> TValue GetColourBits() { return LongintToAtom(Variable); }
 
 TValue GetScreenColourBits()
 {
@@ -301,10 +285,10 @@ TValue GetAbout()
 
 struct TOption {
     std::string_view English;
-    std::string_view Variant;  // a second spelling
-    uint16_t SecondName;       // UI text number; 0 none
-    bool (*Set)(TValue value); // nullptr: not a setlogo key
-    TValue (*Get)();           // nullptr: not a logo key
+    std::string_view Variant;   // a second spelling
+    uint16_t SecondName;        // UI text number; 0 none
+    bool (*Set)(TValue value);  // nullptr: not a setlogo key
+    TValue (*Get)();            // nullptr: not a logo key
 };
 
 const TOption Options[] = {

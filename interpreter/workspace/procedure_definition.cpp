@@ -2,23 +2,23 @@
 
 #include <string>
 
-#include "interpreter/vocabulary/file_dispatch.h"
-#include "interpreter/host/console_service.h"
-#include "interpreter/errors/error_context.h"
 #include "interpreter/base/error_state.h"
+#include "interpreter/errors/error_context.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/roots.h"
-#include "interpreter/values/list_building.h"
+#include "interpreter/heap/value_stack.h"
+#include "interpreter/host/console_service.h"
 #include "interpreter/output/output_channels.h"
-#include "interpreter/vocabulary/primitive_names.h"
-#include "interpreter/vocabulary/primitive_table.h"
 #include "interpreter/output/printer.h"
 #include "interpreter/reader/reader.h"
 #include "interpreter/reader/reader_input.h"
+#include "interpreter/values/list_building.h"
 #include "interpreter/values/typed_inputs.h"
 #include "interpreter/values/value_predicates.h"
-#include "interpreter/heap/value_stack.h"
 #include "interpreter/values/words.h"
+#include "interpreter/vocabulary/file_dispatch.h"
+#include "interpreter/vocabulary/primitive_names.h"
+#include "interpreter/vocabulary/primitive_table.h"
 #include "interpreter/workspace/workspace.h"
 #include "texts/ui_strings.h"
 
@@ -127,8 +127,7 @@ TValue StripColons(TValue list)
         LocalRoot item = Cell(source).First;
         if (item != Nil && TagOf(item) == TTag::PrefixedWord && PrefixedWord(item).Prefix == ':')
             item = WordButFirst(item);
-        else if (item != Nil && IsWord(item) && !IsArray(item) && TagOf(item) == TTag::Atom &&
-                 FirstChar(item) == ':')
+        else if (item != Nil && IsWord(item) && !IsArray(item) && TagOf(item) == TTag::Atom && FirstChar(item) == ':')
             item = WordButFirst(item);
         reversed = Cons(0, item, reversed);
     }
@@ -169,7 +168,8 @@ TValue DefineProcedure(std::string_view name, TValue definition)
         return Nil;
     }
     TSymbol& s = Symbol(symbol);
-    if (s.Code != 0 && (s.Inputs != shape.count || static_cast<bool>(s.Flags & SymbolVariableInputs) != shape.gathering)) {
+    if (s.Code != 0 &&
+        (s.Inputs != shape.count || static_cast<bool>(s.Flags & SymbolVariableInputs) != shape.gathering)) {
         SetError(OtherShape, Nil);
         return Nil;
     }

@@ -2,24 +2,24 @@
 
 #include <string>
 
-#include "interpreter/workspace/code_areas.h"
 #include "interpreter/base/error_state.h"
-#include "interpreter/vocabulary/file_dispatch.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/roots.h"
+#include "interpreter/heap/value_stack.h"
+#include "interpreter/output/output_channels.h"
+#include "interpreter/output/printer.h"
+#include "interpreter/reader/reader_input.h"
 #include "interpreter/values/list_building.h"
 #include "interpreter/values/number_atoms.h"
-#include "interpreter/output/output_channels.h"
-#include "interpreter/vocabulary/primitive_names.h"
-#include "interpreter/output/printer.h"
-#include "interpreter/workspace/procedure_definition.h"
-#include "interpreter/workspace/property_lists.h"
-#include "interpreter/reader/reader_input.h"
 #include "interpreter/values/typed_inputs.h"
 #include "interpreter/values/value_predicates.h"
-#include "interpreter/heap/value_stack.h"
 #include "interpreter/values/word_tree.h"
 #include "interpreter/values/words.h"
+#include "interpreter/vocabulary/file_dispatch.h"
+#include "interpreter/vocabulary/primitive_names.h"
+#include "interpreter/workspace/code_areas.h"
+#include "interpreter/workspace/procedure_definition.h"
+#include "interpreter/workspace/property_lists.h"
 #include "interpreter/workspace/workspace.h"
 #include "texts/ui_strings.h"
 
@@ -147,8 +147,7 @@ bool PrepareEditItem(TValue item, char kind, TValue name)
         }
         symbol = SymbolOfWord(name);
         if (symbol != Nil && Symbol(symbol).Value != Nil && !IsArray(Symbol(symbol).Value) &&
-            (Symbol(symbol).Flags & SymbolInBox) && EditHooks.EditVariableInBox &&
-            EditHooks.EditVariableInBox(name))
+            (Symbol(symbol).Flags & SymbolInBox) && EditHooks.EditVariableInBox && EditHooks.EditVariableInBox(name))
             return false;
         return true;
     }
@@ -233,7 +232,7 @@ TValue edit(uint16_t, uint8_t count)
     return Nil;
 }
 
-} // namespace
+}  // namespace
 
 void PrintProcedureText(TValue name)
 {

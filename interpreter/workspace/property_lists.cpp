@@ -5,16 +5,16 @@
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/roots.h"
-#include "interpreter/values/list_building.h"
+#include "interpreter/heap/value_stack.h"
 #include "interpreter/output/output_channels.h"
-#include "interpreter/vocabulary/primitive_names.h"
 #include "interpreter/output/printer.h"
+#include "interpreter/values/list_building.h"
 #include "interpreter/values/sub_items.h"
 #include "interpreter/values/typed_inputs.h"
 #include "interpreter/values/value_predicates.h"
-#include "interpreter/heap/value_stack.h"
 #include "interpreter/values/word_tree.h"
 #include "interpreter/values/words.h"
+#include "interpreter/vocabulary/primitive_names.h"
 #include "interpreter/workspace/workspace.h"
 #include "texts/ui_strings.h"
 
@@ -70,7 +70,8 @@ TValue RemoveProperty(TValue name, TValue key)
     const TValue list = PlistWithout(symbol, key);
     TSymbol& s = Symbol(symbol);
     s.PropertyList = IsEmptyList(list) ? Nil : list;
-    if (s.PropertyList == Nil && (s.ChangeBits & (PropertiesChanged | PropertiesNew)) == (PropertiesChanged | PropertiesNew))
+    if (s.PropertyList == Nil &&
+        (s.ChangeBits & (PropertiesChanged | PropertiesNew)) == (PropertiesChanged | PropertiesNew))
         s.ChangeBits &= ~(PropertiesChanged | PropertiesNew);
     else
         s.ChangeBits |= PropertiesChanged;
@@ -229,7 +230,8 @@ void PrintPropertiesOfWord(TValue name, TValue list)
         if (!toText && ContainsArrayOrImage(value))
             continue;
         if (!toText) {
-            PutOutputString(PrimitiveNameOfCode(PutPropertyCode, NameLanguage == SecondLanguage ? SelectSecondLanguage : 0));
+            PutOutputString(
+                PrimitiveNameOfCode(PutPropertyCode, NameLanguage == SecondLanguage ? SelectSecondLanguage : 0));
             PutOutputChar(' ');
         }
         PrintQuotedItem(name);

@@ -3,20 +3,20 @@
 #include <string>
 
 #include "interpreter/base/error_state.h"
-#include "interpreter/host/evaluator_hooks.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/roots.h"
+#include "interpreter/heap/value_stack.h"
+#include "interpreter/host/evaluator_hooks.h"
 #include "interpreter/values/list_building.h"
 #include "interpreter/values/number_arithmetic.h"
 #include "interpreter/values/number_atoms.h"
-#include "interpreter/vocabulary/primitive_names.h"
-#include "interpreter/workspace/procedure_definition.h"
 #include "interpreter/values/sub_items.h"
-#include "interpreter/vocabulary/truth_words.h"
 #include "interpreter/values/typed_inputs.h"
 #include "interpreter/values/value_predicates.h"
-#include "interpreter/heap/value_stack.h"
 #include "interpreter/values/words.h"
+#include "interpreter/vocabulary/primitive_names.h"
+#include "interpreter/vocabulary/truth_words.h"
+#include "interpreter/workspace/procedure_definition.h"
 #include "interpreter/workspace/workspace.h"
 
 uint32_t TemplateCounter = 0;
@@ -188,7 +188,9 @@ TValue StartMap(uint8_t count, uint32_t& numbers, int32_t& mode, TValue& state)
         const TValueClass kind = ValueClass(v);
         if (ErrorCode)
             continue;
-        LocalRoot items = kind == ListClass ? TValue(v) : (kind == WordClass || kind == ArrayClass) ? ItemsAsList(v) : Nil;
+        LocalRoot items = kind == ListClass                           ? TValue(v)
+                          : (kind == WordClass || kind == ArrayClass) ? ItemsAsList(v)
+                                                                      : Nil;
         const uint32_t n = ListLength(items);
         if (k == 0)
             length = n;

@@ -3,22 +3,22 @@
 #include <string>
 #include <vector>
 
-#include "interpreter/heap/catch_frame.h"
-#include "interpreter/errors/error_context.h"
 #include "interpreter/base/error_state.h"
-#include "interpreter/host/evaluator_hooks.h"
+#include "interpreter/errors/error_context.h"
+#include "interpreter/heap/catch_frame.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/roots.h"
+#include "interpreter/heap/value_stack.h"
+#include "interpreter/host/evaluator_hooks.h"
 #include "interpreter/values/list_building.h"
 #include "interpreter/values/number_arithmetic.h"
 #include "interpreter/values/number_atoms.h"
-#include "interpreter/vocabulary/primitive_table.h"
-#include "interpreter/vocabulary/truth_words.h"
 #include "interpreter/values/typed_inputs.h"
 #include "interpreter/values/value_predicates.h"
-#include "interpreter/heap/value_stack.h"
 #include "interpreter/values/word_tree.h"
 #include "interpreter/values/words.h"
+#include "interpreter/vocabulary/primitive_table.h"
+#include "interpreter/vocabulary/truth_words.h"
 
 uint8_t BuryMode = 0;
 uint8_t CloseWithoutAsking = 0;
@@ -77,7 +77,6 @@ void RecordRemoval(TSymbol& s, uint16_t changed, uint16_t fresh, bool forgettabl
         s.ChangeBits |= changed;
     WorkspaceChanged = 1;
 }
-
 
 void EraseProcedureAction(TValue word)
 {
@@ -224,8 +223,7 @@ void ContentsItem(TValue item, TContentsAction procedure, TContentsAction variab
 
 // Walks the count inputs where they lie on the value stack, in input order,
 // then pops them all.
-void ForEachContentsItem(uint8_t count, TContentsAction procedure, TContentsAction variable,
-                         TContentsAction properties)
+void ForEachContentsItem(uint8_t count, TContentsAction procedure, TContentsAction variable, TContentsAction properties)
 {
     for (int n = count - 1; n >= 0 && ErrorCode == 0; --n) {
         LocalRoot input = PeekValue(static_cast<unsigned>(n));
@@ -280,8 +278,7 @@ void SetBury(TValue input)
 enum class TNameForm { Plain, Colon, Quote };
 
 // A list of the names of the symbols that pass the test, in ascending order.
-template <typename Test>
-TValue NameList(Test test, TNameForm form, TValue tail = Nil)
+template <typename Test> TValue NameList(Test test, TNameForm form, TValue tail = Nil)
 {
     std::vector<TValue> symbols;
     WordTreeWalk(WordTreeRoot, [&](TValue symbol) {
@@ -292,8 +289,8 @@ TValue NameList(Test test, TNameForm form, TValue tail = Nil)
     for (auto it = symbols.rbegin(); it != symbols.rend(); ++it) {
         TValue word = Symbol(*it).Name;
         if (form != TNameForm::Plain)
-            word = MakePrefixedWord(form == TNameForm::Colon ? ':' : '"',
-                                    static_cast<uint16_t>(WordLength(word) + 1), word);
+            word = MakePrefixedWord(form == TNameForm::Colon ? ':' : '"', static_cast<uint16_t>(WordLength(word) + 1),
+                                    word);
         result = Cons(0, word, result);
     }
     return result;
@@ -340,8 +337,7 @@ TValue IncrementVariable(uint16_t code, uint8_t count)
 }
 
 // name?, defined?, primitive?: the truth of a test on the word's symbol.
-template <typename Test>
-TValue SymbolTest(Test test)
+template <typename Test> TValue SymbolTest(Test test)
 {
     LocalRoot word = PopValue();
     if (CheckNonEmptyWord(word))
@@ -537,17 +533,15 @@ TValue VariableNames()
 
 TValue PropertyListNames()
 {
-    return NameList([](const TSymbol& s) { return s.PropertyList != Nil && !PropertiesHidden(s); },
-                    TNameForm::Quote);
+    return NameList([](const TSymbol& s) { return s.PropertyList != Nil && !PropertiesHidden(s); }, TNameForm::Quote);
 }
 
 TValue BuriedNames()
 {
     LocalRoot properties = NameList(
         [](const TSymbol& s) { return s.PropertyList != Nil && (s.Flags & SymbolPropertiesBuried); }, TNameForm::Quote);
-    LocalRoot variables = NameList(
-        [](const TSymbol& s) { return s.Value != Nil && (s.Flags & SymbolVariableBuried); }, TNameForm::Colon,
-        properties);
+    LocalRoot variables = NameList([](const TSymbol& s) { return s.Value != Nil && (s.Flags & SymbolVariableBuried); },
+                                   TNameForm::Colon, properties);
     return NameList(
         [](const TSymbol& s) {
             return s.Procedure != Nil && (s.Flags & SymbolProcedureBuried) && !(s.Flags & SymbolSecret);
@@ -586,7 +580,8 @@ void EraseAll(bool full)
             s.PropertyList = Nil;
         }
         const bool boxed = s.Flags & SymbolInBox;
-        s.Flags &= ~(SymbolProcedureBuried | SymbolVariableBuried | SymbolPropertiesBuried | SymbolSecret | SymbolInBox);
+        s.Flags &=
+            ~(SymbolProcedureBuried | SymbolVariableBuried | SymbolPropertiesBuried | SymbolSecret | SymbolInBox);
         if (boxed && UpdateVariableBox)
             UpdateVariableBox(symbol);
     });

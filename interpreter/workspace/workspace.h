@@ -6,9 +6,9 @@
 #include "interpreter/base/heap_value.h"
 #include "interpreter/values/change_bits.h"
 
-extern uint8_t BuryMode;              // 1 while bury or buryall runs
-extern uint8_t CloseWithoutAsking;    // set by bye with the input false
-extern uint8_t PrimitivesRedefinable; // 1: primitives may be defined as procedures
+extern uint8_t BuryMode;               // 1 while bury or buryall runs
+extern uint8_t CloseWithoutAsking;     // set by bye with the input false
+extern uint8_t PrimitivesRedefinable;  // 1: primitives may be defined as procedures
 
 // A symbol answers itself; an array is error 1794 through the recovery point;
 // any other word is found or inserted by its text.
@@ -47,16 +47,16 @@ extern TValue (*OptionPrimitives)(uint16_t code, uint8_t count);
 
 // What bye and erall need of the rest of the program.
 struct TWorkspaceHooks {
-  // The main window is asked to close (bye, and erall in project-run mode).
-  void (*CloseMainWindow)() = nullptr;
-  // True inside ask or each (the tell level is not the outermost).
-  bool (*InsideTellLevel)() = nullptr;
-  // The reset of erall beyond the workspace's own symbols.
-  void (*ResetAll)(bool full) = nullptr;
-  // The code-area cache of the property lists.
-  void (*ClearCodeAreaCache)() = nullptr;
-  // The memory window's check mark of setbury.
-  void (*ShowBuriedChanged)() = nullptr;
+    // The main window is asked to close (bye, and erall in project-run mode).
+    void (*CloseMainWindow)() = nullptr;
+    // True inside ask or each (the tell level is not the outermost).
+    bool (*InsideTellLevel)() = nullptr;
+    // The reset of erall beyond the workspace's own symbols.
+    void (*ResetAll)(bool full) = nullptr;
+    // The code-area cache of the property lists.
+    void (*ClearCodeAreaCache)() = nullptr;
+    // The memory window's check mark of setbury.
+    void (*ShowBuriedChanged)() = nullptr;
 };
 extern TWorkspaceHooks WorkspaceHooks;
 
@@ -65,17 +65,17 @@ void EraseAll(bool full);
 
 // The memory window as the workspace refresh uses it.
 struct TMemoryWindowService {
-  virtual ~TMemoryWindowService() = default;
-  virtual void BeginUpdate() = 0;
-  // Brings the list in line, setting the handled marks on the symbols.
-  virtual void UpdateList() = 0;
-  // list 49 procedures, 50 variables, 51 property lists.
-  virtual void AddItem(uint8_t list, TValue symbol) = 0;
-  virtual void ForgetCachedEntry(uint8_t list, TValue symbol) = 0;
-  // Refreshes the open item view of that kind of the symbol, when there is one.
-  virtual void RefreshItemView(uint8_t list, TValue symbol) = 0;
-  virtual void EndUpdate() = 0;
-  virtual void RepaintList() = 0;
+    virtual ~TMemoryWindowService() = default;
+    virtual void BeginUpdate() = 0;
+    // Brings the list in line, setting the handled marks on the symbols.
+    virtual void UpdateList() = 0;
+    // list 49 procedures, 50 variables, 51 property lists.
+    virtual void AddItem(uint8_t list, TValue symbol) = 0;
+    virtual void ForgetCachedEntry(uint8_t list, TValue symbol) = 0;
+    // Refreshes the open item view of that kind of the symbol, when there is one.
+    virtual void RefreshItemView(uint8_t list, TValue symbol) = 0;
+    virtual void EndUpdate() = 0;
+    virtual void RepaintList() = 0;
 };
 extern TMemoryWindowService* MemoryWindowService;
 

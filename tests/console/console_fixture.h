@@ -20,7 +20,8 @@ inline void TestApplication() { test_support::EnsureTestApplication(); }
 // test can change.
 class ConsoleFixture : public ::testing::Test {
 public:
-    void SetUp() override {
+    void SetUp() override
+    {
         TestApplication();
         ErrorCode = 0;
         ConsoleHost() = TConsoleHost{};
@@ -36,28 +37,33 @@ public:
         QCoreApplication::processEvents();
     }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         ConnectConsoleWindow(nullptr);
         window.reset();
         ConsoleHost() = TConsoleHost{};
         ErrorCode = 0;
     }
 
-    void PostKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {}) {
+    void PostKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
+    {
         QCoreApplication::postEvent(window.get(), new QKeyEvent(QEvent::KeyPress, key, modifiers, text));
     }
 
-    void PostText(const std::string& text) {
+    void PostText(const std::string& text)
+    {
         for (const char c : text) {
             const int key = (c >= 'a' && c <= 'z') ? Qt::Key_A + (c - 'a') : static_cast<unsigned char>(c);
             PostKey(key, Qt::NoModifier, QString(QLatin1Char(c)));
         }
     }
 
-    std::vector<uint16_t> DrainWords() {
+    std::vector<uint16_t> DrainWords()
+    {
         QCoreApplication::processEvents();
         std::vector<uint16_t> words;
-        while (window->KeyPressed()) words.push_back(window->ReadKey());
+        while (window->KeyPressed())
+            words.push_back(window->ReadKey());
         return words;
     }
 

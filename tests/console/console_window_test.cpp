@@ -9,7 +9,8 @@ namespace {
 
 using ConsoleWindowTest = ConsoleFixture;
 
-TEST_F(ConsoleWindowTest, WritingMovesTheCursorLikeATerminal) {
+TEST_F(ConsoleWindowTest, WritingMovesTheCursorLikeATerminal)
+{
     struct Case {
         std::string text;
         int x;
@@ -18,12 +19,8 @@ TEST_F(ConsoleWindowTest, WritingMovesTheCursorLikeATerminal) {
         std::string row1;
     };
     const Case cases[] = {
-        {"abc", 4, 1, "abc", ""},
-        {"abc\rX", 2, 1, "Xbc", ""},
-        {"ab\ncd", 5, 2, "ab", "  cd"},
-        {"ab\r\ncd", 3, 2, "ab", "cd"},
-        {"\bab\b\bc", 2, 1, "c", ""},
-        {"a\x01\x07z", 3, 1, "az", ""},
+        {"abc", 4, 1, "abc", ""},       {"abc\rX", 2, 1, "Xbc", ""},  {"ab\ncd", 5, 2, "ab", "  cd"},
+        {"ab\r\ncd", 3, 2, "ab", "cd"}, {"\bab\b\bc", 2, 1, "c", ""}, {"a\x01\x07z", 3, 1, "az", ""},
     };
     for (const auto& c : cases) {
         window->ClrScr();
@@ -35,7 +32,8 @@ TEST_F(ConsoleWindowTest, WritingMovesTheCursorLikeATerminal) {
     }
 }
 
-TEST_F(ConsoleWindowTest, FillingTheLastColumnWrapsBeforeTheNextCharacter) {
+TEST_F(ConsoleWindowTest, FillingTheLastColumnWrapsBeforeTheNextCharacter)
+{
     const int columns = window->Columns();
     window->WriteChars(std::string(columns, 'x'));
     EXPECT_EQ(window->WhereX(), 1);
@@ -44,10 +42,12 @@ TEST_F(ConsoleWindowTest, FillingTheLastColumnWrapsBeforeTheNextCharacter) {
     EXPECT_EQ(window->RowText(1), "y");
 }
 
-TEST_F(ConsoleWindowTest, WritingOnTheLastRowScrollsTheGrid) {
+TEST_F(ConsoleWindowTest, WritingOnTheLastRowScrollsTheGrid)
+{
     const int rows = window->Rows();
     window->WriteChars("top\r\n");
-    for (int i = 1; i < rows; ++i) window->WriteChars("line" + std::to_string(i) + (i + 1 < rows ? "\r\n" : ""));
+    for (int i = 1; i < rows; ++i)
+        window->WriteChars("line" + std::to_string(i) + (i + 1 < rows ? "\r\n" : ""));
     EXPECT_EQ(window->RowText(0), "top");
     window->SetTextAttr(0x1E);
     window->WriteChars("\r\nlast");
@@ -59,7 +59,8 @@ TEST_F(ConsoleWindowTest, WritingOnTheLastRowScrollsTheGrid) {
     EXPECT_GT(window->OriginRow(), 0) << "the view follows the cursor";
 }
 
-TEST_F(ConsoleWindowTest, CellsKeepTheAttributeTheyWereWrittenIn) {
+TEST_F(ConsoleWindowTest, CellsKeepTheAttributeTheyWereWrittenIn)
+{
     window->WriteChars("a");
     window->SetTextAttr(0x4F);
     window->WriteChars("b");
@@ -81,11 +82,15 @@ TEST_F(ConsoleWindowTest, CellsKeepTheAttributeTheyWereWrittenIn) {
     EXPECT_FALSE(window->CellHighlighted(2, 0));
 }
 
-TEST_F(ConsoleWindowTest, GotoXYClampsToTheGrid) {
+TEST_F(ConsoleWindowTest, GotoXYClampsToTheGrid)
+{
     const int columns = window->Columns();
     const int rows = window->Rows();
     const std::pair<int, int> cases[][2] = {
-        {{3, 4}, {3, 4}}, {{0, 0}, {1, 1}}, {{-5, 2}, {1, 2}}, {{columns + 9, rows + 9}, {columns, rows}},
+        {{3, 4}, {3, 4}},
+        {{0, 0}, {1, 1}},
+        {{-5, 2}, {1, 2}},
+        {{columns + 9, rows + 9}, {columns, rows}},
     };
     for (const auto& c : cases) {
         window->GotoXY(c[0].first, c[0].second);
@@ -94,8 +99,10 @@ TEST_F(ConsoleWindowTest, GotoXYClampsToTheGrid) {
     }
 }
 
-TEST_F(ConsoleWindowTest, TheQueueHoldsAtMostSixtyFourWords) {
-    for (int i = 0; i < 63; ++i) ASSERT_TRUE(window->QueueEvent(1, 'a'));
+TEST_F(ConsoleWindowTest, TheQueueHoldsAtMostSixtyFourWords)
+{
+    for (int i = 0; i < 63; ++i)
+        ASSERT_TRUE(window->QueueEvent(1, 'a'));
     EXPECT_FALSE(window->QueueKey(Qt::Key_Left, false, false)) << "a key group does not fit";
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(window->QueuedWords(), 63);
@@ -106,7 +113,8 @@ TEST_F(ConsoleWindowTest, TheQueueHoldsAtMostSixtyFourWords) {
     EXPECT_EQ(beeps, 2);
 }
 
-TEST_F(ConsoleWindowTest, TypedTextIsUnboundedAndReadBeforeTheQueue) {
+TEST_F(ConsoleWindowTest, TypedTextIsUnboundedAndReadBeforeTheQueue)
+{
     window->QueueChar('q');
     std::string text(200, 'x');
     text += '\r';
@@ -118,7 +126,8 @@ TEST_F(ConsoleWindowTest, TypedTextIsUnboundedAndReadBeforeTheQueue) {
     EXPECT_EQ(words.back(), 'q');
 }
 
-TEST_F(ConsoleWindowTest, MouseGroupsStayWholeAndKeyReadersCanDropTheirRest) {
+TEST_F(ConsoleWindowTest, MouseGroupsStayWholeAndKeyReadersCanDropTheirRest)
+{
     window->QueueEvent(3, 0, 129, 0x0203);
     window->QueueChar('k');
     EXPECT_EQ(window->ReadKey(), 0);
@@ -136,14 +145,16 @@ TEST_F(ConsoleWindowTest, MouseGroupsStayWholeAndKeyReadersCanDropTheirRest) {
     EXPECT_EQ(window->ReadKey(), 'z');
 }
 
-TEST_F(ConsoleWindowTest, APendingErrorEndsAWaitWithACarriageReturn) {
+TEST_F(ConsoleWindowTest, APendingErrorEndsAWaitWithACarriageReturn)
+{
     ErrorCode = 25;
     EXPECT_EQ(window->ReadKey(), 13);
     window->QueueChar('a');
     EXPECT_EQ(window->ReadKey(), 'a') << "a waiting word is still returned";
 }
 
-TEST_F(ConsoleWindowTest, KeyPressesBecomeEventWords) {
+TEST_F(ConsoleWindowTest, KeyPressesBecomeEventWords)
+{
     struct Case {
         const char* name;
         int key;
@@ -191,7 +202,8 @@ TEST_F(ConsoleWindowTest, KeyPressesBecomeEventWords) {
     EXPECT_EQ(ErrorCode, 0) << "F12 at the prompt does nothing";
 }
 
-TEST_F(ConsoleWindowTest, StopKeysSetTheStopErrorOnlyWhileRunning) {
+TEST_F(ConsoleWindowTest, StopKeysSetTheStopErrorOnlyWhileRunning)
+{
     struct Case {
         const char* name;
         int key;
@@ -219,7 +231,8 @@ TEST_F(ConsoleWindowTest, StopKeysSetTheStopErrorOnlyWhileRunning) {
     EXPECT_EQ(ErrorCode, 7) << "a pending error is kept";
 }
 
-TEST_F(ConsoleWindowTest, MouseEventsCarryTheirCell) {
+TEST_F(ConsoleWindowTest, MouseEventsCarryTheirCell)
+{
     const int w = window->CharWidth();
     const int h = window->LineHeight();
     auto post = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = {}) {
@@ -242,7 +255,8 @@ TEST_F(ConsoleWindowTest, MouseEventsCarryTheirCell) {
     EXPECT_EQ(DrainWords(), (std::vector<uint16_t>{0, 132, 256 + 2, 0, 134, 256 + 4}));
 }
 
-TEST_F(ConsoleWindowTest, ClicksBeyondTheGridClampToTheLastCell) {
+TEST_F(ConsoleWindowTest, ClicksBeyondTheGridClampToTheLastCell)
+{
     window->resize((window->Columns() + 20) * window->CharWidth(), (window->Rows() + 5) * window->LineHeight());
     QCoreApplication::processEvents();
     const QPointF at(window->width() - 1, window->height() - 1);
@@ -254,7 +268,8 @@ TEST_F(ConsoleWindowTest, ClicksBeyondTheGridClampToTheLastCell) {
     EXPECT_EQ(words[2] >> 8, window->Rows());
 }
 
-TEST(ConsoleGrid, IsCappedAtTwoHundredFiftyFiveCells) {
+TEST(ConsoleGrid, IsCappedAtTwoHundredFiftyFiveCells)
+{
     TestApplication();
     QFont tiny(QStringLiteral("monospace"));
     tiny.setPixelSize(1);

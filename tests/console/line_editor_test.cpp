@@ -15,7 +15,8 @@ namespace {
 
 class LineEditorTest : public ConsoleFixture {
 public:
-    void SetUp() override {
+    void SetUp() override
+    {
         ConsoleFixture::SetUp();
         HistoryBuffer.clear();
     }
@@ -25,14 +26,17 @@ public:
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { PostKey(key, modifiers); }
     void Ctrl(char letter) { PostKey(Qt::Key_A + (letter - 'a'), Qt::ControlModifier); }
     void Enter() { PostKey(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")); }
-    void Repeat(int n, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        for (int i = 0; i < n; ++i) Key(key, modifiers);
+    void Repeat(int n, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        for (int i = 0; i < n; ++i)
+            Key(key, modifiers);
     }
 
     TLineEditor editor;
 };
 
-TEST_F(LineEditorTest, EditingKeys) {
+TEST_F(LineEditorTest, EditingKeys)
+{
     const auto shift = Qt::ShiftModifier;
     const auto ctrl = Qt::ControlModifier;
     struct Case {
@@ -42,25 +46,99 @@ TEST_F(LineEditorTest, EditingKeys) {
     };
     const Case cases[] = {
         {"typed", [](auto& t) { t.PostText("fd 100"); }, "fd 100"},
-        {"insert after Left", [](auto& t) { t.PostText("ac"); t.Key(Qt::Key_Left); t.PostText("b"); }, "abc"},
-        {"backspace", [](auto& t) { t.PostText("abcd"); t.Key(Qt::Key_Backspace); t.Key(Qt::Key_Backspace); t.PostText("x"); }, "abx"},
-        {"delete at home", [](auto& t) { t.PostText("abc"); t.Key(Qt::Key_Home); t.Key(Qt::Key_Delete); }, "bc"},
-        {"escape clears", [](auto& t) { t.PostText("abc"); t.Key(Qt::Key_Escape); t.PostText("de"); }, "de"},
-        {"Ctrl+K cuts the rest", [](auto& t) { t.PostText("abcdef"); t.Repeat(3, Qt::Key_Left); t.Ctrl('k'); }, "abc"},
+        {"insert after Left",
+         [](auto& t) {
+             t.PostText("ac");
+             t.Key(Qt::Key_Left);
+             t.PostText("b");
+         },
+         "abc"},
+        {"backspace",
+         [](auto& t) {
+             t.PostText("abcd");
+             t.Key(Qt::Key_Backspace);
+             t.Key(Qt::Key_Backspace);
+             t.PostText("x");
+         },
+         "abx"},
+        {"delete at home",
+         [](auto& t) {
+             t.PostText("abc");
+             t.Key(Qt::Key_Home);
+             t.Key(Qt::Key_Delete);
+         },
+         "bc"},
+        {"escape clears",
+         [](auto& t) {
+             t.PostText("abc");
+             t.Key(Qt::Key_Escape);
+             t.PostText("de");
+         },
+         "de"},
+        {"Ctrl+K cuts the rest",
+         [](auto& t) {
+             t.PostText("abcdef");
+             t.Repeat(3, Qt::Key_Left);
+             t.Ctrl('k');
+         },
+         "abc"},
         {"Ctrl+Right then Ctrl+T",
-         [](auto& t) { t.PostText("print 1 2"); t.Key(Qt::Key_Home); t.Key(Qt::Key_Right, Qt::ControlModifier); t.Ctrl('t'); },
+         [](auto& t) {
+             t.PostText("print 1 2");
+             t.Key(Qt::Key_Home);
+             t.Key(Qt::Key_Right, Qt::ControlModifier);
+             t.Ctrl('t');
+         },
          "print 2"},
         {"Ctrl+Left twice then Ctrl+T",
-         [ctrl](auto& t) { t.PostText("fd 100 rt 90"); t.Repeat(2, Qt::Key_Left, ctrl); t.Ctrl('t'); }, "fd 100 90"},
+         [ctrl](auto& t) {
+             t.PostText("fd 100 rt 90");
+             t.Repeat(2, Qt::Key_Left, ctrl);
+             t.Ctrl('t');
+         },
+         "fd 100 90"},
         {"Ctrl+Left over delimiters",
-         [ctrl](auto& t) { t.PostText("repeat 4 [fd 10]"); t.Repeat(2, Qt::Key_Left, ctrl); t.PostText("x"); },
+         [ctrl](auto& t) {
+             t.PostText("repeat 4 [fd 10]");
+             t.Repeat(2, Qt::Key_Left, ctrl);
+             t.PostText("x");
+         },
          "repeat 4 [xfd 10]"},
-        {"Ctrl+T on the last word", [ctrl](auto& t) { t.PostText("fd 100  "); t.Key(Qt::Key_Left, ctrl); t.Ctrl('t'); }, "fd "},
-        {"Ctrl+T at the end", [](auto& t) { t.PostText("abc"); t.Ctrl('t'); }, "abc"},
-        {"Shift+Home selects, typing replaces", [shift](auto& t) { t.PostText("hello"); t.Key(Qt::Key_Home, shift); t.PostText("x"); }, "x"},
+        {"Ctrl+T on the last word",
+         [ctrl](auto& t) {
+             t.PostText("fd 100  ");
+             t.Key(Qt::Key_Left, ctrl);
+             t.Ctrl('t');
+         },
+         "fd "},
+        {"Ctrl+T at the end",
+         [](auto& t) {
+             t.PostText("abc");
+             t.Ctrl('t');
+         },
+         "abc"},
+        {"Shift+Home selects, typing replaces",
+         [shift](auto& t) {
+             t.PostText("hello");
+             t.Key(Qt::Key_Home, shift);
+             t.PostText("x");
+         },
+         "x"},
         {"Shift+Left then Backspace",
-         [shift](auto& t) { t.PostText("abcd"); t.Repeat(2, Qt::Key_Left, shift); t.Key(Qt::Key_Backspace); }, "ab"},
-        {"Left ends a selection", [shift](auto& t) { t.PostText("abcd"); t.Key(Qt::Key_Left, shift); t.Key(Qt::Key_Left); t.PostText("x"); }, "abxcd"},
+         [shift](auto& t) {
+             t.PostText("abcd");
+             t.Repeat(2, Qt::Key_Left, shift);
+             t.Key(Qt::Key_Backspace);
+         },
+         "ab"},
+        {"Left ends a selection",
+         [shift](auto& t) {
+             t.PostText("abcd");
+             t.Key(Qt::Key_Left, shift);
+             t.Key(Qt::Key_Left);
+             t.PostText("x");
+         },
+         "abxcd"},
     };
     for (const auto& c : cases) {
         c.keys(*this);
@@ -70,7 +148,8 @@ TEST_F(LineEditorTest, EditingKeys) {
     }
 }
 
-TEST_F(LineEditorTest, TheLineIsEchoedAfterThePrompt) {
+TEST_F(LineEditorTest, TheLineIsEchoedAfterThePrompt)
+{
     window->WriteChars("x");
     PostText("print 3");
     Enter();
@@ -80,7 +159,8 @@ TEST_F(LineEditorTest, TheLineIsEchoedAfterThePrompt) {
     EXPECT_EQ(window->WhereY(), 2);
 }
 
-TEST_F(LineEditorTest, ShiftDeleteCutsAndShiftInsertPastes) {
+TEST_F(LineEditorTest, ShiftDeleteCutsAndShiftInsertPastes)
+{
     QGuiApplication::clipboard()->clear();
     PostText("hello world");
     Repeat(5, Qt::Key_Left);
@@ -93,7 +173,8 @@ TEST_F(LineEditorTest, ShiftDeleteCutsAndShiftInsertPastes) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("hello "));
 }
 
-TEST_F(LineEditorTest, CtrlInsertCopiesTheSelection) {
+TEST_F(LineEditorTest, CtrlInsertCopiesTheSelection)
+{
     PostText("abc");
     Key(Qt::Key_Left, Qt::ShiftModifier);
     Key(Qt::Key_Insert, Qt::ControlModifier);
@@ -102,7 +183,8 @@ TEST_F(LineEditorTest, CtrlInsertCopiesTheSelection) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("c"));
 }
 
-TEST_F(LineEditorTest, PastedLinesRunOneByOne) {
+TEST_F(LineEditorTest, PastedLinesRunOneByOne)
+{
     struct Case {
         const char* name;
         QString clipboard;
@@ -117,12 +199,14 @@ TEST_F(LineEditorTest, PastedLinesRunOneByOne) {
     for (const auto& c : cases) {
         QGuiApplication::clipboard()->setText(c.clipboard);
         Key(Qt::Key_Insert, Qt::ShiftModifier);
-        for (const auto& line : c.lines) EXPECT_EQ(Read(), line) << c.name;
+        for (const auto& line : c.lines)
+            EXPECT_EQ(Read(), line) << c.name;
         EXPECT_FALSE(window->KeyPressed()) << c.name;
     }
 }
 
-TEST_F(LineEditorTest, ClearTypeAheadDropsThePastedLines) {
+TEST_F(LineEditorTest, ClearTypeAheadDropsThePastedLines)
+{
     QGuiApplication::clipboard()->setText("one\ntwo\n");
     Key(Qt::Key_Insert, Qt::ShiftModifier);
     EXPECT_EQ(Read(), "one");
@@ -132,7 +216,8 @@ TEST_F(LineEditorTest, ClearTypeAheadDropsThePastedLines) {
     EXPECT_EQ(Read(), "three");
 }
 
-TEST_F(LineEditorTest, RecallWalksTheStoredLines) {
+TEST_F(LineEditorTest, RecallWalksTheStoredLines)
+{
     Key(Qt::Key_Up);
     Enter();
     EXPECT_EQ(Read(), "") << "nothing stored yet";
@@ -162,13 +247,15 @@ TEST_F(LineEditorTest, RecallWalksTheStoredLines) {
     for (const auto& c : cases) {
         editor = TLineEditor{};
         enterLines();
-        for (const int key : c.keys) Key(key);
+        for (const int key : c.keys)
+            Key(key);
         Enter();
         EXPECT_EQ(Read(false), c.line) << c.name;
     }
 }
 
-TEST_F(LineEditorTest, CharacterThirtyOneRunsTheCommandLine) {
+TEST_F(LineEditorTest, CharacterThirtyOneRunsTheCommandLine)
+{
     CommandLineText = "print 5";
     window->QueueChar(31);
     EXPECT_EQ(Read(), "print 5");
@@ -187,7 +274,8 @@ TEST_F(LineEditorTest, CharacterThirtyOneRunsTheCommandLine) {
     EXPECT_EQ(editor.RecallBuffer(), std::string("print 5\0", 8));
 }
 
-TEST_F(LineEditorTest, CharacterTwentyNineReturnsAnEmptyLineSilently) {
+TEST_F(LineEditorTest, CharacterTwentyNineReturnsAnEmptyLineSilently)
+{
     PostText("abc");
     window->QueueChar(29);
     QCoreApplication::processEvents();
@@ -195,7 +283,8 @@ TEST_F(LineEditorTest, CharacterTwentyNineReturnsAnEmptyLineSilently) {
     EXPECT_EQ(window->WhereY(), 1) << "no new line";
 }
 
-TEST_F(LineEditorTest, RestartInputLineDropsCaretAndSelection) {
+TEST_F(LineEditorTest, RestartInputLineDropsCaretAndSelection)
+{
     PostText("hello");
     Key(Qt::Key_Home, Qt::ShiftModifier);
     QCoreApplication::processEvents();
@@ -207,7 +296,8 @@ TEST_F(LineEditorTest, RestartInputLineDropsCaretAndSelection) {
     EXPECT_FALSE(editor.HasSelection());
 }
 
-TEST_F(LineEditorTest, APendingErrorEndsTheLineWithWhatWasTyped) {
+TEST_F(LineEditorTest, APendingErrorEndsTheLineWithWhatWasTyped)
+{
     PostText("fd");
     QCoreApplication::processEvents();
     ErrorCode = 25;
@@ -215,7 +305,8 @@ TEST_F(LineEditorTest, APendingErrorEndsTheLineWithWhatWasTyped) {
     EXPECT_EQ(ErrorCode, 25);
 }
 
-TEST_F(LineEditorTest, ALineOfOneRowWidthMovesTheCaretToTheNextRow) {
+TEST_F(LineEditorTest, ALineOfOneRowWidthMovesTheCaretToTheNextRow)
+{
     const int columns = window->Columns();
     window->GotoXY(1, window->Rows());
     window->TypeText(std::string(columns - 2, 'w') + "\r");
@@ -224,7 +315,8 @@ TEST_F(LineEditorTest, ALineOfOneRowWidthMovesTheCaretToTheNextRow) {
     EXPECT_EQ(window->WhereY(), window->Rows());
 }
 
-TEST_F(LineEditorTest, MouseClicksPlaceTheCaretAndDoubleClicksSelectWords) {
+TEST_F(LineEditorTest, MouseClicksPlaceTheCaretAndDoubleClicksSelectWords)
+{
     PostText("fd 100 rt 90");
     QCoreApplication::processEvents();
     // "? " takes columns 1 and 2; index i of the line is in column i + 2.
@@ -248,7 +340,8 @@ TEST_F(LineEditorTest, MouseClicksPlaceTheCaretAndDoubleClicksSelectWords) {
     EXPECT_EQ(Read(), "q") << "Ctrl+click selects the whole line";
 }
 
-TEST(History, KeepsTheNewestLinesInAThousandCharacters) {
+TEST(History, KeepsTheNewestLinesInAThousandCharacters)
+{
     HistoryBuffer.clear();
     AppendHistory(std::string(500, 'a'));
     AppendHistory(std::string(400, 'b'));

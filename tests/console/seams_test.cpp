@@ -5,9 +5,9 @@
 #include "console/line_editor.h"
 #include "windows/dialog_template.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -17,15 +17,18 @@
 
 namespace {
 
-std::string ReadAll(const QString& name) {
+std::string ReadAll(const QString& name)
+{
     QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
     return file.readAll().toStdString();
 }
 
 using SeamsTest = ConsoleFixture;
 
-TEST_F(SeamsTest, TheTranscriptRecordsEveryCharacterWrittenAsUtf8) {
+TEST_F(SeamsTest, TheTranscriptRecordsEveryCharacterWrittenAsUtf8)
+{
     QTemporaryDir dir;
     const QString name = dir.filePath("transcript.txt");
     setenv("KESTRANDO_TRANSCRIPT", name.toLocal8Bit().constData(), 1);
@@ -38,7 +41,8 @@ TEST_F(SeamsTest, TheTranscriptRecordsEveryCharacterWrittenAsUtf8) {
     EXPECT_EQ(ReadAll(name), "F\xC3\xBCr \xE2\x82\xAC\nnext? print 1\n");
 }
 
-TEST_F(SeamsTest, AScriptIsTypedLineByLineAndItsEndEndsTheProgram) {
+TEST_F(SeamsTest, AScriptIsTypedLineByLineAndItsEndEndsTheProgram)
+{
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const QString script = QDir::temp().filePath("kestrando-console-script.txt");
     const QString transcript = QDir::temp().filePath("kestrando-console-script-out.txt");
@@ -52,7 +56,8 @@ TEST_F(SeamsTest, AScriptIsTypedLineByLineAndItsEndEndsTheProgram) {
             setenv("KESTRANDO_SCRIPT", script.toLocal8Bit().constData(), 1);
             std::ofstream out(transcript.toStdString(), std::ios::binary);
             TLineEditor editor;
-            for (;;) out << '[' << editor.ReadLine("? ", false, false) << ']' << std::flush;
+            for (;;)
+                out << '[' << editor.ReadLine("? ", false, false) << ']' << std::flush;
         },
         ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(ReadAll(transcript), "[print 1][F\xFCr]");
@@ -62,16 +67,16 @@ TEST_F(SeamsTest, AScriptIsTypedLineByLineAndItsEndEndsTheProgram) {
 
 class HistoryDialogTest : public ConsoleFixture {
 public:
-    QPlainTextEdit* Edit(THistoryDialog& dialog) {
-        return qobject_cast<QPlainTextEdit*>(DialogControl(dialog, 100));
-    }
+    QPlainTextEdit* Edit(THistoryDialog& dialog) { return qobject_cast<QPlainTextEdit*>(DialogControl(dialog, 100)); }
 };
 
-TEST_F(HistoryDialogTest, ShowsEveryTypedLineAndKeepsAnEditClosedWithOk) {
+TEST_F(HistoryDialogTest, ShowsEveryTypedLineAndKeepsAnEditClosedWithOk)
+{
     HistoryBuffer.clear();
     TLineEditor editor;
     window->TypeText("fd 10\rfd 10\rrt 90\r");
-    for (int i = 0; i < 3; ++i) editor.ReadLine("? ", false, true);
+    for (int i = 0; i < 3; ++i)
+        editor.ReadLine("? ", false, true);
     THistoryDialog dialog(window.get(), {});
     dialog.SetupWindow();
     ASSERT_NE(Edit(dialog), nullptr);
@@ -89,7 +94,8 @@ TEST_F(HistoryDialogTest, ShowsEveryTypedLineAndKeepsAnEditClosedWithOk) {
     EXPECT_EQ(HistoryBuffer, "fd 10\r\nrt 90\r\n");
 }
 
-TEST_F(HistoryDialogTest, DeleteEmptiesAndCopyOfNothingBeeps) {
+TEST_F(HistoryDialogTest, DeleteEmptiesAndCopyOfNothingBeeps)
+{
     HistoryBuffer = "a\r\n";
     bool pasted = false;
     THistoryDialog dialog(window.get(), [&] { pasted = true; });
@@ -101,7 +107,8 @@ TEST_F(HistoryDialogTest, DeleteEmptiesAndCopyOfNothingBeeps) {
     EXPECT_FALSE(pasted);
 }
 
-TEST_F(HistoryDialogTest, CopyAndPasteFeedsTheOwner) {
+TEST_F(HistoryDialogTest, CopyAndPasteFeedsTheOwner)
+{
     HistoryBuffer = "fd 1\r\nrt 2\r\n";
     bool pasted = false;
     THistoryDialog dialog(window.get(), [&] { pasted = true; });

@@ -12,7 +12,8 @@ std::vector<std::string> TSessionResult::Lines() const
     while (start <= Transcript.size()) {
         const size_t end = Transcript.find('\n', start);
         if (end == std::string::npos) {
-            if (start < Transcript.size()) lines.push_back(Transcript.substr(start));
+            if (start < Transcript.size())
+                lines.push_back(Transcript.substr(start));
             break;
         }
         lines.push_back(Transcript.substr(start, end - start));
@@ -47,9 +48,11 @@ TSessionResult RunSession(const std::vector<std::string>& typed, const TSessionO
     env.insert("KESTRANDO_SCRIPT", script);
     env.insert("KESTRANDO_TRANSCRIPT", transcript);
     QDir().mkpath(home.filePath("runtime"));
-    QFile::setPermissions(home.filePath("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(home.filePath("runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     env.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
-    if (options.AnswerDialogs) env.insert("KESTRANDO_DIALOGS", "auto");
+    if (options.AnswerDialogs)
+        env.insert("KESTRANDO_DIALOGS", "auto");
     for (const auto& [key, value] : options.Environment)
         env.insert(QString::fromStdString(key), QString::fromStdString(value));
 
@@ -57,7 +60,8 @@ TSessionResult RunSession(const std::vector<std::string>& typed, const TSessionO
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(home.path());
     QStringList arguments;
-    for (const std::string& a : options.Arguments) arguments << QString::fromStdString(a);
+    for (const std::string& a : options.Arguments)
+        arguments << QString::fromStdString(a);
     process.start(KESTRANDO_BINARY, arguments);
 
     TSessionResult result;
@@ -69,7 +73,8 @@ TSessionResult RunSession(const std::vector<std::string>& typed, const TSessionO
         result.ExitCode = process.exitCode();
     }
     QFile file(transcript);
-    if (file.open(QIODevice::ReadOnly)) result.Transcript = file.readAll().toStdString();
+    if (file.open(QIODevice::ReadOnly))
+        result.Transcript = file.readAll().toStdString();
     return result;
 }
 
@@ -78,7 +83,8 @@ bool ContainsInOrder(const std::vector<std::string>& lines, const std::vector<st
     auto at = lines.begin();
     for (const std::string& want : expected) {
         at = std::find(at, lines.end(), want);
-        if (at == lines.end()) return false;
+        if (at == lines.end())
+            return false;
         ++at;
     }
     return true;

@@ -8,15 +8,15 @@
 struct TSessionResult {
     int ExitCode = -1;
     bool TimedOut = false;
-    std::string Transcript;                // UTF-8, "\n" line ends
+    std::string Transcript;  // UTF-8, "\n" line ends
     std::vector<std::string> Lines() const;
 };
 
 struct TSessionOptions {
-    std::vector<std::string> Arguments;     // command-line arguments
+    std::vector<std::string> Arguments;                      // command-line arguments
     std::vector<std::pair<std::string, std::string>> Files;  // name in the program folder, content
     std::vector<std::pair<std::string, std::string>> Environment;
-    bool AnswerDialogs = true;              // KESTRANDO_DIALOGS=auto
+    bool AnswerDialogs = true;  // KESTRANDO_DIALOGS=auto
     int TimeoutMs = 30000;
 };
 

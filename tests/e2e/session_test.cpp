@@ -18,7 +18,8 @@ struct TSessionCase {
 std::string Joined(const std::vector<std::string>& lines)
 {
     std::string text;
-    for (const auto& line : lines) text += line + "\n";
+    for (const auto& line : lines)
+        text += line + "\n";
     return text;
 }
 
@@ -28,11 +29,11 @@ void ExpectSession(const TSessionCase& c, const TSessionOptions& options = {})
     EXPECT_FALSE(result.TimedOut) << c.name;
     EXPECT_EQ(result.ExitCode, 0) << c.name;
     EXPECT_TRUE(ContainsInOrder(result.Lines(), c.expected)) << c.name << "\nwanted:\n"
-                                                               << Joined(c.expected) << "got:\n"
-                                                               << result.Transcript;
+                                                             << Joined(c.expected) << "got:\n"
+                                                             << result.Transcript;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Session, StartsWithTheBannerAndThePrompt)
 {
@@ -49,21 +50,26 @@ TEST(Session, StartsWithTheBannerAndThePrompt)
 TEST(Session, TypedLines)
 {
     const TSessionCase cases[] = {
-        {"reader", {"show [3-4 a+b a<=b a=<b]", "show \"\\65.5", "show [a [b", "show [[a] [b]]"},
+        {"reader",
+         {"show [3-4 a+b a<=b a=<b]", "show \"\\65.5", "show [a [b", "show [[a] [b]]"},
          {"[3 - 4 a + b a <= b a = < b]", "A5", "[a [b]]", "[[a][b]]"}},
         {"print forms", {"print [a [b c] d]", "print 1/3", "show 1/8"}, {"a [b c] d", "0.33", "0.13"}},
         {"precedence",
          {"print 2 + 3 * 4", "print 10 - 2 - 3", "print - 3 + 5", "print 3 < 4", "print (sum 1 2 3)"},
          {"14", "5", "2", "true", "6"}},
-        {"left-over value", {"print sum 1 2 3", "print 4"}, {"3", "Error: You don't say what to do with 3", "? print 4", "4"}},
+        {"left-over value",
+         {"print sum 1 2 3", "print 4"},
+         {"3", "Error: You don't say what to do with 3", "? print 4", "4"}},
         {"loops", {"repeat 2.9 [print repcount]", "for \"i [3 1] [print :i]"}, {"1", "2", "3", "2", "1"}},
         {"procedures",
          {"to sq :x", "output :x * :x", "end", "print sq 7", "end", "print 1"},
          {"? to sq :x", "> output :x * :x", "> end", "sq defined", "? print sq 7", "49", "? end",
           "Error: end cannot be used here", "? print 1", "1"}},
         {"throw without a catch keeps the inputs",
-         {"to r :v", "catch \"error [throw \"nosuch]", "print :v", "end", "r 5"}, {"r defined", "? r 5", "5"}},
-        {"floating-point faults", {"print exp 100000", "print exp 100000", "print exp 1"},
+         {"to r :v", "catch \"error [throw \"nosuch]", "print :v", "end", "r 5"},
+         {"r defined", "? r 5", "5"}},
+        {"floating-point faults",
+         {"print exp 100000", "print exp 100000", "print exp 1"},
          {"Error: exp met a floating-point error", "Error: exp met a floating-point error", "2.72"}},
         {"words and lists",
          {"show item [[1 2] [4 1]] \"abcde", "show replace [2 2] \"abcd \"X", "show (equal? 2 2 3)"},
@@ -83,7 +89,9 @@ TEST(Session, TypedLines)
          {"printto \"out print [a b] show [c] type \"d printto []",
           "readfrom \"out print readlist print readlist print eof?"},
          {"a b", "[c]", "false"}},
-        {"clipboard", {"printto \"clipboard print [print 6 * 7] printto []", "load \"clipboard"}, {"? load \"clipboard", "42"}},
+        {"clipboard",
+         {"printto \"clipboard print [print 6 * 7] printto []", "load \"clipboard"},
+         {"? load \"clipboard", "42"}},
         {"listing",
          {"to sq :size", "repeat 4 [fd :size rt 90]", "end", "po \"sq"},
          {"? po \"sq", "to sq :size", " repeat 4 [fd :size rt 90]", "end", ""}},
@@ -95,14 +103,18 @@ TEST(Session, TypedLines)
          {"setlogo [version 1]", "vorwärts 10 show pos", "show er [a b]", "setlogo [version 0]",
           "show primitive? \"vorwärts"},
          {"[0 10]", "a", "false"}},
-        {"erall", {"make \"a 1", "erall", "print :a"}, {"Willkommen bei Kestrando!", "? print :a", "Error: a has no value"}},
+        {"erall",
+         {"make \"a 1", "erall", "print :a"},
+         {"Willkommen bei Kestrando!", "? print :a", "Error: a has no value"}},
     };
-    for (const TSessionCase& c : cases) ExpectSession(c);
+    for (const TSessionCase& c : cases)
+        ExpectSession(c);
 }
 
 TEST(Session, ErrorDialogsAnswerAndThePromptReturns)
 {
-    ExpectSession({"dialogs", {"setlogo [error 1]", "print first []", "print 2"},
+    ExpectSession({"dialogs",
+                   {"setlogo [error 1]", "print first []", "print 2"},
                    {"[dialog Error] first does not like  as input The list is empty.", "? print 2", "2"}});
 }
 

@@ -20,7 +20,6 @@
 
 namespace {
 
-
 constexpr uint32_t White = 0xFFFFFFFFu;
 constexpr uint32_t Black = 0xFF000000u;
 
@@ -61,8 +60,10 @@ protected:
     // The screen as the window paints it, client area only.
     QImage Screen()
     {
-        return window->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(1, 1, window->ClientWidth(),
-                                                                                  window->ClientHeight());
+        return window->grab()
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32)
+            .copy(1, 1, window->ClientWidth(), window->ClientHeight());
     }
 
     QImage& Picture() { return window->Picture(); }
@@ -156,9 +157,9 @@ TEST_F(GraphWindowTest, ScrollBarsOnlyWhenThePageIsLargerThanTheWindow)
     };
     // A bar overlaps the window's border by one pixel.
     const int bar = window->VerticalBar()->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 1;
-    for (const Case c : {Case{400, 300, false, false}, Case{PageWidth + 2, PageHeight + 2, false, false},
-                         Case{100, 300, true, false}, Case{400, 100, false, true}, Case{100, 100, true, true},
-                         Case{PageWidth + 1, PageHeight + 2, true, true}}) {
+    for (const Case c :
+         {Case{400, 300, false, false}, Case{PageWidth + 2, PageHeight + 2, false, false}, Case{100, 300, true, false},
+          Case{400, 100, false, true}, Case{100, 100, true, true}, Case{PageWidth + 1, PageHeight + 2, true, true}}) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
         SetOuterSize(c.width, c.height);
         EXPECT_EQ(!window->HorizontalBar()->isHidden(), c.horizontal);
@@ -201,8 +202,8 @@ TEST_F(GraphWindowTest, FitSizesTheWindowToThePageWithinTheArea)
     EXPECT_EQ(window->geometry(), QRect(-1, -1, PageWidth + 2, PageHeight + 2));
     EXPECT_TRUE(window->HorizontalBar()->isHidden());
     window->FitGraphWindow(400, 300, true, true, 40);
-    EXPECT_EQ(window->geometry(), QRect((400 - PageWidth - 2) / 2, (300 - PageHeight - 2) / 2 + 40, PageWidth + 2,
-                                        PageHeight + 2));
+    EXPECT_EQ(window->geometry(),
+              QRect((400 - PageWidth - 2) / 2, (300 - PageHeight - 2) / 2 + 40, PageWidth + 2, PageHeight + 2));
     window->FitGraphWindow(120, 300, false, true);
     const int bar = window->VerticalBar()->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 1;
     EXPECT_EQ(window->geometry(), QRect(-1, -1, 122, PageHeight + 2 + bar)) << "the borders lie outside the area";
@@ -363,7 +364,8 @@ TEST_F(GraphWindowTest, CaptureAndStamp)
         DeleteObject(captured.Mask);
     }
 
-    const TCapturedBitmaps edge = window->CapturePicture(PageWidth - 5, PageHeight - 5, PageWidth + 4, PageHeight + 4, 1);
+    const TCapturedBitmaps edge =
+        window->CapturePicture(PageWidth - 5, PageHeight - 5, PageWidth + 4, PageHeight + 4, 1);
     ASSERT_NE(edge.Colour, 0);
     EXPECT_EQ(edge.Mask, 0);
     EXPECT_EQ(Pixel(*GraphicsObjects().Bitmap(edge.Colour), 9, 9), Black) << "beyond the picture is black";

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "graphics/heap_connection.h"
+#include "graphics/turtle_shape.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/regions.h"
 #include "interpreter/heap/roots.h"
 #include "platform/gc_wrappers.h"
 #include "platform/graphics_objects.h"
-#include "graphics/heap_connection.h"
-#include "graphics/turtle_shape.h"
 #include "tests/platform/raster_test_support.h"
 
 namespace {

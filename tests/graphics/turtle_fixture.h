@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <functional>
 #include <string_view>
 #include <vector>

@@ -13,23 +13,19 @@ struct TLineCase {
     const char* Printed;
 };
 
-class MotionLines : public TurtleTest, public ::testing::WithParamInterface<TLineCase> {};
+class MotionLines : public TurtleTest, public ::testing::WithParamInterface<TLineCase> { };
 
-TEST_P(MotionLines, PrintAsOnA640By480Page)
-{
-    EXPECT_EQ(Output(GetParam().Line), GetParam().Printed);
-}
+TEST_P(MotionLines, PrintAsOnA640By480Page) { EXPECT_EQ(Output(GetParam().Line), GetParam().Printed); }
 
-INSTANTIATE_TEST_SUITE_P(Moves, MotionLines,
-                         ::testing::Values(TLineCase{"cs rt 90 fd 1000 show xcor", "-278\n"},
-                                           TLineCase{"cs fd 1000 show ycor", "42\n"},
-                                           TLineCase{"rt 370 show heading", "10\n"},
-                                           TLineCase{"seth -90 show heading", "270\n"},
-                                           TLineCase{"rt 90 fd 100 show pos", "[100 0]\n"},
-                                           TLineCase{"repeat 4 [fd 100 rt 90] show pos show heading", "[0 0]\n0\n"},
-                                           TLineCase{"rt 45 fd 50 home show pos show heading", "[0 0]\n45\n"},
-                                           TLineCase{"setxy 30 -40 setx 5 show pos sety 7 show pos", "[5 -40]\n[5 7]\n"},
-                                           TLineCase{"setpos [12 13] bk 13 show pos", "[12 0]\n"}));
+INSTANTIATE_TEST_SUITE_P(
+    Moves, MotionLines,
+    ::testing::Values(TLineCase{"cs rt 90 fd 1000 show xcor", "-278\n"}, TLineCase{"cs fd 1000 show ycor", "42\n"},
+                      TLineCase{"rt 370 show heading", "10\n"}, TLineCase{"seth -90 show heading", "270\n"},
+                      TLineCase{"rt 90 fd 100 show pos", "[100 0]\n"},
+                      TLineCase{"repeat 4 [fd 100 rt 90] show pos show heading", "[0 0]\n0\n"},
+                      TLineCase{"rt 45 fd 50 home show pos show heading", "[0 0]\n45\n"},
+                      TLineCase{"setxy 30 -40 setx 5 show pos sety 7 show pos", "[5 -40]\n[5 7]\n"},
+                      TLineCase{"setpos [12 13] bk 13 show pos", "[12 0]\n"}));
 
 TEST_F(MotionLines, WrapDrawsThePiecesBetweenTheEdges)
 {
@@ -121,8 +117,8 @@ long double LoopCoordinate(long double x, long double min, long double max)
 
 TEST(Folding, HeadingsFoldAsTheLoopsWould)
 {
-    for (long double h : {370.0L, -90.0L, 720.0L, -720.0L, 359.5L, -1e-20L, 12345.678L, -9876.54321L, 0.0L,
-                          360.0L, 1e7L + 0.1L})
+    for (long double h :
+         {370.0L, -90.0L, 720.0L, -720.0L, 359.5L, -1e-20L, 12345.678L, -9876.54321L, 0.0L, 360.0L, 1e7L + 0.1L})
         EXPECT_EQ(FoldHeading(h), LoopHeading(h)) << double(h);
     for (long double h : {1e30L, -1e30L, 1.7e38L, -1.7e38L}) {
         const long double f = FoldHeading(h);

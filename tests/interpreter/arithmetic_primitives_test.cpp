@@ -3,7 +3,7 @@
 namespace primitive_test {
 namespace {
 
-class ArithmeticPrimitivesTest : public PrimitiveTest {};
+class ArithmeticPrimitivesTest : public PrimitiveTest { };
 
 TEST_F(ArithmeticPrimitivesTest, Results)
 {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "interpreter/heap/catch_frame.h"
 #include "interpreter/base/fatal_errors.h"
+#include "interpreter/heap/catch_frame.h"
 #include "interpreter/heap/value_stack.h"
 #include "tests/interpreter/heap_test_support.h"
 

@@ -107,5 +107,5 @@ TEST_F(TextIOTest, EditMakesNewItemsBeforeOpeningTheEditor)
     EXPECT_EQ(Run("load \"ed"), 528);
 }
 
-} // namespace
-} // namespace text_io_test
+}  // namespace
+}  // namespace text_io_test

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "evaluator_fixture.h"
-#include "interpreter/evaluator/error_report.h"
 #include "interpreter/errors/error_templates.h"
+#include "interpreter/evaluator/error_report.h"
 #include "interpreter/workspace/logo_options.h"
 #include "texts/error_texts.h"
 
@@ -33,11 +33,9 @@ struct ShownDialog {
 };
 std::vector<ShownDialog> Dialogs;
 
-int RecordDialog(uint8_t target, void* owner, std::string_view title, std::string_view message,
-                 std::string_view detail)
+int RecordDialog(uint8_t target, void* owner, std::string_view title, std::string_view message, std::string_view detail)
 {
-    Dialogs.push_back({target, owner, std::string(title), std::string(message), std::string(detail),
-                       FailedPrimitive});
+    Dialogs.push_back({target, owner, std::string(title), std::string(message), std::string(detail), FailedPrimitive});
     return 2;
 }
 
@@ -109,14 +107,11 @@ TEST_F(ErrorReportTest, ErrorColourKeepsTheBackground)
     const struct {
         uint8_t attribute, error;
     } cases[] = {
-        {0x1F, 0x1E},  // white on blue: yellow
-        {0x1E, 0x1F},  // yellow on blue: white
-        {0x10, 0x1F},
-        {0xF1, 0xFC},  // blue on white: light red
-        {0xF0, 0xF1},  // black on white: blue
-        {0x07, 0x01},
-        {0x01, 0x0C},
-        {0xC1, 0xC0},  // blue on light red: black
+        {0x1F, 0x1E},                              // white on blue: yellow
+        {0x1E, 0x1F},                              // yellow on blue: white
+        {0x10, 0x1F}, {0xF1, 0xFC},                // blue on white: light red
+        {0xF0, 0xF1},                              // black on white: blue
+        {0x07, 0x01}, {0x01, 0x0C}, {0xC1, 0xC0},  // blue on light red: black
         {0xC7, 0xC1},
     };
     for (const auto& c : cases)
@@ -294,8 +289,7 @@ TEST_F(ErrorReportTest, AnExtensionModuleTakesTheReportOver)
 {
     static int offered = 0;
     offered = 0;
-    ErrorReportHooks.ExtensionsSayError = [](uint8_t, uint8_t target, void*, uint16_t code, uint8_t kind,
-                                             uint16_t) {
+    ErrorReportHooks.ExtensionsSayError = [](uint8_t, uint8_t target, void*, uint16_t code, uint8_t kind, uint16_t) {
         ++offered;
         return target == TargetMainWindow && code == 0 && kind == 0;
     };

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "evaluator_fixture.h"
-#include "interpreter/vocabulary/action_tables.h"
 #include "interpreter/base/fatal_error_messages.h"
 #include "interpreter/base/fatal_errors.h"
 #include "interpreter/reader/token_classes.h"
+#include "interpreter/vocabulary/action_tables.h"
 
 namespace evaluator_test {
 namespace {
@@ -42,24 +42,11 @@ struct ErrorCase {
 TEST_F(EvaluatorTest, SyntaxAndCountErrors)
 {
     const ErrorCase cases[] = {
-        {"print sum 1 2 3", 1, "3\n"},
-        {"print 3 4", 1, "3\n"},
-        {"3 +", 7, ""},
-        {"* 3", 13, ""},
-        {"print 3)", 8, "3\n"},
-        {"print (3", 12, ""},
-        {"print (3 4)", 22, ""},
-        {"print (3) 4", 1, "3\n"},
-        {"print :nosuch 1", 3, ""},
-        {"nosuch", 4, ""},
-        {"make \"x", 7, ""},
-        {"true", 4, ""},
-        {"output 1", 16, ""},
-        {"stop", 16, ""},
-        {"throw \"y", 21, ""},
-        {"iftrue [print 1]", 20, ""},
-        {"print if \"true [1]", 7, ""},
-        {"repcount", 1808, ""},
+        {"print sum 1 2 3", 1, "3\n"},  {"print 3 4", 1, "3\n"}, {"3 +", 7, ""},          {"* 3", 13, ""},
+        {"print 3)", 8, "3\n"},         {"print (3", 12, ""},    {"print (3 4)", 22, ""}, {"print (3) 4", 1, "3\n"},
+        {"print :nosuch 1", 3, ""},     {"nosuch", 4, ""},       {"make \"x", 7, ""},     {"true", 4, ""},
+        {"output 1", 16, ""},           {"stop", 16, ""},        {"throw \"y", 21, ""},   {"iftrue [print 1]", 20, ""},
+        {"print if \"true [1]", 7, ""}, {"repcount", 1808, ""},
     };
     for (const ErrorCase& c : cases) {
         console.written.clear();
@@ -277,12 +264,8 @@ TEST_F(EvaluatorTest, WorkspaceVariablesAndErasing)
     for (const OutputCase& c : cases)
         EXPECT_EQ(Output(c.line), c.printed) << c.line;
     const ErrorCase errors[] = {
-        {"inc \"nothing", 3, ""},
-        {"make \"w \"abc inc \"w", 4098, ""},
-        {"erase \"print", 811, ""},
-        {"erase \"nothing", 555, ""},
-        {"define \"e [[] [erase \"e]]", 0, ""},
-        {"e", 299, ""},
+        {"inc \"nothing", 3, ""},     {"make \"w \"abc inc \"w", 4098, ""},   {"erase \"print", 811, ""},
+        {"erase \"nothing", 555, ""}, {"define \"e [[] [erase \"e]]", 0, ""}, {"e", 299, ""},
     };
     for (const ErrorCase& c : errors)
         EXPECT_EQ(Run(c.line), c.error) << c.line;

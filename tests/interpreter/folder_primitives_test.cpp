@@ -89,5 +89,5 @@ TEST_F(TextIOTest, GermanFolderSetters)
     EXPECT_EQ(Run("setsp \"nothing"), 38);
 }
 
-} // namespace
-} // namespace text_io_test
+}  // namespace
+}  // namespace text_io_test

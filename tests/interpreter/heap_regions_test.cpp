@@ -23,8 +23,7 @@ protected:
 
 // Runs body with a recovery point armed; the ErrorCode it ended with, 0 when
 // it returned normally.
-template <typename Body>
-uint16_t ErrorOf(Body body)
+template <typename Body> uint16_t ErrorOf(Body body)
 {
     CatchFrameArming arming;
     try {

@@ -11,43 +11,43 @@
 #include <string_view>
 #include <vector>
 
-#include "interpreter/primitives/arithmetic_primitives.h"
-#include "interpreter/workspace/code_areas.h"
-#include "interpreter/host/console_service.h"
-#include "interpreter/vocabulary/core_dispatch.h"
+#include "interpreter/base/error_state.h"
 #include "interpreter/errors/error_context.h"
 #include "interpreter/evaluator/error_report.h"
-#include "interpreter/base/error_state.h"
 #include "interpreter/evaluator/evaluator.h"
-#include "interpreter/host/evaluator_hooks.h"
-#include "interpreter/vocabulary/file_dispatch.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/regions.h"
 #include "interpreter/heap/roots.h"
+#include "interpreter/heap/value_stack.h"
+#include "interpreter/host/console_service.h"
+#include "interpreter/host/evaluator_hooks.h"
+#include "interpreter/io/text_io.h"
+#include "interpreter/output/output_channels.h"
+#include "interpreter/output/printer.h"
+#include "interpreter/primitives/arithmetic_primitives.h"
+#include "interpreter/primitives/sum_primitives.h"
+#include "interpreter/primitives/word_list_primitives.h"
+#include "interpreter/reader/reader.h"
+#include "interpreter/reader/reader_input.h"
 #include "interpreter/startup/interpreter_startup.h"
 #include "interpreter/values/list_building.h"
-#include "interpreter/workspace/logo_options.h"
 #include "interpreter/values/number_arithmetic.h"
 #include "interpreter/values/number_atoms.h"
 #include "interpreter/values/number_format.h"
-#include "interpreter/output/output_channels.h"
+#include "interpreter/values/typed_inputs.h"
+#include "interpreter/values/value_predicates.h"
+#include "interpreter/values/word_tree.h"
+#include "interpreter/values/words.h"
+#include "interpreter/vocabulary/core_dispatch.h"
+#include "interpreter/vocabulary/file_dispatch.h"
 #include "interpreter/vocabulary/primitive_names.h"
 #include "interpreter/vocabulary/primitive_table.h"
-#include "interpreter/output/printer.h"
+#include "interpreter/workspace/code_areas.h"
+#include "interpreter/workspace/logo_options.h"
 #include "interpreter/workspace/procedure_definition.h"
 #include "interpreter/workspace/procedure_listing.h"
 #include "interpreter/workspace/property_lists.h"
-#include "interpreter/reader/reader.h"
-#include "interpreter/reader/reader_input.h"
-#include "interpreter/primitives/sum_primitives.h"
 #include "interpreter/workspace/templates.h"
-#include "interpreter/io/text_io.h"
-#include "interpreter/values/typed_inputs.h"
-#include "interpreter/values/value_predicates.h"
-#include "interpreter/heap/value_stack.h"
-#include "interpreter/primitives/word_list_primitives.h"
-#include "interpreter/values/word_tree.h"
-#include "interpreter/values/words.h"
 #include "interpreter/workspace/workspace.h"
 #include "texts/error_texts.h"
 #include "texts/ui_strings.h"
@@ -74,7 +74,7 @@ public:
 
     uint16_t ReadKeyCode() override { return ReadKey(); }
     bool KeyPressed() override { return !keys.empty(); }
-    void DropMouseRest() override {}
+    void DropMouseRest() override { }
     void ClearText() override { written.clear(); }
     void GotoXY(int column, int row) override
     {
@@ -91,8 +91,8 @@ public:
         attributesSet.push_back(attribute);
     }
     uint8_t GetTextAttr() const override { return attr; }
-    void HighlightOn() override {}
-    void HighlightOff() override {}
+    void HighlightOn() override { }
+    void HighlightOff() override { }
     void Write(std::string_view text) override
     {
         if (onWrite)
@@ -110,7 +110,7 @@ public:
         return line;
     }
     void ClearTypeAhead() override { ++typeAheadCleared; }
-    void RestartInputLine() override {}
+    void RestartInputLine() override { }
     bool LineEditorHasSelection() const override { return false; }
     std::string GetClipboardText(std::size_t size) override { return clipboard.value_or("").substr(0, size); }
     bool PutClipboardText(std::string_view text) override
@@ -119,8 +119,8 @@ public:
         ++clipboardWrites;
         return true;
     }
-    void PumpMessages() override {}
-    void WaitForMessages() override {}
+    void PumpMessages() override { }
+    void WaitForMessages() override { }
 
     uint8_t ReadKey()
     {

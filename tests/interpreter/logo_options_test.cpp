@@ -7,7 +7,7 @@
 namespace primitive_test {
 namespace {
 
-class LogoOptionsTest : public PrimitiveTest {};
+class LogoOptionsTest : public PrimitiveTest { };
 
 TEST_F(LogoOptionsTest, SetAndRead)
 {
@@ -17,20 +17,13 @@ TEST_F(LogoOptionsTest, SetAndRead)
         const char* answer;
     };
     const TCase cases[] = {
-        {"setlogo [beep 0 sound 0]", "beep", "0"},
-        {"setlogo [beep 0 sound 0]", "sound", "0"},
-        {"setlogo [Sound 1]", "sound", "1"},
-        {"setlogo [fkeys 5]", "fkeys", "1"},
-        {"setlogo [fkeys 12]", "fkeys", "12"},
-        {"setlogo [maxbmpcolorbits -8]", "maxbmpcolourbits", "8"},
-        {"setlogo [save16 1]", "save16", "1"},
-        {"setlogo [save16 0]", "maximagecolourbits", "8"},
-        {"setlogo [primitives 0]", "primitives", "0"},
-        {"setlogo [case 0]", "case", "0"},
-        {"setlogo [ftasten 0]", "fkeys", "0"},
-        {"setlogo [decimal ,]", "decimal", ","},
-        {"setlogo [ttcharset []]", "ttcharset", "1"},
-        {"setlogo [format 1.7]", "format", "1"},
+        {"setlogo [beep 0 sound 0]", "beep", "0"},     {"setlogo [beep 0 sound 0]", "sound", "0"},
+        {"setlogo [Sound 1]", "sound", "1"},           {"setlogo [fkeys 5]", "fkeys", "1"},
+        {"setlogo [fkeys 12]", "fkeys", "12"},         {"setlogo [maxbmpcolorbits -8]", "maxbmpcolourbits", "8"},
+        {"setlogo [save16 1]", "save16", "1"},         {"setlogo [save16 0]", "maximagecolourbits", "8"},
+        {"setlogo [primitives 0]", "primitives", "0"}, {"setlogo [case 0]", "case", "0"},
+        {"setlogo [ftasten 0]", "fkeys", "0"},         {"setlogo [decimal ,]", "decimal", ","},
+        {"setlogo [ttcharset []]", "ttcharset", "1"},  {"setlogo [format 1.7]", "format", "1"},
     };
     for (const TCase& c : cases) {
         EXPECT_EQ(Run(c.line), 0) << c.line;
@@ -107,8 +100,8 @@ TEST_F(LogoOptionsTest, SeparatorFromTheSystemSettings)
     const std::string path = ::testing::TempDir() + "prims_intl.ini";
     const char* previous = std::getenv("KESTRANDO_INTL");
     const std::string saved = previous ? previous : "";
-    for (const auto& [entry, separator] : {std::pair{"sDecimal=;", '.'}, std::pair{"sDecimal=,", ','},
-                                           std::pair{"sDecimal=5", '.'}}) {
+    for (const auto& [entry, separator] :
+         {std::pair{"sDecimal=;", '.'}, std::pair{"sDecimal=,", ','}, std::pair{"sDecimal=5", '.'}}) {
         std::ofstream(path) << "[intl]\n" << entry << "\n";
         setenv("KESTRANDO_INTL", path.c_str(), 1);
         ReloadProfile();

@@ -8,97 +8,105 @@ namespace {
 enum class Reads { Not, Integer, Real };
 
 struct SyntaxCase {
-  const char* text;
-  bool isNumber;  // the syntax of typed numbers
-  Reads reads;    // the arithmetic reading
-  long double value;
+    const char* text;
+    bool isNumber;  // the syntax of typed numbers
+    Reads reads;    // the arithmetic reading
+    long double value;
 };
 
-void ExpectSyntax(const SyntaxCase& c) {
-  SCOPED_TRACE(c.text);
-  EXPECT_EQ(IsNumberText(c.text), c.isNumber);
-  TNumberBuffer n;
-  const bool reads = TextToNumber(c.text, n);
-  EXPECT_EQ(reads, c.reads != Reads::Not);
-  if (!reads || c.reads == Reads::Not) return;
-  if (c.reads == Reads::Integer) {
-    ASSERT_TRUE(n.IsInteger());
-    EXPECT_EQ(n.Integer(), static_cast<int32_t>(c.value));
-  } else {
-    ASSERT_EQ(n.Kind, kNumberReal);
-    EXPECT_EQ(n.Real(), c.value);
-  }
-}
-
-TEST(NumberSyntax, TypedAndArithmeticReadings) {
-  const SyntaxCase cases[] = {
-      {"12", true, Reads::Integer, 12},
-      {"-12", true, Reads::Integer, -12},
-      {"+5", true, Reads::Integer, 5},
-      {"5.", true, Reads::Real, 5},
-      {".5", true, Reads::Real, 0.5L},
-      {"2.50", true, Reads::Real, 2.5L},
-      {"1e5", true, Reads::Real, 1e5L},
-      {"1E-3", true, Reads::Real, 1e-3L},
-      {"1.5e+2", true, Reads::Real, 150},
-      {".5e1", true, Reads::Real, 5},
-      {"2147483647", true, Reads::Integer, 2147483647},
-      {"-2147483648", true, Reads::Integer, -2147483648.0L},
-      {"2147483648", true, Reads::Real, 2147483648.0L},
-      {"1e4932", true, Reads::Real, 1e4932L},
-      {"1e4933", true, Reads::Not, 0},   // beyond the range of reals
-      {"1e4999", true, Reads::Not, 0},   // exponent beyond 4998
-      {"-.5", false, Reads::Real, -0.5L},
-      {"$1F", false, Reads::Integer, 31},
-      {"$ff", false, Reads::Integer, 255},
-      {"-$10", false, Reads::Integer, -16},
-      {"$FFFFFFFF", false, Reads::Integer, -1},
-      {"$100000000", false, Reads::Not, 0},
-      {" 12", false, Reads::Integer, 12},
-      {"+.5", false, Reads::Real, 0.5L},
-      {"", false, Reads::Not, 0},
-      {".", false, Reads::Not, 0},
-      {"-", false, Reads::Not, 0},
-      {"e5", false, Reads::Not, 0},
-      {"1e", false, Reads::Not, 0},
-      {"1e+", false, Reads::Not, 0},
-      {"1.2.3", false, Reads::Not, 0},
-      {"12a", false, Reads::Not, 0},
-      {"1a", false, Reads::Not, 0},
-      {"12 ", false, Reads::Not, 0},
-      {"$", false, Reads::Not, 0},
-  };
-  for (const auto& c : cases) ExpectSyntax(c);
-}
-
-TEST(NumberSyntax, DecimalSeparatorBesideThePeriod) {
-  DecimalSeparator = ',';
-  const SyntaxCase cases[] = {
-      {"1,5", true, Reads::Real, 1.5L},
-      {"1.5", true, Reads::Real, 1.5L},
-      {",5", true, Reads::Real, 0.5L},
-      {",", false, Reads::Not, 0},
-  };
-  for (const auto& c : cases) ExpectSyntax(c);
-  DecimalSeparator = '.';
-}
-
-TEST(NumberSyntax, FailurePositions) {
-  int32_t n = 0;
-  EXPECT_EQ(ReadLongint("12x", n), 3u);
-  EXPECT_EQ(ReadLongint("", n), 1u);
-  EXPECT_EQ(ReadLongint("99999999999", n), 10u);
-  long double x = 0;
-  EXPECT_EQ(ReadReal("1.5x", x), 4u);
-  EXPECT_EQ(ReadReal("x", x), 1u);
-}
-
-TEST(NumberSyntax, ReadBackOfPrintedReals) {
-  for (long double x : {1.0L / 3, 2.0L / 3, 0.1L, 1e-20L, 123.456L}) {
+void ExpectSyntax(const SyntaxCase& c)
+{
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(IsNumberText(c.text), c.isNumber);
     TNumberBuffer n;
-    ASSERT_TRUE(TextToNumber(FormatNumber(RealNumber(x), false), n));
-    EXPECT_NEAR(static_cast<double>(n.Real() / x), 1.0, 1e-17);
-  }
+    const bool reads = TextToNumber(c.text, n);
+    EXPECT_EQ(reads, c.reads != Reads::Not);
+    if (!reads || c.reads == Reads::Not)
+        return;
+    if (c.reads == Reads::Integer) {
+        ASSERT_TRUE(n.IsInteger());
+        EXPECT_EQ(n.Integer(), static_cast<int32_t>(c.value));
+    } else {
+        ASSERT_EQ(n.Kind, kNumberReal);
+        EXPECT_EQ(n.Real(), c.value);
+    }
+}
+
+TEST(NumberSyntax, TypedAndArithmeticReadings)
+{
+    const SyntaxCase cases[] = {
+        {"12", true, Reads::Integer, 12},
+        {"-12", true, Reads::Integer, -12},
+        {"+5", true, Reads::Integer, 5},
+        {"5.", true, Reads::Real, 5},
+        {".5", true, Reads::Real, 0.5L},
+        {"2.50", true, Reads::Real, 2.5L},
+        {"1e5", true, Reads::Real, 1e5L},
+        {"1E-3", true, Reads::Real, 1e-3L},
+        {"1.5e+2", true, Reads::Real, 150},
+        {".5e1", true, Reads::Real, 5},
+        {"2147483647", true, Reads::Integer, 2147483647},
+        {"-2147483648", true, Reads::Integer, -2147483648.0L},
+        {"2147483648", true, Reads::Real, 2147483648.0L},
+        {"1e4932", true, Reads::Real, 1e4932L},
+        {"1e4933", true, Reads::Not, 0},  // beyond the range of reals
+        {"1e4999", true, Reads::Not, 0},  // exponent beyond 4998
+        {"-.5", false, Reads::Real, -0.5L},
+        {"$1F", false, Reads::Integer, 31},
+        {"$ff", false, Reads::Integer, 255},
+        {"-$10", false, Reads::Integer, -16},
+        {"$FFFFFFFF", false, Reads::Integer, -1},
+        {"$100000000", false, Reads::Not, 0},
+        {" 12", false, Reads::Integer, 12},
+        {"+.5", false, Reads::Real, 0.5L},
+        {"", false, Reads::Not, 0},
+        {".", false, Reads::Not, 0},
+        {"-", false, Reads::Not, 0},
+        {"e5", false, Reads::Not, 0},
+        {"1e", false, Reads::Not, 0},
+        {"1e+", false, Reads::Not, 0},
+        {"1.2.3", false, Reads::Not, 0},
+        {"12a", false, Reads::Not, 0},
+        {"1a", false, Reads::Not, 0},
+        {"12 ", false, Reads::Not, 0},
+        {"$", false, Reads::Not, 0},
+    };
+    for (const auto& c : cases)
+        ExpectSyntax(c);
+}
+
+TEST(NumberSyntax, DecimalSeparatorBesideThePeriod)
+{
+    DecimalSeparator = ',';
+    const SyntaxCase cases[] = {
+        {"1,5", true, Reads::Real, 1.5L},
+        {"1.5", true, Reads::Real, 1.5L},
+        {",5", true, Reads::Real, 0.5L},
+        {",", false, Reads::Not, 0},
+    };
+    for (const auto& c : cases)
+        ExpectSyntax(c);
+    DecimalSeparator = '.';
+}
+
+TEST(NumberSyntax, FailurePositions)
+{
+    int32_t n = 0;
+    EXPECT_EQ(ReadLongint("12x", n), 3u);
+    EXPECT_EQ(ReadLongint("", n), 1u);
+    EXPECT_EQ(ReadLongint("99999999999", n), 10u);
+    long double x = 0;
+    EXPECT_EQ(ReadReal("1.5x", x), 4u);
+    EXPECT_EQ(ReadReal("x", x), 1u);
+}
+
+TEST(NumberSyntax, ReadBackOfPrintedReals)
+{
+    for (long double x : {1.0L / 3, 2.0L / 3, 0.1L, 1e-20L, 123.456L}) {
+        TNumberBuffer n;
+        ASSERT_TRUE(TextToNumber(FormatNumber(RealNumber(x), false), n));
+        EXPECT_NEAR(static_cast<double>(n.Real() / x), 1.0, 1e-17);
+    }
 }
 
 }  // namespace

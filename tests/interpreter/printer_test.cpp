@@ -6,8 +6,8 @@
 #include <string>
 
 #include "interpreter/values/number_atoms.h"
-#include "texts/ui_strings.h"
 #include "reader_test_support.h"
+#include "texts/ui_strings.h"
 
 namespace {
 
@@ -119,33 +119,15 @@ struct WordCase {
 
 // Words held as text and their readable form.
 const WordCase WordCases[] = {
-    {"a+b", "a\\+b"},
-    {"+", "+"},
-    {"(", "("},
-    {"=", "="},
-    {" a", "\\ a"},
-    {"a b", "a\\ b"},
-    {"a\tb", "a\\9b"},
-    {"-5", "-5"},
-    {"+5x", "+5x"},
-    {"-a", "\\-a"},
-    {"a-5", "a\\-5"},
-    {"<=", "<="},
-    {"<>", "<>"},
-    {">=", ">="},
-    {"<=a", "\\<\\=a"},
-    {"=<", "\\=\\<"},
-    {"~", "\\~"},
-    {"a~", "a\\~"},
-    {"[", "\\["},
-    {"x]", "x\\]"},
-    {"\\", "\\\\"},
-    {"a\\b", "a\\\\b"},
-    {"\t5", "\\9.5"},
-    {"\t.", "\\9.."},
-    {"a\t", "a\\9"},
-    {"\x01", "\\1"},
-    {"caf\xE9", "caf\xE9"},
+    {"a+b", "a\\+b"},   {"+", "+"},       {"(", "("},
+    {"=", "="},         {" a", "\\ a"},   {"a b", "a\\ b"},
+    {"a\tb", "a\\9b"},  {"-5", "-5"},     {"+5x", "+5x"},
+    {"-a", "\\-a"},     {"a-5", "a\\-5"}, {"<=", "<="},
+    {"<>", "<>"},       {">=", ">="},     {"<=a", "\\<\\=a"},
+    {"=<", "\\=\\<"},   {"~", "\\~"},     {"a~", "a\\~"},
+    {"[", "\\["},       {"x]", "x\\]"},   {"\\", "\\\\"},
+    {"a\\b", "a\\\\b"}, {"\t5", "\\9.5"}, {"\t.", "\\9.."},
+    {"a\t", "a\\9"},    {"\x01", "\\1"},  {"caf\xE9", "caf\xE9"},
 };
 
 TEST_F(ReaderTest, ReadableWordsEscapeWhatTheReaderWouldSplit)
@@ -178,9 +160,8 @@ TEST_F(ReaderTest, ReadableWordsReadBackAsTheSameWord)
             EXPECT_EQ(getstring(item), c.text);
         }
         // The same text as a quoted word.
-        const std::string quoted =
-            Printed(MakePrefixedWord('"', static_cast<uint16_t>(std::strlen(c.text) + 1), Text(c.text)), false,
-                    Readable);
+        const std::string quoted = Printed(
+            MakePrefixedWord('"', static_cast<uint16_t>(std::strlen(c.text) + 1), Text(c.text)), false, Readable);
         LocalRoot list = ParseBuffer(quoted);
         ASSERT_EQ(Items(list).size(), 1u) << quoted;
         EXPECT_EQ(getstring(Cell(list).First), "\"" + std::string(c.text)) << quoted;
@@ -296,4 +277,4 @@ TEST_F(ReaderTest, DeeplyNestedListPrintsInEveryForm)
     EXPECT_EQ(cut, "[[[[ ...");
 }
 
-} // namespace
+}  // namespace

@@ -3,7 +3,7 @@
 namespace primitive_test {
 namespace {
 
-class PropertyListsTest : public PrimitiveTest {};
+class PropertyListsTest : public PrimitiveTest { };
 
 TEST_F(PropertyListsTest, NewPairsGoInFrontAndReplaceOlderOnes)
 {
@@ -83,8 +83,7 @@ TEST_F(PropertyListsTest, PpsInTheTextWindowAndIntoAnEditor)
     EXPECT_EQ(Run("pps"), 0);
     OutputChannel = 0;
     EditorTextFile = nullptr;
-    EXPECT_EQ(editor.text,
-              "pprop \"a \"list [1 x]\r\npprop \"a \"name \"bob\r\npprop \"b \"size 3\r\n");
+    EXPECT_EQ(editor.text, "pprop \"a \"list [1 x]\r\npprop \"a \"name \"bob\r\npprop \"b \"size 3\r\n");
 }
 
 }  // namespace

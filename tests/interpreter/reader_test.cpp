@@ -281,4 +281,4 @@ TEST_F(ReaderTest, DeeplyNestedLineReadsAndPrintsWithoutRecursion)
     EXPECT_EQ(text, std::string(Depth + 1, '[') + "x" + std::string(Depth + 1, ']'));
 }
 
-} // namespace
+}  // namespace

@@ -35,7 +35,7 @@ inline void RunOnSmallStack(const std::function<void()>& work)
 // A text file held as its lines.
 class LinesSource final : public TTextSource {
 public:
-    explicit LinesSource(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+    explicit LinesSource(std::vector<std::string> lines) : lines_(std::move(lines)) { }
     bool AtLineEnd() override { return line_ < 0 || column_ >= lines_[line_].size(); }
     bool AtEnd() override { return AtLineEnd() && line_ + 1 >= static_cast<long>(lines_.size()); }
     uint8_t ReadChar() override { return static_cast<uint8_t>(lines_[line_][column_++]); }
@@ -94,7 +94,6 @@ protected:
         }
         return items;
     }
-
 };
 
-} // namespace reader_test
+}  // namespace reader_test

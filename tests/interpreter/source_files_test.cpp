@@ -114,12 +114,12 @@ TEST_F(TextIOTest, SaveWritesWhatLoadReadsBack)
 {
     WriteBytes(Project() / "sq.lgo", SquareSource);
     ASSERT_EQ(Run("load \"sq"), 0);
-    ASSERT_EQ(Run("make \"n 42 make \"w \"hello make \"l [a [b c] 1.5] pprop \"p \"colour \"red pprop \"p \"size 3"), 0);
+    ASSERT_EQ(Run("make \"n 42 make \"w \"hello make \"l [a [b c] 1.5] pprop \"p \"colour \"red pprop \"p \"size 3"),
+              0);
     ASSERT_EQ(Run("save \"all"), 0);
     const std::string saved = ReadBytes(Project() / "all.lgo");
-    EXPECT_EQ(saved, std::string(SquareSource) +
-                         "make \"l [a [b c] 1.5]\r\nmake \"n 42\r\nmake \"w \"hello\r\n"
-                         "pprop \"p \"colour \"red\r\npprop \"p \"size 3\r\n");
+    EXPECT_EQ(saved, std::string(SquareSource) + "make \"l [a [b c] 1.5]\r\nmake \"n 42\r\nmake \"w \"hello\r\n"
+                                                 "pprop \"p \"colour \"red\r\npprop \"p \"size 3\r\n");
     const std::string listing = Output("po [sq :n :w :l \"p]");
 
     ASSERT_EQ(Run("erall"), 0);
@@ -140,5 +140,5 @@ TEST_F(TextIOTest, SaveToTheClipboard)
     EXPECT_EQ(console.clipboard, "make \"n 1\r\n");
 }
 
-} // namespace
-} // namespace text_io_test
+}  // namespace
+}  // namespace text_io_test

@@ -3,8 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,9 +37,8 @@ protected:
     void SetUp() override
     {
         InterpreterTest::SetUp();
-        root = fs::temp_directory_path() /
-               ("textio-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path() / ("textio-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "projects");
         // Temporary files of this test go to a folder of its own, so tests running at the same
@@ -78,4 +77,4 @@ protected:
     std::optional<std::string> savedTmpDir;
 };
 
-} // namespace text_io_test
+}  // namespace text_io_test

@@ -32,7 +32,9 @@ TEST_F(TextIOTest, ReadingAcceptsEveryLineEndAndStopsAtCtrlZ)
         {"a\nb", "[a][b]"},
         {"a\rb\r", "[a][b]"},
         {"a\r\n\r\nb", "[a][][b]"},
-        {"a\x1a" "b\r\nc", "[a]"},
+        {"a\x1a"
+         "b\r\nc",
+         "[a]"},
         {"", ""},
     };
     for (const Case& c : cases) {
@@ -170,7 +172,7 @@ public:
     TMouseEvent Front() override { return events.front(); }
     void PopFront() override { events.pop_front(); }
     void Clear() override { events.clear(); }
-    void ClearPressRecorded() override {}
+    void ClearPressRecorded() override { }
     int32_t OriginX() override { return 200; }
     int32_t OriginY() override { return 150; }
 };
@@ -213,5 +215,5 @@ TEST_F(TextIOTest, PrintingIntoABoxTurtle)
     EXPECT_EQ(Output("show readlist"), "[3]\r\n");
 }
 
-} // namespace
-} // namespace text_io_test
+}  // namespace
+}  // namespace text_io_test

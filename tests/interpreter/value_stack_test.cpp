@@ -111,8 +111,7 @@ TEST_F(ValueStackTest, RootRegistrationLimitsAreFatal)
         ::testing::ExitedWithCode(99), "internal error 4");
     EXPECT_EXIT(DropFrameStackRoots(2), ::testing::ExitedWithCode(99), "internal error 5");
     TValue& inHeap = *reinterpret_cast<TValue*>(RegionBlocks[ObjectRegions >> 16] + RegionHeaderSize);
-    EXPECT_EXIT(RegisterFrameStackRoot(inHeap),
-                ::testing::ExitedWithCode(99), "internal error 123");
+    EXPECT_EXIT(RegisterFrameStackRoot(inHeap), ::testing::ExitedWithCode(99), "internal error 123");
 }
 
 }  // namespace

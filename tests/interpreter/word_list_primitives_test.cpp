@@ -3,7 +3,7 @@
 namespace primitive_test {
 namespace {
 
-class WordListPrimitivesTest : public PrimitiveTest {};
+class WordListPrimitivesTest : public PrimitiveTest { };
 
 TEST_F(WordListPrimitivesTest, PartsOfWordsAndLists)
 {

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
-
 #include <filesystem>
 #include <fstream>
 #include <stdlib.h>
@@ -26,7 +24,7 @@ private:
     fs::path path_;
 };
 
-} // namespace
+}  // namespace
 
 TEST(OsPath, SeparatorsDriveAndRoot)
 {
@@ -56,10 +54,7 @@ TEST(OsPath, AmbiguousMatchKeepsTheWrittenName)
     EXPECT_EQ(OsPath(NameFromOsPath(root) + "\\A.LGO"), root / "A.LGO");
 }
 
-TEST(OsPath, CodePageNamesBecomeUtf8)
-{
-    EXPECT_EQ(OsPath("\\tmp\\gr\xfc\xdf"), fs::path("/tmp/gr\xc3\xbc\xc3\x9f"));
-}
+TEST(OsPath, CodePageNamesBecomeUtf8) { EXPECT_EQ(OsPath("\\tmp\\gr\xfc\xdf"), fs::path("/tmp/gr\xc3\xbc\xc3\x9f")); }
 
 TEST(OsPath, TooLongIsRefusedNotCut)
 {

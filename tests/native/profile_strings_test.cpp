@@ -17,10 +17,7 @@ TEST(IniFile, SectionsAndKeysIgnoreCase)
     EXPECT_FALSE(ini.Get("missing", "sDecimal"));
 }
 
-TEST(IniFile, FirstOfRepeatedKeysWins)
-{
-    EXPECT_EQ(TIniFile::Parse("[a]\nk=1\nk=2\n").Get("a", "k"), "1");
-}
+TEST(IniFile, FirstOfRepeatedKeysWins) { EXPECT_EQ(TIniFile::Parse("[a]\nk=1\nk=2\n").Get("a", "k"), "1"); }
 
 class SystemProfile : public testing::Test {
 protected:

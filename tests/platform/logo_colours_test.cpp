@@ -11,10 +11,10 @@ TEST(LogoColours, ValuesTurnIntoTheirRgb)
         TColourValue rgb;
     };
     const ColourCase cases[] = {
-        {PaletteIndexColour(0), Rgb(0, 0, 0)},        {PaletteIndexColour(4), Rgb(191, 0, 0)},
-        {PaletteIndexColour(7), Rgb(192, 192, 192)},  {PaletteIndexColour(15), Rgb(255, 255, 255)},
-        {PaletteIndexColour(16), Rgb(0, 0, 0)},       {0x11000009, Rgb(0, 0, 255)},
-        {Rgb(12, 34, 56), Rgb(12, 34, 56)},           {0x02123456, 0x123456},
+        {PaletteIndexColour(0), Rgb(0, 0, 0)},       {PaletteIndexColour(4), Rgb(191, 0, 0)},
+        {PaletteIndexColour(7), Rgb(192, 192, 192)}, {PaletteIndexColour(15), Rgb(255, 255, 255)},
+        {PaletteIndexColour(16), Rgb(0, 0, 0)},      {0x11000009, Rgb(0, 0, 255)},
+        {Rgb(12, 34, 56), Rgb(12, 34, 56)},          {0x02123456, 0x123456},
     };
     for (const ColourCase& c : cases)
         EXPECT_EQ(ColourToRgb(c.value), c.rgb) << std::hex << c.value;

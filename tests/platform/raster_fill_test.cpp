@@ -21,9 +21,8 @@ TEST_F(RasterTest, HatchesHaveTheirShapes)
         int stepX, stepY;  // the pattern repeats along this step
     };
     const HatchCase cases[] = {
-        {THatchStyle::Horizontal, 8, 1, 0}, {THatchStyle::Vertical, 8, 0, 1},
-        {THatchStyle::FDiagonal, 8, 1, 1},  {THatchStyle::BDiagonal, 8, 1, -1},
-        {THatchStyle::Cross, 15, 0, 0},     {THatchStyle::DiagCross, 16, 0, 0},
+        {THatchStyle::Horizontal, 8, 1, 0}, {THatchStyle::Vertical, 8, 0, 1}, {THatchStyle::FDiagonal, 8, 1, 1},
+        {THatchStyle::BDiagonal, 8, 1, -1}, {THatchStyle::Cross, 15, 0, 0},   {THatchStyle::DiagCross, 16, 0, 0},
     };
     for (const HatchCase& c : cases) {
         int count = 0;

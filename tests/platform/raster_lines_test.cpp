@@ -33,8 +33,8 @@ struct Octant {
     int sx, sy;
     bool swap;
 };
-constexpr Octant Octants[] = {{1, 1, false},  {-1, 1, false}, {1, -1, false}, {-1, -1, false},
-                              {1, 1, true},   {-1, 1, true},  {1, -1, true},  {-1, -1, true}};
+constexpr Octant Octants[] = {{1, 1, false}, {-1, 1, false}, {1, -1, false}, {-1, -1, false},
+                              {1, 1, true},  {-1, 1, true},  {1, -1, true},  {-1, -1, true}};
 
 TEST_F(RasterTest, LinesInEveryOctantRoundAwayFromTheStartAndLeaveOutTheEnd)
 {
@@ -84,7 +84,7 @@ TEST_F(RasterTest, ClippedLinesKeepTheUnclippedPixels)
 {
     const std::pair<TPoint, TPoint> lines[] = {
         {{-50, -20}, {250, 130}}, {{240, -30}, {-40, 120}}, {{17, -90}, {60, 200}},
-        {{130, 140}, {-7, -3}},   {{-30, 41}, {230, 41}},    {{77, 130}, {77, -5}},
+        {{130, 140}, {-7, -3}},   {{-30, 41}, {230, 41}},   {{77, 130}, {77, -5}},
     };
     const TRect clip{10, 10, 150, 80};
     for (const auto& [from, to] : lines) {
@@ -195,8 +195,8 @@ TEST_F(RasterTest, PenStylesCountTheirPixelsAlongTheLine)
         bool firstOn;
     };
     const StyleCase cases[] = {
-        {TPenStyle::Solid, 48, true},      {TPenStyle::InsideFrame, 48, true}, {TPenStyle::Dash, 36, true},
-        {TPenStyle::Dot, 24, true},        {TPenStyle::DashDot, 24, true},     {TPenStyle::DashDotDot, 30, true},
+        {TPenStyle::Solid, 48, true}, {TPenStyle::InsideFrame, 48, true}, {TPenStyle::Dash, 36, true},
+        {TPenStyle::Dot, 24, true},   {TPenStyle::DashDot, 24, true},     {TPenStyle::DashDotDot, 30, true},
         {TPenStyle::Null, 0, false},
     };
     for (const StyleCase& c : cases) {

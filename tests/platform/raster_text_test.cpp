@@ -99,8 +99,8 @@ TEST_F(RasterTest, TextAdvancesTheCurrentPositionAlongItsAngle)
     };
     const TFont flat(Request(-16));
     const int width = flat.Extent("abc").Width;
-    for (const AngleCase& c : {AngleCase{0, 1, 0}, AngleCase{900, 0, -1}, AngleCase{1800, -1, 0},
-                               AngleCase{2700, 0, 1}}) {
+    for (const AngleCase& c :
+         {AngleCase{0, 1, 0}, AngleCase{900, 0, -1}, AngleCase{1800, -1, 0}, AngleCase{2700, 0, 1}}) {
         QImage image = FilledImage(300, 300, White);
         TDrawContext dc(&image);
         dc.SetFont(TFont(Request(-16, c.escapement)));

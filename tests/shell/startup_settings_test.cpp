@@ -11,7 +11,7 @@ TStartupSettings Start(const std::string& path, const std::vector<std::string>& 
     return s;
 }
 
-} // namespace
+}  // namespace
 
 TEST(StartupSettings, ProgramPathKeepsTheFolderCase)
 {

@@ -1,11 +1,11 @@
 #include "console/console_window.h"
-#include "interpreter/evaluator/error_report.h"
 #include "interpreter/base/error_state.h"
+#include "interpreter/evaluator/error_report.h"
 #include "interpreter/evaluator/evaluator.h"
 #include "interpreter/heap/regions.h"
 #include "interpreter/heap/roots.h"
-#include "interpreter/startup/interpreter_startup.h"
 #include "interpreter/reader/reader.h"
+#include "interpreter/startup/interpreter_startup.h"
 #include "shell/logo_application.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
@@ -17,7 +17,6 @@
 #include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
-
 
 #include <memory>
 
@@ -61,7 +60,7 @@ protected:
     std::unique_ptr<TMainWindow> window;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(StopKeyTest, F12StopsARunningLine)
 {
@@ -76,7 +75,8 @@ TEST_F(StopKeyTest, F12AtAnIdlePromptDoesNothing)
 {
     SetRunState(1);
     PressF12Later(0);
-    for (int i = 0; i < 5; ++i) Application->PumpMessages();
+    for (int i = 0; i < 5; ++i)
+        Application->PumpMessages();
     QCoreApplication::processEvents();
     EXPECT_EQ(ErrorCode, 0);
 }

@@ -18,7 +18,8 @@ inline void EnsureTestApplication()
     static int argc = 1;
     static char name[] = "kestrando_tests";
     static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance()) return;
+    if (QCoreApplication::instance())
+        return;
     ::testing::AddGlobalTestEnvironment(new TApplicationEnvironment);
     new QApplication(argc, argv);
 }

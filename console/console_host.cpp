@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QEventLoop>
 
+namespace kestrando {
+
 TConsoleHost& ConsoleHost()
 {
     static TConsoleHost host;
@@ -35,3 +37,5 @@ void HostWaitMessages()
     else
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
+
+}  // namespace kestrando

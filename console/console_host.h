@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace kestrando {
+
 struct TChooserRequest {
     std::string_view word;   // the word the chooser is for (may be empty)
     bool fromEnter = false;  // the Enter chooser rather than F9
@@ -38,3 +40,5 @@ bool HostSoundOn();
 void HostBeep();
 void HostPumpMessages();
 void HostWaitMessages();
+
+}  // namespace kestrando

@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+namespace kestrando {
+
 namespace {
 
 // Clipboard text uses CR-LF line ends inside the program.
@@ -112,3 +114,5 @@ void ConnectConsoleWindow(TConsoleWindow* window)
     ConsoleWindowPtr = window;
     InstallConsoleService(window ? &WindowConsoleService : nullptr);
 }
+
+}  // namespace kestrando

@@ -18,6 +18,8 @@
 #include <array>
 #include <optional>
 
+namespace kestrando {
+
 TConsoleWindow* ConsoleWindowPtr = nullptr;
 
 namespace {
@@ -637,3 +639,5 @@ void TConsoleWindow::hideEvent(QHideEvent* event)
     if (focused_ && waitingForInput_)
         HideCursor();
 }
+
+}  // namespace kestrando

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+namespace kestrando {
+
 class TConsoleWindow : public TLogoWindow {
     Q_OBJECT
 public:
@@ -153,3 +155,5 @@ extern TConsoleWindow* ConsoleWindowPtr;
 // Makes the window the one text window of the program and installs the console services over
 // it (nullptr removes them).
 void ConnectConsoleWindow(TConsoleWindow* window);
+
+}  // namespace kestrando

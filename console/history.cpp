@@ -1,5 +1,7 @@
 #include "console/history.h"
 
+namespace kestrando {
+
 std::string HistoryBuffer;
 
 void AppendHistory(std::string_view line)
@@ -21,3 +23,5 @@ void AppendHistory(std::string_view line)
     HistoryBuffer.append(line.substr(0, room));
     HistoryBuffer.append("\r\n");
 }
+
+}  // namespace kestrando

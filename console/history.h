@@ -6,8 +6,12 @@
 #include <string>
 #include <string_view>
 
+namespace kestrando {
+
 inline constexpr std::size_t kHistorySize = 1000;
 
 extern std::string HistoryBuffer;
 
 void AppendHistory(std::string_view line);
+
+}  // namespace kestrando

@@ -10,6 +10,8 @@
 
 #include <array>
 
+namespace kestrando {
+
 namespace {
 
 constexpr int kHistoryEdit = 100;
@@ -108,3 +110,5 @@ void RunBufDialog(QWidget* owner, std::function<void()> ownerPaste)
     THistoryDialog dialog(owner, std::move(ownerPaste));
     ExecDialog(dialog);
 }
+
+}  // namespace kestrando

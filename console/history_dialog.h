@@ -8,6 +8,8 @@
 
 class QPlainTextEdit;
 
+namespace kestrando {
+
 class THistoryDialog : public TLogoDialog {
     Q_OBJECT
 public:
@@ -26,3 +28,5 @@ private:
 
 // Runs the history dialog modally with the owner window.
 void RunBufDialog(QWidget* owner, std::function<void()> ownerPaste = {});
+
+}  // namespace kestrando

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace kestrando {
+
 std::string CommandLineText;
 
 namespace {
@@ -655,3 +657,5 @@ void TLineEditor::RestartInputLine()
     selectionOn_ = false;
     selectionStart_ = selectionEnd_ = 0;
 }
+
+}  // namespace kestrando

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace kestrando {
+
 // The instruction that another window runs by sending the text window the character 31; a
 // final zero byte runs it silently.
 extern std::string CommandLineText;
@@ -82,3 +84,5 @@ private:
 };
 
 TLineEditor& LineEditor();
+
+}  // namespace kestrando

@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+namespace kestrando {
+
 namespace {
 
 std::optional<std::deque<std::string>> LoadScript()
@@ -46,3 +48,5 @@ void FeedScriptLine()
     ConsoleWindowPtr->TypeText(script->front() + '\r');
     script->pop_front();
 }
+
+}  // namespace kestrando

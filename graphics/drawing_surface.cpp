@@ -9,6 +9,8 @@
 #include "platform/gc_wrappers.h"
 #include "platform/graphics_objects.h"
 
+namespace kestrando {
+
 namespace {
 
 constexpr std::array<TPenStyle, 5> PenPatternStyles = {TPenStyle::InsideFrame, TPenStyle::Dash, TPenStyle::Dot,
@@ -319,3 +321,5 @@ TTextMeasure TGraphWindow::MeasureText(const TTextRequest& request, std::string_
     const TTextMetrics& metrics = dc.GetTextMetrics();
     return {extent.Width, extent.Height, metrics.Ascent, metrics.ExternalLeading};
 }
+
+}  // namespace kestrando

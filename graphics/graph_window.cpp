@@ -18,6 +18,8 @@
 #include "platform/palette_stack.h"
 #include "platform/raster_target.h"
 
+namespace kestrando {
+
 namespace {
 
 constexpr int BorderWidth = 1;
@@ -316,3 +318,5 @@ TGraphWindow* CreateGraphWindow(QWidget* parent)
         window->SetupWindow();
     return window;
 }
+
+}  // namespace kestrando

@@ -26,6 +26,8 @@
 
 class QScrollBar;
 
+namespace kestrando {
+
 // A colour bitmap and its mask (0 when none), graphics-object handles.
 struct TCapturedBitmaps {
     THandle Colour = 0;
@@ -232,3 +234,5 @@ private:
 TGraphWindow* CreateGraphWindow(QWidget* parent);
 // The installed graphics window; nullptr when none.
 TGraphWindow* CurrentGraphWindow();
+
+}  // namespace kestrando

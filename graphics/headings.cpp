@@ -5,6 +5,8 @@
 #include "interpreter/heap/objects.h"
 #include "interpreter/values/real6.h"
 
+namespace kestrando {
+
 long double FoldHeading(long double h)
 {
     if (!std::isfinite(h))
@@ -23,3 +25,5 @@ long double NormalizeTurtleHeading(TValue turtle)
     Turtle(turtle).Heading = ToReal6(h);
     return FromReal6(Turtle(turtle).Heading);
 }
+
+}  // namespace kestrando

@@ -23,6 +23,8 @@
 #include "interpreter/vocabulary/truth_words.h"
 #include "interpreter/workspace/logo_options.h"
 
+namespace kestrando {
+
 namespace {
 
 constexpr uint16_t RgbListTooShort = 5634;
@@ -345,3 +347,5 @@ TValue who()
     }
     return list;
 }
+
+}  // namespace kestrando

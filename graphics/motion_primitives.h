@@ -8,6 +8,8 @@
 #include "interpreter/base/heap_value.h"
 #include "interpreter/values/number_buffer.h"
 
+namespace kestrando {
+
 // Degrees to radians as the movement computes them.
 constexpr long double MovementRadians = 0.01745329252L;
 
@@ -35,3 +37,5 @@ void setpenwidth();
 TValue shownp();
 void setshape(TValue shape);
 TValue who();
+
+}  // namespace kestrando

@@ -4,6 +4,8 @@
 #include "graphics/turtle_graphics.h"
 #include "platform/palette_stack.h"
 
+namespace kestrando {
+
 void resetpalette(bool repaint)
 {
     TGraphWindow* window = CurrentGraphWindow();
@@ -16,3 +18,5 @@ void resetpalette(bool repaint)
     if (PaletteDevice && repaint)
         window->Paint({0, 0, window->ClientWidth(), window->ClientHeight()});
 }
+
+}  // namespace kestrando

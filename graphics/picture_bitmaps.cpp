@@ -8,6 +8,8 @@
 #include "platform/graphics_objects.h"
 #include "platform/raster_target.h"
 
+namespace kestrando {
+
 namespace {
 
 // Mono 1 keeps the destination under AND, 0 clears it.
@@ -277,3 +279,5 @@ void TGraphWindow::SetPicture(THandle bitmap, bool replace)
     CentreScroll();
     Paint({0, 0, FClientWidth, FClientHeight});
 }
+
+}  // namespace kestrando

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace kestrando {
+
 namespace {
 
 // Requests that act on the same turtles: the later one decides.
@@ -66,3 +68,5 @@ std::vector<TParkedRequest> TSceneRequestQueue::Take()
     Clear();
     return taken;
 }
+
+}  // namespace kestrando

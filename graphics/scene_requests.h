@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace kestrando {
+
 enum class TSceneRequest : uint8_t {
     ShowTold = 1,
     HideTold = 2,
@@ -48,3 +50,5 @@ private:
     bool FPlaceAll = false;
     bool FInvalidateAll = false;
 };
+
+}  // namespace kestrando

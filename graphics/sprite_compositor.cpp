@@ -15,6 +15,8 @@
 #include "platform/gc_wrappers.h"
 #include "platform/raster_target.h"
 
+namespace kestrando {
+
 bool SceneBusy = false;
 TSceneRequestQueue PendingSceneRequests;
 
@@ -400,3 +402,5 @@ void SetTurtleShown(TValue turtle, bool shown)
     if (open)
         FlushSceneUpdate();
 }
+
+}  // namespace kestrando

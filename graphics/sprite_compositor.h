@@ -12,6 +12,8 @@
 #include "graphics/scene_requests.h"
 #include "interpreter/base/heap_value.h"
 
+namespace kestrando {
+
 // Picture pixels, bounds inclusive; empty when right < left or bottom < top.
 struct TPictureRect {
     int Left = 0;
@@ -60,3 +62,5 @@ void showturtle(bool all);
 void hideturtle(bool all);
 void ShowHideTurtles(bool show, bool all);
 void SetTurtleShown(TValue turtle, bool shown);
+
+}  // namespace kestrando

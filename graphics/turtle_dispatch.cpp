@@ -20,6 +20,8 @@
 #include "interpreter/vocabulary/primitive_table.h"
 #include "interpreter/vocabulary/truth_words.h"
 
+namespace kestrando {
+
 namespace {
 
 struct TEntry {
@@ -228,3 +230,5 @@ void InstallTurtlePrimitives()
     TellLevelHooks.NextEach = NextEachTurtle;
     TellLevelHooks.LeaveTellLevel = LeaveTellLevel;
 }
+
+}  // namespace kestrando

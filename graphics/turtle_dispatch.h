@@ -9,6 +9,8 @@
 #include "interpreter/base/heap_value.h"
 #include "interpreter/values/number_buffer.h"
 
+namespace kestrando {
+
 // How the dispatcher reads a handler's inputs.
 enum class TTurtleInputs : uint8_t {
     None,    // pops nothing
@@ -42,3 +44,5 @@ TValue DispatchTurtlePrimitives(uint16_t code, uint8_t count);
 // The handlers of the turtle list, motion, pen and sprite primitives, the
 // dispatcher in the primitive table and the evaluator's tell-level hooks.
 void InstallTurtlePrimitives();
+
+}  // namespace kestrando

@@ -10,6 +10,8 @@
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/roots.h"
 
+namespace kestrando {
+
 TColourValue BackgroundColour = PaletteIndexColour(15);
 uint8_t ImageMode = 0;
 
@@ -59,3 +61,5 @@ void clearscreen()
     }
     FlushSceneUpdate();
 }
+
+}  // namespace kestrando

@@ -7,6 +7,8 @@
 
 #include "platform/logo_colours.h"
 
+namespace kestrando {
+
 // The picture's background; Logo colour 15 in palette-index form at start.
 extern TColourValue BackgroundColour;
 // The mask mode that getimage passes to the picture capture (setimode).
@@ -21,3 +23,5 @@ void StartTurtleGraphics();
 
 // clearscreen (154): the picture cleared, every turtle at home.
 void clearscreen();
+
+}  // namespace kestrando

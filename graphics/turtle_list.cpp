@@ -17,6 +17,8 @@
 #include "interpreter/values/words.h"
 #include "platform/graphics_objects.h"
 
+namespace kestrando {
+
 uint32_t TellMask = 1;
 TValue FirstToldTurtle = Nil;
 uint32_t ToldChainMask = 1;
@@ -522,3 +524,5 @@ void UpdateTintCache(TValue turtle)
     const TValue cache = MakeEmptyPhases(phases);
     Turtle(t).TintCache = cache;
 }
+
+}  // namespace kestrando

@@ -10,6 +10,8 @@
 #include "interpreter/base/heap_value.h"
 #include "platform/logo_colours.h"
 
+namespace kestrando {
+
 constexpr unsigned MaxTurtles = 4000;
 constexpr size_t TurtleNameLimit = 16;
 
@@ -76,3 +78,5 @@ bool NextEachTurtle();
 
 // Keeps TintCache in step with Shape.
 void UpdateTintCache(TValue turtle);
+
+}  // namespace kestrando

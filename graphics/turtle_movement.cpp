@@ -12,6 +12,8 @@
 #include "interpreter/host/console_service.h"
 #include "interpreter/values/real6.h"
 
+namespace kestrando {
+
 namespace {
 
 constexpr long double ExactPixelLimit = 4.0e18L;
@@ -203,3 +205,5 @@ void DrawTurtleMove(TValue turtle, long double targetX, long double targetY)
             return;
     }
 }
+
+}  // namespace kestrando

@@ -9,6 +9,8 @@
 #include "interpreter/base/heap_value.h"
 #include "platform/draw_types.h"
 
+namespace kestrando {
+
 // The most pieces one wrapping move draws; beyond them the turtle goes
 // straight to where the remaining pieces would have left it.
 unsigned MaxWrapPieces();
@@ -20,3 +22,5 @@ void DrawPenSegment(long double x1, long double y1, long double x2, long double 
 
 // Moves the turtle to the target, drawing with its pen; sets PosX and PosY.
 void DrawTurtleMove(TValue turtle, long double targetX, long double targetY);
+
+}  // namespace kestrando

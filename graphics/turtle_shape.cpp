@@ -12,6 +12,8 @@
 #include "platform/graphics_objects.h"
 #include "platform/raster_target.h"
 
+namespace kestrando {
+
 TValue EmptyImage = Nil;
 
 namespace {
@@ -161,3 +163,5 @@ void DeleteArrayImages(TValue array)
     Atom(array).Kind = ArrayKind;
     Atom(array).Length = 0;
 }
+
+}  // namespace kestrando

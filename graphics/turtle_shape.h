@@ -9,6 +9,8 @@
 
 #include "interpreter/base/heap_value.h"
 
+namespace kestrando {
+
 // The shared empty image, made and protected by MakeEmptyImage.
 extern TValue EmptyImage;
 void MakeEmptyImage();
@@ -39,3 +41,5 @@ void DrawBuiltinPhase(unsigned k, QImage& colour, QImage& mask);
 // The built-in shape as the template turtle's Shape. When a bitmap cannot be
 // made, the template keeps the shape it had; no error stays pending.
 void LoadBuiltinShape();
+
+}  // namespace kestrando

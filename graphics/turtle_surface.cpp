@@ -1,5 +1,7 @@
 #include "graphics/turtle_surface.h"
 
+namespace kestrando {
+
 namespace {
 TTurtleSurface* Installed = nullptr;
 }
@@ -7,3 +9,5 @@ TTurtleSurface* Installed = nullptr;
 void InstallTurtleSurface(TTurtleSurface* surface) { Installed = surface; }
 
 TTurtleSurface* TurtleSurface() { return Installed; }
+
+}  // namespace kestrando

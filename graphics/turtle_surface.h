@@ -11,6 +11,8 @@
 
 #include "platform/draw_types.h"
 
+namespace kestrando {
+
 // One pen segment in picture pixels. Coordinates lie within
 // -PenLineLimit .. PenLineLimit; the turtle side cuts longer lines first.
 struct TPenLine {
@@ -52,3 +54,5 @@ public:
 void InstallTurtleSurface(TTurtleSurface* surface);
 // nullptr while no graphics window is installed.
 TTurtleSurface* TurtleSurface();
+
+}  // namespace kestrando

@@ -8,6 +8,8 @@
 #include "interpreter/heap/roots.h"
 #include "interpreter/values/real6.h"
 
+namespace kestrando {
+
 TPixelPoint PageOrigin;
 TDrawingArea DrawingArea;
 TWorldExtents WorldExtents;
@@ -146,3 +148,5 @@ void WrapIntoWorld(TValue turtle)
     Turtle(turtle).PosX = ClampToReal6(x);
     Turtle(turtle).PosY = ClampToReal6(y);
 }
+
+}  // namespace kestrando

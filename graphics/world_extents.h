@@ -9,6 +9,8 @@
 #include "interpreter/base/heap_value.h"
 #include "platform/draw_types.h"
 
+namespace kestrando {
+
 struct TPixelPoint {
     int X = 0;
     int Y = 0;
@@ -78,3 +80,5 @@ TRect WindowRectPixels(TValue turtle);
 
 // Folds a wrapping turtle's position into its limits; no drawing.
 void WrapIntoWorld(TValue turtle);
+
+}  // namespace kestrando

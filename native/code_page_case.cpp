@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace kestrando {
+
 namespace {
 
 // Small letter and capital of every letter pair of Windows-1252 outside
@@ -47,3 +49,5 @@ constexpr CaseTables kCase = BuildCaseTables();
 uint8_t UpCaseChar(uint8_t c) { return kCase.upper[c]; }
 
 uint8_t LowCaseChar(uint8_t c) { return kCase.lower[c]; }
+
+}  // namespace kestrando

@@ -4,7 +4,11 @@
 
 #include <cstdint>
 
+namespace kestrando {
+
 // The capital of a letter; every other byte is answered unchanged.
 uint8_t UpCaseChar(uint8_t c);
 // The small letter of a capital; every other byte is answered unchanged.
 uint8_t LowCaseChar(uint8_t c);
+
+}  // namespace kestrando

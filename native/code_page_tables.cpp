@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace kestrando {
+
 namespace {
 
 // Unicode of bytes 0x80..0x9F; the rest of the page equals Latin-1.
@@ -86,3 +88,5 @@ std::string Utf8ToCodePage(std::string_view utf8)
     }
     return out;
 }
+
+}  // namespace kestrando

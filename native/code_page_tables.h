@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace kestrando {
+
 // Unicode character of a code-page byte (the five undefined bytes map to the C1 control
 // characters of the same number).
 char32_t CodePageToUnicode(unsigned char byte);
@@ -20,3 +22,5 @@ std::string CodePageToUtf8(std::string_view text);
 
 // Code-page form of UTF-8 text; characters without a byte and broken sequences become '?'.
 std::string Utf8ToCodePage(std::string_view utf8);
+
+}  // namespace kestrando

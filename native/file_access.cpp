@@ -10,6 +10,8 @@
 
 #include "native/os_paths.h"
 
+namespace kestrando {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -134,3 +136,5 @@ bool WriteWholeFile(std::string_view name, std::string_view bytes)
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     return std::fclose(file) == 0 && written;
 }
+
+}  // namespace kestrando

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace kestrando {
+
 // The file can be opened for reading; it is closed again. An empty name gives false.
 bool FileExists(std::string_view name);
 
@@ -26,3 +28,5 @@ bool MakeTempFileName(std::string& name, std::string_view prefix);
 std::optional<std::string> ReadWholeFile(std::string_view name);
 // Creates or truncates the file and writes the bytes; false when any step fails.
 bool WriteWholeFile(std::string_view name, std::string_view bytes);
+
+}  // namespace kestrando

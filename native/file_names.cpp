@@ -2,6 +2,8 @@
 
 #include "native/code_page_case.h"
 
+namespace kestrando {
+
 std::string BaseFolder;
 
 namespace {
@@ -74,3 +76,5 @@ bool HasExtension(std::string_view name, std::string_view extension)
         tail += char(UpCaseChar(static_cast<unsigned char>(c)));
     return tail == extension.substr(0, 5);
 }
+
+}  // namespace kestrando

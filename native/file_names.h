@@ -6,6 +6,8 @@
 // File names as the program writes them: "\" between folders, "%" for the base folder,
 // "..\" to climb. They become file-system paths only through OsPath.
 
+namespace kestrando {
+
 // The full-path rule: name relative to folder, with the extension added when the name has none.
 void ExpandFileName(std::string& name, std::string_view folder, std::string_view extension);
 
@@ -18,3 +20,5 @@ bool HasExtension(std::string_view name, std::string_view extension);
 
 // The folder the base folder stands for in names and folders that start with "%".
 extern std::string BaseFolder;
+
+}  // namespace kestrando

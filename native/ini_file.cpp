@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace kestrando {
+
 namespace {
 
 std::string Lower(std::string_view s)
@@ -71,3 +73,5 @@ std::optional<std::string> TIniFile::Get(std::string_view section, std::string_v
         return std::nullopt;
     return k->second;
 }
+
+}  // namespace kestrando

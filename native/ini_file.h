@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace kestrando {
+
 // A settings file of [sections] and key=value lines; section and key names compare without case.
 class TIniFile {
 public:
@@ -16,3 +18,5 @@ public:
 private:
     std::map<std::string, std::map<std::string, std::string>> sections_;
 };
+
+}  // namespace kestrando

@@ -8,6 +8,8 @@
 #include <locale.h>
 #include <system_error>
 
+namespace kestrando {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -86,3 +88,5 @@ std::string NameFromOutside(std::string_view utf8)
 }
 
 std::string NameFromOsPath(const fs::path& path) { return NameFromOutside(path.string()); }
+
+}  // namespace kestrando

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace kestrando {
+
 // Longest full name the program works with; a longer one is refused, never cut.
 constexpr size_t MaxFileNameLength = 255;
 
@@ -20,3 +22,5 @@ std::string NameFromOutside(std::string_view utf8);
 
 // The program file name of a file-system path.
 std::string NameFromOsPath(const std::filesystem::path& path);
+
+}  // namespace kestrando

@@ -9,6 +9,8 @@
 #include <locale.h>
 #include <optional>
 
+namespace kestrando {
+
 namespace {
 
 std::string SystemSettingsPath()
@@ -91,3 +93,5 @@ int GetPrivateProfileInt(std::string_view section, std::string_view key, int fal
 }
 
 void ReloadProfile() { CachedSettings().reset(); }
+
+}  // namespace kestrando

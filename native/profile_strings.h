@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace kestrando {
+
 // The system settings (WIN.INI): read-only, from the file named by KESTRANDO_INTL, else from
 // kestrando/win.ini in the user's configuration folder when it exists. Without an entry,
 // "sDecimal" of "intl" follows the system locale; every other key gives the caller's default.
@@ -14,3 +16,5 @@ int GetPrivateProfileInt(std::string_view section, std::string_view key, int fal
 
 // Forgets the cached system settings, so the next read loads them again.
 void ReloadProfile();
+
+}  // namespace kestrando

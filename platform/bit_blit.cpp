@@ -4,6 +4,8 @@
 
 #include "platform/raster_target.h"
 
+namespace kestrando {
+
 void BlitImage(QImage& destination, const TRect& clip, int x, int y, int width, int height, const QImage& source,
                int sx, int sy, TBlitOp op, const TBlitColours& colours)
 {
@@ -61,3 +63,5 @@ void BitBlt(TDrawContext& destination, int x, int y, int width, int height, cons
     BlitImage(*destination.Target(), destination.DeviceClip(), x - destination.Origin().X, y - destination.Origin().Y,
               width, height, *source.Target(), sx - source.Origin().X, sy - source.Origin().Y, op, colours);
 }
+
+}  // namespace kestrando

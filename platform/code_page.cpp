@@ -2,6 +2,8 @@
 
 #include <QList>
 
+namespace kestrando {
+
 QString CodePageToQString(std::string_view text)
 {
     QString result;
@@ -19,3 +21,5 @@ std::string QStringToCodePage(const QString& text)
         result.push_back(static_cast<char>(UnicodeToCodePage(ch)));
     return result;
 }
+
+}  // namespace kestrando

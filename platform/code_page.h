@@ -10,5 +10,9 @@
 #include <string>
 #include <string_view>
 
+namespace kestrando {
+
 QString CodePageToQString(std::string_view text);
 std::string QStringToCodePage(const QString& text);
+
+}  // namespace kestrando

@@ -11,6 +11,8 @@
 #include "platform/raster_polygon.h"
 #include "platform/raster_target.h"
 
+namespace kestrando {
+
 namespace {
 
 // Pixels marked for one shape, so that each is drawn once.
@@ -410,3 +412,5 @@ bool TDrawContext::FloodFill(int x, int y, TColourValue colour, TFloodMode mode)
         painter.BrushSpan(FBrush, FMix, s.Y, s.X0, s.X1);
     return !region.empty();
 }
+
+}  // namespace kestrando

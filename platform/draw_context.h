@@ -15,6 +15,8 @@
 #include "platform/draw_types.h"
 #include "platform/raster_font.h"
 
+namespace kestrando {
+
 struct TTextAlign {
     bool UpdatePosition = false;  // draw at and advance the current position
     bool Baseline = false;        // the reference point is on the baseline
@@ -134,3 +136,5 @@ void BlitImage(QImage& destination, const TRect& clip, int x, int y, int width, 
 // the source's background colour for mono destinations.
 void BitBlt(TDrawContext& destination, int x, int y, int width, int height, const TDrawContext& source, int sx, int sy,
             TBlitOp op);
+
+}  // namespace kestrando

@@ -7,6 +7,8 @@
 
 #include "platform/logo_colours.h"
 
+namespace kestrando {
+
 // A graphics object: bitmap, pen, brush, font, palette, cursor, icon or
 // drawing context. 0 is none.
 using THandle = uint16_t;
@@ -93,3 +95,5 @@ inline bool HatchBit(THatchStyle style, int x, int y)
 {
     return HatchPatterns[size_t(style)][size_t(y & 7)] & (0x80u >> (x & 7));
 }
+
+}  // namespace kestrando

@@ -5,6 +5,8 @@
 #include "platform/heap_hooks.h"
 #include "platform/raster_target.h"
 
+namespace kestrando {
+
 uint8_t GdiRetryFlag = 1;
 
 namespace {
@@ -171,3 +173,5 @@ bool GdiResourcesLow()
     PlatformHooks.CollectGarbage();
     return GraphicsObjects().FreePercent() <= LowPercent;
 }
+
+}  // namespace kestrando

@@ -12,6 +12,8 @@
 #include "platform/draw_context.h"
 #include "platform/graphics_objects.h"
 
+namespace kestrando {
+
 // 1 while a failing creation may still collect; a first-try success sets it
 // again, a first-try failure clears it.
 extern uint8_t GdiRetryFlag;
@@ -47,3 +49,5 @@ THandle CreateFontCharset(const TLogFont& request);
 // True when at most 5 percent of the graphics budget is free even after a
 // full collection.
 bool GdiResourcesLow();
+
+}  // namespace kestrando

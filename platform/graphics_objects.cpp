@@ -6,6 +6,8 @@
 
 #include "platform/raster_target.h"
 
+namespace kestrando {
+
 namespace {
 
 constexpr size_t SmallObjectCost = 64;
@@ -225,3 +227,5 @@ TGraphicsObjects& GraphicsObjects()
     static TGraphicsObjects table;
     return table;
 }
+
+}  // namespace kestrando

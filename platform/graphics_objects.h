@@ -18,6 +18,8 @@
 #include "platform/draw_types.h"
 #include "platform/raster_font.h"
 
+namespace kestrando {
+
 enum class TObjectKind : uint8_t { Bitmap, Pen, Brush, Font, Palette, Cursor, Icon, Context };
 
 // A cursor or icon: the AND plane (mono) and the XOR plane (mono for a
@@ -93,3 +95,5 @@ TGraphicsObjects& GraphicsObjects();
 
 inline bool DeleteObject(THandle handle) { return GraphicsObjects().Delete(handle); }
 inline THandle SelectObject(TDrawContext& dc, THandle handle) { return GraphicsObjects().Select(dc, handle); }
+
+}  // namespace kestrando

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+namespace kestrando {
+
 TPlatformHooks PlatformHooks;
 
 void PlatformInternalError(uint16_t code)
@@ -10,3 +12,5 @@ void PlatformInternalError(uint16_t code)
         PlatformHooks.InternalError(code);
     std::abort();
 }
+
+}  // namespace kestrando

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace kestrando {
+
 struct TPlatformHooks {
     void (*CollectGarbage)() = [] {};
     void (*InternalError)(uint16_t code) = nullptr;  // does not return
@@ -14,3 +16,5 @@ extern TPlatformHooks PlatformHooks;
 
 // Ends through the installed internal-error path; aborts when none is installed.
 [[noreturn]] void PlatformInternalError(uint16_t code);
+
+}  // namespace kestrando

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace kestrando {
+
 // A colour reference: top byte 0 holds red in the low byte, then green, then
 // blue; 0x01000000 + n names Logo colour n (the palette-index form).
 using TColourValue = uint32_t;
@@ -90,3 +92,5 @@ constexpr TColourValue ColourToRgb(TColourValue c)
 {
     return IsPaletteIndex(c) ? LogoColourOfIndex(uint16_t(c)) : (c & 0xFFFFFF);
 }
+
+}  // namespace kestrando

@@ -6,6 +6,8 @@
 #include "platform/draw_context.h"
 #include "platform/heap_hooks.h"
 
+namespace kestrando {
+
 THandle ProgramPaletteHandle = 0;
 
 namespace {
@@ -42,3 +44,5 @@ void PopDcPalette(TDrawContext* dc)
 }
 
 size_t PaletteStackDepth() { return PaletteStack.size(); }
+
+}  // namespace kestrando

@@ -8,6 +8,8 @@
 
 #include "platform/draw_types.h"
 
+namespace kestrando {
+
 class TDrawContext;
 
 // False: the display has no palette.
@@ -29,3 +31,5 @@ void PushDcPalette(TDrawContext* dc);
 void PopDcPalette(TDrawContext* dc);
 
 size_t PaletteStackDepth();
+
+}  // namespace kestrando

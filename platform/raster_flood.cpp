@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace kestrando {
+
 std::vector<TSpan> FloodRegion(const TPixelTarget& target, int x, int y, uint32_t pixel, TFloodMode mode)
 {
     std::vector<TSpan> spans;
@@ -48,3 +50,5 @@ std::vector<TSpan> FloodRegion(const TPixelTarget& target, int x, int y, uint32_
     }
     return spans;
 }
+
+}  // namespace kestrando

@@ -7,6 +7,8 @@
 #include "platform/draw_types.h"
 #include "platform/raster_target.h"
 
+namespace kestrando {
+
 struct TSpan {
     int Y;
     int X0;
@@ -17,3 +19,5 @@ struct TSpan {
 // Border mode those that are not of pixel, in Surface mode those that are.
 // Empty when the start lies outside the clip or is not part of the region.
 std::vector<TSpan> FloodRegion(const TPixelTarget& target, int x, int y, uint32_t pixel, TFloodMode mode);
+
+}  // namespace kestrando

@@ -10,6 +10,8 @@
 #include "platform/code_page.h"
 #include "platform/raster_target.h"
 
+namespace kestrando {
+
 namespace {
 
 constexpr int DefaultCellHeight = 16;
@@ -131,3 +133,5 @@ QImage TFont::RenderMask(std::string_view text, int x, int y, bool baseline, con
     }
     return mask;
 }
+
+}  // namespace kestrando

@@ -12,6 +12,8 @@
 
 #include "platform/draw_types.h"
 
+namespace kestrando {
+
 constexpr uint8_t AnsiCharset = 0;
 constexpr uint8_t DefaultCharset = 1;
 
@@ -80,3 +82,5 @@ private:
     TLogFont FRequest;
     TTextMetrics FMetrics;
 };
+
+}  // namespace kestrando

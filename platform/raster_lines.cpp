@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+namespace kestrando {
+
 namespace {
 
 using Wide = __int128;
@@ -184,3 +186,5 @@ void ForEachCapsuleSpan(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int widt
             span(int(y), int(c0), int(c1));
     }
 }
+
+}  // namespace kestrando

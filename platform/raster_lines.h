@@ -7,6 +7,8 @@
 
 #include "platform/draw_types.h"
 
+namespace kestrando {
+
 // The pixels of a width-1 line from (x1, y1) towards (x2, y2), the end point
 // excluded, that lie in clip; plot gets each pixel with its index along the
 // line (0 at the start). The minor coordinate of pixel i is the ideal one
@@ -24,3 +26,5 @@ bool PenStyleOn(TPenStyle style, int64_t index);
 // clip.
 void ForEachCapsuleSpan(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int width, const TRect& clip,
                         const std::function<void(int y, int x0, int x1)>& span);
+
+}  // namespace kestrando

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+namespace kestrando {
+
 void ForEachPolygonSpan(std::span<const TRealPoint> points, const TRect& clip,
                         const std::function<void(int y, int x0, int x1)>& span)
 {
@@ -36,3 +38,5 @@ void ForEachPolygonSpan(std::span<const TRealPoint> points, const TRect& clip,
         }
     }
 }
+
+}  // namespace kestrando

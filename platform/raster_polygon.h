@@ -7,6 +7,8 @@
 
 #include "platform/draw_types.h"
 
+namespace kestrando {
+
 // A pixel belongs to the interior when its centre (x + 0.5, y + 0.5) lies
 // inside the closed polygon by the even-odd rule; span gets the columns
 // [x0, x1) of each row in clip. The corners are given as reals so that
@@ -17,3 +19,5 @@ struct TRealPoint {
 };
 void ForEachPolygonSpan(std::span<const TRealPoint> points, const TRect& clip,
                         const std::function<void(int y, int x0, int x1)>& span);
+
+}  // namespace kestrando

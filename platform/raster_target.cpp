@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace kestrando {
+
 namespace {
 
 // 96 dots per inch.
@@ -88,3 +90,5 @@ void TPixelTarget::PutSpan(int y, int x0, int x1, uint32_t pixel, TMix mix)
                 p[x] ^= pixel & 0xFFFFFF;
     }
 }
+
+}  // namespace kestrando

@@ -10,6 +10,8 @@
 
 #include "platform/draw_types.h"
 
+namespace kestrando {
+
 QImage NewColourBitmap(int width, int height);
 QImage NewMonoBitmap(int width, int height);
 bool IsMonoBitmap(const QImage& image);
@@ -60,3 +62,5 @@ private:
     bool FMono;
     TRect FClip;
 };
+
+}  // namespace kestrando

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+namespace kestrando {
+
 namespace {
 
 struct FileCloser {
@@ -52,3 +54,5 @@ void WriteTranscriptLine(std::string_view utf8)
     WriteTranscript(utf8);
     WriteTranscript("\n");
 }
+
+}  // namespace kestrando

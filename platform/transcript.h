@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+namespace kestrando {
+
 // True when a transcript file is named.
 bool TranscriptEnabled();
 
@@ -14,3 +16,5 @@ void WriteTranscript(std::string_view utf8);
 // Appends one line of UTF-8 text, on a line of its own: a new line first
 // when the transcript does not end at a line start.
 void WriteTranscriptLine(std::string_view utf8);
+
+}  // namespace kestrando

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace kestrando {
+
 namespace {
 
 class TSystemClipboard : public TClipboardService {
@@ -71,3 +73,5 @@ void InstallSystemClipboard()
     RegisterProjectClipboardFormat();
     RegisterLgwClipboardFormat();
 }
+
+}  // namespace kestrando

@@ -14,6 +14,8 @@
 #include "windows/exec_dialog.h"
 #include "windows/ui_menu.h"
 
+namespace kestrando {
+
 void (*ShowHelpTopic)(uint16_t topic) = nullptr;
 
 namespace {
@@ -114,3 +116,5 @@ int ShowErrorDialog(QWidget* owner, std::string_view title, std::string_view mes
         active->activateWindow();
     return result;
 }
+
+}  // namespace kestrando

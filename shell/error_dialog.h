@@ -9,6 +9,8 @@
 
 #include "windows/logo_dialog.h"
 
+namespace kestrando {
+
 // Controls of the error dialogs.
 inline constexpr int ErrorMessageControl = 101;
 inline constexpr int ErrorDetailControl = 102;
@@ -41,3 +43,5 @@ private:
 // Runs the error dialog over the owner and answers its result; afterwards
 // the owner, or without one the accelerator window, is made active.
 int ShowErrorDialog(QWidget* owner, std::string_view title, std::string_view message, std::string_view detail);
+
+}  // namespace kestrando

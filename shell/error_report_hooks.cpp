@@ -5,6 +5,8 @@
 #include "shell/error_dialog.h"
 #include "shell/main_window.h"
 
+namespace kestrando {
+
 QWidget* (*ErrorDialogMemoryWindow)() = nullptr;
 
 namespace {
@@ -39,3 +41,5 @@ void InstallErrorReportHooks()
     ErrorReportHooks.EnsureTextWindowShown = ShowTextWindow;
     OptionHooks.SetErrorDialogs = SetErrorDialogs;
 }
+
+}  // namespace kestrando

@@ -7,6 +7,8 @@
 
 class QWidget;
 
+namespace kestrando {
+
 // The memory window, owner of the dialogs reported there; unset or nil:
 // the main window owns them.
 extern QWidget* (*ErrorDialogMemoryWindow)();
@@ -19,3 +21,5 @@ void InstallErrorReportHooks();
 // and 1 the main window, 2 the memory window, 3 the owner given.
 int ShowReportDialog(uint8_t target, void* owner, std::string_view title, std::string_view message,
                      std::string_view detail);
+
+}  // namespace kestrando

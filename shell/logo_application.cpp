@@ -13,6 +13,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+namespace kestrando {
+
 TLogoApplication* Application = nullptr;
 
 namespace {
@@ -72,3 +74,5 @@ void TLogoApplication::WaitMessages()
 void TLogoApplication::SetActiveAccelerators(QWidget* window) { acceleratorWindow_ = window; }
 
 void PostQuitMessage(int exitCode) { QuitCode = exitCode; }
+
+}  // namespace kestrando

@@ -9,6 +9,8 @@
 
 class QApplication;
 
+namespace kestrando {
+
 // The one application object: it refuses a second running copy unless that is allowed, owns
 // the main window and offers the message pump that the whole program polls.
 class TLogoApplication {
@@ -47,3 +49,5 @@ extern TLogoApplication* Application;
 
 // Asks the pump to end the program with the exit code (the main window's destruction).
 void PostQuitMessage(int exitCode);
+
+}  // namespace kestrando

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+namespace kestrando {
+
 uint8_t RunState = 0;
 TMainWindow* MainWindowPtr = nullptr;
 
@@ -134,3 +136,5 @@ void SetRunState(uint8_t state)
         return;
     RunState = state;
 }
+
+}  // namespace kestrando

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace kestrando {
+
 class TConsoleWindow;
 class TGraphWindow;
 
@@ -56,3 +58,5 @@ extern TMainWindow* MainWindowPtr;
 
 // RunState := state (state 3 is never left).
 void SetRunState(uint8_t state);
+
+}  // namespace kestrando

@@ -45,6 +45,8 @@
 #include <filesystem>
 #include <memory>
 
+namespace kestrando {
+
 namespace {
 
 std::string ProgramFolderName()
@@ -180,3 +182,5 @@ void RunProgram(int argc, char** argv)
     PrimitivesRedefinable = 0;
     TopLevelLoop();
 }
+
+}  // namespace kestrando

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+namespace kestrando {
+
 namespace {
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
@@ -155,3 +157,5 @@ bool CompleteStartupFileName(TStartupSettings& s)
     s.IniFileName = name;
     return baseChanged;
 }
+
+}  // namespace kestrando

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace kestrando {
+
 // The settings the command line and the program's own path decide at start.
 // Paths are internal names: "\" separates folders, a leading "\" is the file-system root.
 struct TStartupSettings {
@@ -29,3 +31,5 @@ void ReadCommandLine(TStartupSettings& settings, const std::vector<std::string>&
 
 // Completes IniFileName. Answers true when BaseFolder changed (the folders must be made again).
 bool CompleteStartupFileName(TStartupSettings& settings);
+
+}  // namespace kestrando

@@ -18,6 +18,8 @@
 #include "shell/main_window.h"
 #include "windows/busy_cursor.h"
 
+namespace kestrando {
+
 namespace {
 
 constexpr uint16_t ToCode = 35;
@@ -92,3 +94,5 @@ void TopLevelLoop()
         }
     }
 }
+
+}  // namespace kestrando

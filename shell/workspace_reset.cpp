@@ -19,6 +19,8 @@
 #include "shell/main_window.h"
 #include "windows/busy_cursor.h"
 
+namespace kestrando {
+
 std::string IniFileName;
 
 namespace {
@@ -71,3 +73,5 @@ void InstallWorkspaceHooks()
     WorkspaceHooks.ResetAll = ResetAll;
     WorkspaceHooks.ClearCodeAreaCache = ClearCodeAreaCache;
 }
+
+}  // namespace kestrando

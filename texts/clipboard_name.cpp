@@ -3,6 +3,8 @@
 #include "native/code_page_case.h"
 #include "texts/ui_strings.h"
 
+namespace kestrando {
+
 namespace {
 
 constexpr uint16_t kClipboardNameText = 130;
@@ -23,3 +25,5 @@ bool IsClipboardName(std::string_view name)
 {
     return UpCasedEquals(name, MessageString(kClipboardNameText)) || UpCasedEquals(name, "CLIPBOARD");
 }
+
+}  // namespace kestrando

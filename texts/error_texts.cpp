@@ -6,6 +6,8 @@
 #include "texts/ui_strings.h"
 #include "texts/ui_text_table.h"
 
+namespace kestrando {
+
 uint16_t ErrorTextCount = 0;
 std::array<const char*, 17> InputKindLabels{};
 std::vector<ErrorRecordAnswerer> ErrorRecordAnswerers;
@@ -88,3 +90,5 @@ const char* GetErrorTitle(uint8_t kind)
     }
     return UiString(static_cast<uint16_t>(kFirstErrorTitle + kind));
 }
+
+}  // namespace kestrando

@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+namespace kestrando {
+
 class UiTextTable;
 
 // The result of an error-text lookup: zero-terminated Windows-1252 texts
@@ -40,3 +42,5 @@ TErrorText LookupErrorEntries(const UiTextTable& table, uint16_t count, uint16_t
 // The title of a report kind: UI text 800 + kind unless an answerer gives one.
 // The table's title is in a rotating UiString buffer.
 const char* GetErrorTitle(uint8_t kind);
+
+}  // namespace kestrando

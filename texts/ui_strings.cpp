@@ -6,6 +6,8 @@
 
 #include "texts/ui_text_table.h"
 
+namespace kestrando {
+
 namespace {
 
 constexpr uint16_t kFirstMessageText = 400;
@@ -52,3 +54,5 @@ std::string_view MessageString(uint16_t n)
 {
     return TextOrEmpty(static_cast<uint16_t>(kFirstMessageText + (n & 0xFF)));
 }
+
+}  // namespace kestrando

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace kestrando {
+
 // Indexes the table and sets up the three result buffers (unit initialisation).
 void InitUiTexts();
 
@@ -22,3 +24,5 @@ size_t LoadUiString(uint16_t n, char* buffer, size_t capacity);
 const char* MessageText(uint16_t n);
 // Message text n as counted text (at most 255 characters), valid until the end.
 std::string_view MessageString(uint16_t n);
+
+}  // namespace kestrando

@@ -1,5 +1,7 @@
 #include "texts/ui_text_table.h"
 
+namespace kestrando {
+
 // The table source; its format is described in ui_text_table.h.
 const std::string_view UiTextSource = R"TABLE(
 # Numbered texts and named menus of Kestrando.
@@ -474,3 +476,5 @@ menu GRMENU1
   item 301 &Split screen
 end
 )TABLE";
+
+}  // namespace kestrando

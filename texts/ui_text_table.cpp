@@ -7,6 +7,8 @@
 #include <charconv>
 #include <map>
 
+namespace kestrando {
+
 namespace {
 
 constexpr size_t kMaxTextLength = 255;
@@ -199,3 +201,5 @@ const UiTextTable& BuiltInUiTexts()
     static const UiTextTable table = UiTextTable::Parse(UiTextSource);
     return table;
 }
+
+}  // namespace kestrando

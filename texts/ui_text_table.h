@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+namespace kestrando {
+
 // Windows menu flags kept in the menu records.
 inline constexpr uint16_t MF_GRAYED = 0x0001;
 inline constexpr uint16_t MF_CHECKED = 0x0008;
@@ -66,3 +68,5 @@ const UiTextTable& BuiltInUiTexts();
 
 // The compiled-in source of the table.
 extern const std::string_view UiTextSource;
+
+}  // namespace kestrando

@@ -3,6 +3,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+namespace kestrando {
+
 bool (*UserProcedureRunning)() = nullptr;
 
 namespace {
@@ -41,3 +43,5 @@ void ResetBusyCursor()
 }
 
 int BusyLevel() { return Level; }
+
+}  // namespace kestrando

@@ -2,6 +2,8 @@
 
 // The nested hourglass cursor.
 
+namespace kestrando {
+
 // Asked unless a call is forced: true while a user procedure runs, when the
 // hourglass stays away. Set by the evaluator's side; nil means none runs.
 extern bool (*UserProcedureRunning)();
@@ -14,3 +16,5 @@ void EndBusy(bool force = false);
 void ResetBusyCursor();
 // The current nesting level.
 int BusyLevel();
+
+}  // namespace kestrando

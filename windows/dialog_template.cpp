@@ -15,6 +15,8 @@
 #include "texts/ui_strings.h"
 #include "windows/ui_menu.h"
 
+namespace kestrando {
+
 namespace {
 
 int MulDiv(int value, int numerator, int denominator) { return (value * numerator + denominator / 2) / denominator; }
@@ -116,3 +118,5 @@ QWidget* DialogControl(const QWidget& dialog, int id)
 {
     return dialog.findChild<QWidget*>(QString::number(id), Qt::FindDirectChildrenOnly);
 }
+
+}  // namespace kestrando

@@ -12,6 +12,8 @@
 
 class QWidget;
 
+namespace kestrando {
+
 enum class ControlKind : uint8_t {
     Static,         // text, left aligned, wrapped
     CentredStatic,  // text, centred
@@ -59,3 +61,5 @@ QRect DialogUnitsToPixels(const QRect& units, QSize baseUnits);
 void BuildDialogTemplate(QWidget& dialog, const TDialogTemplate& dialogTemplate);
 // The control of that number in a dialog; nil when none.
 QWidget* DialogControl(const QWidget& dialog, int id);
+
+}  // namespace kestrando

@@ -14,6 +14,8 @@
 #include "platform/transcript.h"
 #include "windows/logo_dialog.h"
 
+namespace kestrando {
+
 namespace {
 
 constexpr int kStillOpen = INT_MIN;
@@ -100,3 +102,5 @@ int ExecDialog(QDialog& dialog)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return running ? running->result() : IDCANCEL;
 }
+
+}  // namespace kestrando

@@ -6,6 +6,8 @@
 
 class QDialog;
 
+namespace kestrando {
+
 // True when KESTRANDO_DIALOGS=auto: dialogs are answered at once by their
 // default button and recorded in the transcript.
 bool DialogsAnsweredAutomatically();
@@ -18,3 +20,5 @@ int ExecDialog(QDialog& dialog);
 
 // The caption and main texts of a dialog as the transcript records them.
 QString DialogTranscriptLine(const QDialog& dialog);
+
+}  // namespace kestrando

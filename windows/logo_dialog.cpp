@@ -3,6 +3,8 @@
 #include <QPalette>
 #include <QPushButton>
 
+namespace kestrando {
+
 namespace {
 
 const QColor kDialogGrey(192, 192, 192);
@@ -46,3 +48,5 @@ void TLogoDialog::Command(int id)
 }
 
 void TLogoDialog::reject() { Command(IDCANCEL); }
+
+}  // namespace kestrando

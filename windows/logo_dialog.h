@@ -8,6 +8,8 @@
 #include "windows/dialog_template.h"
 #include "windows/logo_windows.h"
 
+namespace kestrando {
+
 // Dialog results: the numbers of the buttons that end a dialog.
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
@@ -41,3 +43,5 @@ private:
     DisabledWindowList disabledWindows_;
     bool setUp_ = false;
 };
+
+}  // namespace kestrando

@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+namespace kestrando {
+
 namespace {
 
 QPointer<QWidget> MainWindow;
@@ -91,3 +93,5 @@ void EnableAppWindows(DisabledWindowList& list)
             window->setEnabled(true);
     list.clear();
 }
+
+}  // namespace kestrando

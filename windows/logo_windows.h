@@ -9,6 +9,8 @@
 
 #include <vector>
 
+namespace kestrando {
+
 // The windows one dialog disabled, kept as guarded pointers: a window
 // destroyed meanwhile is skipped when they are enabled again.
 using DisabledWindowList = std::vector<QPointer<QWidget>>;
@@ -81,3 +83,5 @@ DisabledWindowList DisableAppWindows(QWidget* excluded);
 void EnableAppWindows(DisabledWindowList& list);
 // The step of WM_DISABLEFORMODAL for one child window.
 void DisableChildWindow(QWidget* child, const TDisableWindowsRecord& record);
+
+}  // namespace kestrando

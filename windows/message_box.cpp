@@ -11,6 +11,8 @@
 #include "windows/exec_dialog.h"
 #include "windows/logo_dialog.h"
 
+namespace kestrando {
+
 namespace {
 
 constexpr unsigned kButtonMask = 0x000F;
@@ -81,3 +83,5 @@ int LogoMessageBox(QWidget* owner, std::string_view text, std::string_view capti
             return kinds[i].answer;
     return cancel != kinds.end() ? IDCANCEL : kinds.back().answer;
 }
+
+}  // namespace kestrando

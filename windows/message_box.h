@@ -7,6 +7,8 @@
 
 class QWidget;
 
+namespace kestrando {
+
 // Buttons.
 inline constexpr unsigned MB_OK = 0x0000;
 inline constexpr unsigned MB_OKCANCEL = 0x0001;
@@ -31,3 +33,5 @@ inline constexpr int IDNO = 7;
 // Shows the box (texts in Windows-1252) owned by the window, or by none;
 // returns IDOK, IDCANCEL, IDYES or IDNO.
 int LogoMessageBox(QWidget* owner, std::string_view text, std::string_view caption, unsigned style);
+
+}  // namespace kestrando

@@ -12,6 +12,8 @@
 #include "texts/ui_strings.h"
 #include "texts/ui_text_table.h"
 
+namespace kestrando {
+
 namespace {
 
 constexpr size_t kWindowTextLength = 50;
@@ -88,3 +90,5 @@ void SetWindowTextById(QWidget* window, uint16_t n)
     char text[kWindowTextLength + 1];
     SetWindowText(window, CodePageToQString(UiString(n, text, kWindowTextLength)));
 }
+
+}  // namespace kestrando

@@ -9,8 +9,11 @@
 #include <memory>
 #include <string_view>
 
-struct UiMenu;
 class QWidget;
+
+namespace kestrando {
+
+struct UiMenu;
 
 // A new menu of the table's menu of that name, pop-ups nested; each item's
 // data() is its command number. Nil when the table has no such menu.
@@ -24,3 +27,5 @@ QAction* FindMenuItem(const QMenu& menu, uint16_t command);
 void SetWindowText(QWidget* window, const QString& text);
 // Sets a window's text to UI text n cut to 50 characters.
 void SetWindowTextById(QWidget* window, uint16_t n);
+
+}  // namespace kestrando

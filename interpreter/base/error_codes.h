@@ -3,5 +3,9 @@
 
 #include <cstdint>
 
+namespace kestrando {
+
 constexpr uint16_t StopErrorCode = 25;
 constexpr uint16_t MediaErrorCode = 48;
+
+}  // namespace kestrando

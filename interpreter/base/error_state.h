@@ -4,7 +4,11 @@
 
 #include "interpreter/base/heap_value.h"
 
+namespace kestrando {
+
 // The pending Logo error: group in the low byte, variant in the high byte; 0 = none.
 extern uint16_t ErrorCode;
 // The value the pending error names, nil when none.
 extern TValue ErrorDatum;
+
+}  // namespace kestrando

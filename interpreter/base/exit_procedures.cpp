@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <vector>
 
+namespace kestrando {
+
 namespace {
 
 std::vector<std::function<void()>>& ExitProcs()
@@ -25,3 +27,5 @@ void EndProgram(int exitCode)
     }
     std::exit(exitCode);
 }
+
+}  // namespace kestrando

@@ -8,6 +8,8 @@
 #include "interpreter/base/fatal_errors.h"
 #include "texts/ui_strings.h"
 
+namespace kestrando {
+
 void (*ShowFatalErrorBox)(const std::string& text) = nullptr;
 uint16_t SavedProtectCount = 0;
 
@@ -51,3 +53,5 @@ void FatalStartupError()
     Show(std::string(MessageString(StartupErrorMessage)));
     EndProgram(99);
 }
+
+}  // namespace kestrando

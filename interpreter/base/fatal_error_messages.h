@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace kestrando {
+
 // The text of a fatal internal error: message text 62 with the code, at most
 // 31 characters.
 std::string InternalErrorText(uint16_t code);
@@ -20,3 +22,5 @@ void InstallInternalErrorText();
 
 // ProtectCount at the end of start-up; the top level restores it after errors.
 extern uint16_t SavedProtectCount;
+
+}  // namespace kestrando

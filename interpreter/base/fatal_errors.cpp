@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace kestrando {
+
 namespace {
 
 void WriteInternalErrorToStderr(uint16_t code)
@@ -20,3 +22,5 @@ void InternalError(uint16_t code)
     InternalErrorDisplay(code);
     std::exit(99);
 }
+
+}  // namespace kestrando

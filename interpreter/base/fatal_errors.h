@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace kestrando {
+
 // Shows a fatal internal error. The default writes "internal error <code>" to
 // standard error; the shell replaces it with its message box.
 using TInternalErrorDisplay = void (*)(uint16_t code);
@@ -9,3 +11,5 @@ extern TInternalErrorDisplay InternalErrorDisplay;
 
 // A broken invariant: shows the code and ends the program with exit code 99.
 [[noreturn]] void InternalError(uint16_t code);
+
+}  // namespace kestrando

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace kestrando {
+
 // Token and frame codes of the evaluator beyond the primitive codes.
 inline constexpr uint16_t ProcedureCallCode = 0;
 inline constexpr uint16_t LiteralCode = 2;
@@ -42,3 +44,5 @@ enum TokenClass : uint8_t {
     ClassEndOfLine = 14,
     ClassBody = 15,
 };
+
+}  // namespace kestrando

@@ -11,6 +11,8 @@
 #include "interpreter/values/words.h"
 #include "texts/error_texts.h"
 
+namespace kestrando {
+
 TValue ErrorAsList()
 {
     if (LastErrorCode == UserErrorCode) {
@@ -52,3 +54,5 @@ TValue ErrorAsList()
     }
     return NilToEmptyList(result);
 }
+
+}  // namespace kestrando

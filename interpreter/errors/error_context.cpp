@@ -3,6 +3,8 @@
 #include "interpreter/heap/roots.h"
 #include "interpreter/values/list_building.h"
 
+namespace kestrando {
+
 std::string ErrorMessage;
 uint16_t LastErrorCode = 0;
 TValue SavedErrorDatum = Nil;
@@ -28,3 +30,5 @@ void InitErrorContext()
 }
 
 void SetErrorMessage(std::string_view text) { ErrorMessage.assign(text.substr(0, ErrorMessageLimit)); }
+
+}  // namespace kestrando

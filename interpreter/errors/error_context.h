@@ -5,6 +5,8 @@
 
 #include "interpreter/base/heap_value.h"
 
+namespace kestrando {
+
 // What the evaluator's error path records about the pending or caught error,
 // besides ErrorCode and ErrorDatum.
 extern std::string ErrorMessage;  // at most 80 characters: the failing name ("#p")
@@ -24,3 +26,5 @@ void InitErrorContext();
 
 // ErrorMessage := text, cut at 80 characters.
 void SetErrorMessage(std::string_view text);
+
+}  // namespace kestrando

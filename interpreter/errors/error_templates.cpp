@@ -12,6 +12,8 @@
 #include "interpreter/values/list_building.h"
 #include "interpreter/values/value_predicates.h"
 
+namespace kestrando {
+
 TErrorText ErrorTexts;
 std::string ExtensionErrorText;
 
@@ -113,3 +115,5 @@ void FinishErrorMessage(bool showStop)
     SavedErrorDatum = EmptyList;
     UserErrorMessage = Nil;
 }
+
+}  // namespace kestrando

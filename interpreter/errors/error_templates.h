@@ -8,6 +8,8 @@
 
 #include "texts/error_texts.h"
 
+namespace kestrando {
+
 // The templates of the error being reported.
 extern TErrorText ErrorTexts;
 // The message of code 41, left by an extension module (at most 80 characters).
@@ -24,3 +26,5 @@ void ExpandErrorTemplate(std::string_view text);
 // Writes the message of the error (none for a stop unless showStop), then
 // clears the error state.
 void FinishErrorMessage(bool showStop);
+
+}  // namespace kestrando

@@ -21,6 +21,8 @@
 #include "interpreter/vocabulary/truth_words.h"
 #include "interpreter/workspace/workspace.h"
 
+namespace kestrando {
+
 namespace {
 
 constexpr uint16_t TooFewInputs = 7;
@@ -870,3 +872,5 @@ TStep TEvaluator::ReduceEditor(uint16_t code)
     Mode = EvaluationFinished;
     return TStep::Exit;
 }
+
+}  // namespace kestrando

@@ -16,6 +16,8 @@
 #include "interpreter/workspace/procedure_definition.h"
 #include "texts/error_texts.h"
 
+namespace kestrando {
+
 uint8_t ReportTarget = TargetDefault;
 void* ReportOwner = nullptr;
 uint8_t ErrorReportPending = 0;
@@ -177,3 +179,5 @@ void InitErrorState()
     ErrorReportPending = 0;
     ReportDefinitionError = [] { ReportError(0, KindFromState, 0); };
 }
+
+}  // namespace kestrando

@@ -8,6 +8,8 @@
 #include "interpreter/base/error_codes.h"
 #include "interpreter/base/heap_value.h"
 
+namespace kestrando {
+
 // Report kinds; each gives its title through GetErrorTitle.
 constexpr uint8_t KindFromState = 0;
 constexpr uint8_t KindStopInProcedure = 1;
@@ -66,3 +68,5 @@ uint8_t ErrorAttribute(uint8_t attribute);
 // Start-up: the error state cleared with its values protected for good, the
 // routing state at rest, and the definition reader's error report set.
 void InitErrorState();
+
+}  // namespace kestrando

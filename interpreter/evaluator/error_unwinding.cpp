@@ -10,6 +10,8 @@
 #include "interpreter/values/words.h"
 #include "interpreter/vocabulary/primitive_names.h"
 
+namespace kestrando {
+
 namespace {
 
 constexpr uint16_t DidNotOutputError = 15;
@@ -218,3 +220,5 @@ uint16_t TEvaluator::ErrorLineNumber()
         n += LineMarks(lastLine, cell);
     return static_cast<uint16_t>(n);
 }
+
+}  // namespace kestrando

@@ -19,6 +19,8 @@
 #include "interpreter/vocabulary/primitive_table.h"
 #include "interpreter/workspace/workspace.h"
 
+namespace kestrando {
+
 uint16_t PrimitivesFirstDepth = 0;
 
 namespace {
@@ -574,3 +576,5 @@ void RunList(TValue list, uint8_t mode)
     request.Frames = OpStack;
     Evaluate(request);
 }
+
+}  // namespace kestrando

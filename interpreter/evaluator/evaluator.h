@@ -4,6 +4,8 @@
 
 #include "interpreter/base/heap_value.h"
 
+namespace kestrando {
+
 // A request to run instruction lines.
 struct TRunRequest {
     uint8_t Mode = 5;       // in: 5 a new evaluation with bottom frames; out: 7 finished, 8 error
@@ -35,3 +37,5 @@ extern uint16_t PrimitivesFirstDepth;
 // The evaluator's pump point: at most one pump every PumpInterval; true when an
 // error is pending afterwards.
 bool EvaluatorPumpPoint();
+
+}  // namespace kestrando

@@ -8,6 +8,8 @@
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/value_stack.h"
 
+namespace kestrando {
+
 // Where the run loop goes next.
 enum class TStep : uint8_t {
     Fetch,      // read the next token
@@ -96,3 +98,5 @@ TValue NearestProcedureFrame();
 // Leaves a tell level and erases the templates of a RunFrame.
 void LeaveTellLevelOf(TValue frame);
 void EraseFrameTemplates(TValue frame);
+
+}  // namespace kestrando

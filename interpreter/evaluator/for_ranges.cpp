@@ -9,6 +9,8 @@
 #include "interpreter/values/value_predicates.h"
 #include "interpreter/workspace/workspace.h"
 
+namespace kestrando {
+
 namespace {
 
 constexpr uint16_t WrongListForm = 3074;
@@ -150,3 +152,5 @@ bool ForAdvance(TValue symbol, TValue range)
     SetSymbolValue(symbol, MakePair(x, y));
     return true;
 }
+
+}  // namespace kestrando

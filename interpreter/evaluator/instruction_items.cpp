@@ -8,6 +8,8 @@
 #include "interpreter/vocabulary/action_tables.h"
 #include "interpreter/workspace/workspace.h"
 
+namespace kestrando {
+
 namespace {
 
 constexpr uint16_t VariableWithoutValue = 3;
@@ -151,3 +153,5 @@ bool TEvaluator::NextInstructionItem()
     PrevClass = Class;
     return result;
 }
+
+}  // namespace kestrando

@@ -3,6 +3,8 @@
 #include "interpreter/base/fatal_errors.h"
 #include "interpreter/heap/roots.h"
 
+namespace kestrando {
+
 namespace {
 
 bool Armed = false;
@@ -33,3 +35,5 @@ void JumpToCatchFrame(uint16_t codeWhenUnarmed)
         InternalError(codeWhenUnarmed);
     throw CatchFrame{};
 }
+
+}  // namespace kestrando

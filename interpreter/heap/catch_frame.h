@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace kestrando {
+
 // The recovery point. Code that cannot go on sets ErrorCode and throws
 // CatchFrame; the innermost armed place catches it.
 struct CatchFrame { };
@@ -34,3 +36,5 @@ bool CatchFrameArmed();
 // Throws CatchFrame (ErrorCode already set); with nothing armed it is
 // InternalError(codeWhenUnarmed).
 [[noreturn]] void JumpToCatchFrame(uint16_t codeWhenUnarmed);
+
+}  // namespace kestrando

@@ -10,6 +10,8 @@
 #include "interpreter/heap/sizes.h"
 #include "interpreter/heap/value_stack.h"
 
+namespace kestrando {
+
 namespace {
 
 uint16_t FromHandle = 0;
@@ -270,3 +272,5 @@ TCollectResult Collect(TValue& region, bool older, uint16_t limit)
         VerifyAfterCollection(older);
     return result;
 }
+
+}  // namespace kestrando

@@ -4,6 +4,8 @@
 
 #include "interpreter/base/heap_value.h"
 
+namespace kestrando {
+
 enum class TCollectResult {
     Copied,   // the survivors went to a fresh region in the old one's place
     Merged,   // they went into the older neighbour
@@ -22,3 +24,5 @@ bool HeapVerifyOn();
 // The check after a collection: in full after an older one; after a young
 // one the new head, the symbols and the roots, and everything now and then.
 void VerifyAfterCollection(bool older);
+
+}  // namespace kestrando

@@ -6,6 +6,8 @@
 #include "interpreter/heap/roots.h"
 #include "interpreter/heap/value_stack.h"
 
+namespace kestrando {
+
 namespace {
 
 unsigned ChainLength(TValue top, TValue (*next)(TValue))
@@ -57,3 +59,5 @@ void WriteMemoryStatistics(const std::function<void(std::string_view line)>& wri
     WriteRegionLines(ObjectRegions, writeLine);
     WriteRegionLines(SymbolRegions, writeLine);
 }
+
+}  // namespace kestrando

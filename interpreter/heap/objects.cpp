@@ -5,6 +5,8 @@
 #include "interpreter/heap/regions.h"
 #include "interpreter/heap/roots.h"
 
+namespace kestrando {
+
 TValue Cons(uint8_t blanks, TValue first, TValue rest)
 {
     ProtectGuard guard(first, rest);
@@ -86,3 +88,5 @@ TValue MakeImageHolder(uint16_t colourBitmap, uint16_t maskBitmap)
     ++CreatedImages;
     return phase;
 }
+
+}  // namespace kestrando

@@ -8,6 +8,8 @@
 #include "interpreter/heap/region_summaries.h"
 #include "interpreter/heap/turtle_record.h"
 
+namespace kestrando {
+
 // Object tags: the first byte of every heap object.
 enum class TTag : uint8_t {
     ListCell = 0,
@@ -196,3 +198,5 @@ TValue MakeSavedBinding(uint8_t savedBits, TValue symbol, TValue savedValue, TVa
 TValue MakeTurtle();
 // Linked into the phase chain of its region; counts in CreatedImages.
 TValue MakeImageHolder(uint16_t colourBitmap, uint16_t maskBitmap);
+
+}  // namespace kestrando

@@ -9,6 +9,8 @@
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/regions.h"
 
+namespace kestrando {
+
 uint8_t* RegionBlocks[0x10000];
 
 namespace {
@@ -226,3 +228,5 @@ bool AddressInHeap(const void* p)
     }
     return SpareBlock != 0 && inBlock(SpareBlock);
 }
+
+}  // namespace kestrando

@@ -9,6 +9,8 @@
 // lazily), so a resize never moves it. The budget counts the blocks'
 // capacities plus headers, the reserve block included.
 
+namespace kestrando {
+
 void ResetRegionBlocks(size_t budget);
 size_t BudgetInUse();
 
@@ -36,3 +38,5 @@ void AgeRemove(TValue region);
 
 // True when p lies inside a region block or the reserve block.
 bool AddressInHeap(const void* p);
+
+}  // namespace kestrando

@@ -5,6 +5,8 @@
 
 #include "interpreter/base/heap_value.h"
 
+namespace kestrando {
+
 // What an older collection needs of each younger region: the regions its objects refer to.
 // Objects are not changed after they are made, so a region that takes no new objects keeps its
 // summary; a region is scanned in full when its summary is not valid (it took new objects or an
@@ -24,3 +26,5 @@ inline bool SummaryRefersTo(uint16_t region, uint16_t target)
             return true;
     return false;
 }
+
+}  // namespace kestrando

@@ -12,6 +12,8 @@
 #include "interpreter/heap/roots.h"
 #include "interpreter/heap/value_stack.h"
 
+namespace kestrando {
+
 TValue ObjectRegions = Nil;
 TValue SymbolRegions = Nil;
 TValue AgeList = Nil;
@@ -249,3 +251,5 @@ void DeleteAllImageHandles()
         }
     }
 }
+
+}  // namespace kestrando

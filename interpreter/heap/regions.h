@@ -7,6 +7,8 @@
 
 #include "interpreter/base/heap_value.h"
 
+namespace kestrando {
+
 struct TImagePhase;
 
 #pragma pack(push, 1)
@@ -88,3 +90,5 @@ void VerifyHeap();
 
 // Bytes the regions and the reserve block may hold together.
 size_t HeapBudget();
+
+}  // namespace kestrando

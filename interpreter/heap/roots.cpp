@@ -5,6 +5,8 @@
 #include "interpreter/heap/catch_frame.h"
 #include "interpreter/heap/region_blocks.h"
 
+namespace kestrando {
+
 TValue* ProtectStack[ProtectStackSize];
 uint16_t ProtectCount = 0;
 
@@ -52,3 +54,5 @@ void RegisterValueStackRoot(TValue& v) { Register(ValueStackRoots, ValueStackRoo
 void DropValueStackRoots(unsigned n) { Drop(ValueStackRootCount, n); }
 void RegisterFrameStackRoot(TValue& v) { Register(OpStackRoots, OpStackRootCount, v); }
 void DropFrameStackRoots(unsigned n) { Drop(OpStackRootCount, n); }
+
+}  // namespace kestrando

@@ -5,6 +5,8 @@
 
 #include "interpreter/base/heap_value.h"
 
+namespace kestrando {
+
 // Single-variable roots: the collector forwards the value held in each
 // registered variable. Entries are used strictly last in, first out.
 constexpr size_t ProtectStackSize = 4096;
@@ -90,3 +92,5 @@ public:
 extern TValue TurtleList;      // the turtles in drawing order
 extern TValue TurtleTemplate;  // the record MakeTurtle copies
 extern TValue McINotifyList;   // protected for good by InitHeap
+
+}  // namespace kestrando

@@ -6,6 +6,8 @@
 #include "interpreter/base/fatal_errors.h"
 #include "interpreter/heap/objects.h"
 
+namespace kestrando {
+
 namespace {
 
 // Fixed sizes by tag; 0 where the size is in the object.
@@ -40,3 +42,5 @@ size_t ObjectSize(const uint8_t* object)
         return FixedSizes[tag];
     }
 }
+
+}  // namespace kestrando

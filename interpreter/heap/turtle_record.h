@@ -7,6 +7,8 @@
 
 #pragma pack(push, 1)
 
+namespace kestrando {
+
 // The 6-byte real of turtle records and project files: byte 0 the exponent
 // biased by 129 (0 means 0), bytes 1-5 the fraction with an implied leading 1,
 // the sign in the top bit of byte 5.
@@ -81,3 +83,5 @@ static_assert(offsetof(TTurtle, LabelFace) == 89);
 static_assert(offsetof(TTurtle, WindowRect) == 140);
 static_assert(offsetof(TTurtle, BoxKind) == 156);
 static_assert(sizeof(TTurtle) == 176);
+
+}  // namespace kestrando

@@ -5,6 +5,8 @@
 #include "interpreter/heap/regions.h"
 #include "interpreter/heap/roots.h"
 
+namespace kestrando {
+
 TValue ValueStack = Nil;
 TValue OpStack = Nil;
 TValue FreeStackElements = Nil;
@@ -156,3 +158,5 @@ void PopFrameValue(TValue& v)
     v = Frame(OpStack).SavedItem;
     PopFrame();
 }
+
+}  // namespace kestrando

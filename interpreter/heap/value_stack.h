@@ -4,6 +4,8 @@
 
 #include "interpreter/base/heap_value.h"
 
+namespace kestrando {
+
 // The evaluator's stacks on the heap, recycled through free lists that every
 // collection empties.
 extern TValue ValueStack;
@@ -32,3 +34,5 @@ void PushFullFrame(uint16_t code, uint8_t state, uint8_t wanted, uint8_t taken, 
 // An empty frame stack is fatal internal error 6.
 void PopFrame();
 void PopFrameValue(TValue& v);
+
+}  // namespace kestrando

@@ -9,6 +9,8 @@
 #include "interpreter/heap/roots.h"
 #include "interpreter/heap/sizes.h"
 
+namespace kestrando {
+
 namespace {
 
 using TStartMap = std::array<uint64_t, 0x10000 / 64>;
@@ -253,3 +255,5 @@ void CheckHeap(bool full)
 void VerifyHeap() { CheckHeap(true); }
 
 void VerifyAfterCollection(bool older) { CheckHeap(older || ++YoungChecks % FullCheckInterval == 0); }
+
+}  // namespace kestrando

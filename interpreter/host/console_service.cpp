@@ -1,5 +1,7 @@
 #include "interpreter/host/console_service.h"
 
+namespace kestrando {
+
 namespace {
 
 TConsoleService* Service = nullptr;
@@ -90,3 +92,5 @@ void ConsoleWaitForMessages()
     if (Service)
         Service->WaitForMessages();
 }
+
+}  // namespace kestrando

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace kestrando {
+
 struct TConsoleService {
     virtual ~TConsoleService() = default;
 
@@ -86,3 +88,5 @@ bool PutClipboardText(std::string_view text);
 // The pump and the wait that the console offers to long operations.
 void ConsolePumpMessages();
 void ConsoleWaitForMessages();
+
+}  // namespace kestrando

@@ -10,6 +10,8 @@
 // are then unassigned (fatal internal error 25), like any primitive whose
 // dispatcher is not installed.
 
+namespace kestrando {
+
 // Turtle tell levels for ask and each.
 struct TTellLevelHooks {
     // Opens a new tell level and tells the named turtles; false with ErrorCode set
@@ -59,3 +61,5 @@ extern std::optional<uint16_t> (*ExtensionsFindLine)(const TErrorLineQuery& quer
 
 // A box turtle showing the variable of the symbol redraws it.
 extern void (*UpdateVariableBox)(TValue symbol);
+
+}  // namespace kestrando

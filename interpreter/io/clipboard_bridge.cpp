@@ -9,6 +9,8 @@
 #include "texts/clipboard_name.h"
 #include "texts/ui_strings.h"
 
+namespace kestrando {
+
 uint16_t ProjectClipboardFormat = 0;
 uint16_t LgwClipboardFormat = 0;
 
@@ -84,3 +86,5 @@ bool ResolveFileName(std::string& name, std::string_view folder, std::string_vie
     }
     return true;
 }
+
+}  // namespace kestrando

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace kestrando {
+
 // The clipboard's text format.
 constexpr uint16_t TextClipboardFormat = 1;
 
@@ -57,3 +59,5 @@ bool ResolveFileName(std::string& name, std::string_view folder, std::string_vie
 
 // The clipboard pseudo name as the messages write it (message text 130).
 std::string ClipboardPseudoName();
+
+}  // namespace kestrando

@@ -10,6 +10,8 @@
 #include "interpreter/values/words.h"
 #include "interpreter/vocabulary/file_dispatch.h"
 
+namespace kestrando {
+
 namespace {
 
 constexpr uint16_t SetPathCode = 39;
@@ -113,3 +115,5 @@ void InstallFolderPrimitives()
     for (uint16_t code : {47, 48, 49, 50, int(ScreenFolderCode)})
         SetFileHandler(code, SetKindFolder);
 }
+
+}  // namespace kestrando

@@ -11,6 +11,8 @@
 #include "native/file_names.h"
 #include "texts/ui_strings.h"
 
+namespace kestrando {
+
 std::string DemoFolder;
 std::string ImageFolder;
 std::string ProblemFolder;
@@ -84,3 +86,5 @@ std::string* FolderOfKind(TValue kind)
     ErrorDatum = kind;
     return nullptr;
 }
+
+}  // namespace kestrando

@@ -7,6 +7,8 @@
 
 #include "interpreter/base/heap_value.h"
 
+namespace kestrando {
+
 extern std::string DemoFolder;
 extern std::string ImageFolder;
 extern std::string ProblemFolder;
@@ -36,3 +38,5 @@ void ExpandProjectFileName(std::string& name, std::string_view extension);
 // The folder of a kind word (demo, image, problem, project, wave, screen, or
 // their localized names, without case); nullptr after error 38.
 std::string* FolderOfKind(TValue kind);
+
+}  // namespace kestrando

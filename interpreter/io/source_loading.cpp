@@ -27,6 +27,8 @@
 #include "interpreter/workspace/workspace.h"
 #include "native/file_access.h"
 
+namespace kestrando {
+
 std::string LoadFileName;
 std::string ImageFileName;
 bool WorkspaceModified = false;
@@ -322,3 +324,5 @@ void InstallSourceFilePrimitives()
     SetFileHandler(SaveCode, SaveOrAppend);
     SetFileHandler(AppendCode, SaveOrAppend);
 }
+
+}  // namespace kestrando

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace kestrando {
+
 // The expanded name of the file being loaded or loaded last.
 extern std::string LoadFileName;
 // The companion image file of the source: its name with the last character
@@ -33,3 +35,5 @@ bool SaveSourceFile(std::string_view name, bool append);
 
 // load (34), save (32) and append (43) for the file dispatcher.
 void InstallSourceFilePrimitives();
+
+}  // namespace kestrando

@@ -4,6 +4,8 @@
 #include "native/file_access.h"
 #include "native/os_paths.h"
 
+namespace kestrando {
+
 namespace {
 
 constexpr char EndOfFileMark = 26;
@@ -148,3 +150,5 @@ bool TTextFileSink::Close()
     }
     return FileToClipboard(name_, TextClipboardFormat, true);
 }
+
+}  // namespace kestrando

@@ -12,6 +12,8 @@
 #include "interpreter/output/output_channels.h"
 #include "interpreter/reader/reader_input.h"
 
+namespace kestrando {
+
 // A text file read whole when it is opened.
 class TTextFileSource final : public TTextSource {
 public:
@@ -80,3 +82,5 @@ private:
     bool written_ = false;
     bool failed_ = false;
 };
+
+}  // namespace kestrando

@@ -9,6 +9,8 @@
 
 #include "interpreter/base/heap_value.h"
 
+namespace kestrando {
+
 class TTextFileSource;
 class TTextFileSink;
 
@@ -66,3 +68,5 @@ void InstallTextIOPrimitives();
 // The files of the redirections while they are open (nullptr otherwise).
 TTextFileSource* ReadFromSourceFile();
 TTextFileSink* PrintToSinkFile();
+
+}  // namespace kestrando

@@ -5,6 +5,8 @@
 
 #include "interpreter/base/heap_value.h"
 
+namespace kestrando {
+
 void readfrom(TValue input);
 void printto(TValue input);
 // After a print primitive: a failed write into the printto file ends the
@@ -20,3 +22,5 @@ TValue readchar();
 bool AtEndOfInput();
 TValue readkey(uint8_t count);
 bool MouseEventWaiting();
+
+}  // namespace kestrando

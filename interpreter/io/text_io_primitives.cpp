@@ -23,6 +23,8 @@
 #include "interpreter/vocabulary/truth_words.h"
 #include "interpreter/workspace/code_areas.h"
 
+namespace kestrando {
+
 std::string VersionText;
 TValue (*TextDialogPrimitives)(uint16_t code, uint8_t count) = nullptr;
 
@@ -237,3 +239,5 @@ void PrintBanner()
 }
 
 const char* GetVersionText() { return VersionText.c_str(); }
+
+}  // namespace kestrando

@@ -6,6 +6,8 @@
 #include "interpreter/values/typed_inputs.h"
 #include "interpreter/workspace/code_areas.h"
 
+namespace kestrando {
+
 namespace {
 
 constexpr uint8_t PressEvent = 0;
@@ -105,3 +107,5 @@ TValue readkey(uint8_t count)
         return LongintToAtom(c);
     }
 }
+
+}  // namespace kestrando

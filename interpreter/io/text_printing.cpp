@@ -10,6 +10,8 @@
 #include "interpreter/values/value_predicates.h"
 #include "interpreter/workspace/workspace.h"
 
+namespace kestrando {
+
 namespace {
 
 constexpr uint32_t BoxLineLimit = 25;
@@ -31,7 +33,7 @@ TValue SentenceOf(const LocalRoot& a, const LocalRoot& b)
 {
     PushValue(a);
     PushValue(b);
-    return sentence(2);
+    return SentencePrimitive(2);
 }
 
 TValue LastItem(TValue list)
@@ -60,9 +62,9 @@ void PrintIntoBox(uint8_t count, bool showForm, bool newLine)
     LocalRoot added;
     bool hasNew = true;
     if (showForm)
-        added = list(count);
+        added = ListPrimitive(count);
     else if (newLine || count > 0)
-        added = sentence(count);
+        added = SentencePrimitive(count);
     else
         hasNew = false;
 
@@ -100,3 +102,5 @@ void PrintInputs(uint8_t count, bool showForm, bool newLine)
     }
     PrintIntoText(count, showForm, newLine);
 }
+
+}  // namespace kestrando

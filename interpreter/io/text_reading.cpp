@@ -12,6 +12,8 @@
 #include "interpreter/values/words.h"
 #include "interpreter/workspace/workspace.h"
 
+namespace kestrando {
+
 namespace {
 
 constexpr char EndOfFileChar = 26;
@@ -166,3 +168,5 @@ bool AtEndOfInput()
     }
     return ReadFromMode == 2 && ReadLineIndex == AllRead;
 }
+
+}  // namespace kestrando

@@ -13,6 +13,8 @@
 #include "interpreter/values/words.h"
 #include "texts/clipboard_name.h"
 
+namespace kestrando {
+
 uint8_t PrintToMode = 0;
 std::string PrintToName;
 std::string ReadFromName;
@@ -156,3 +158,5 @@ void EndRedirection()
     printto(Nil);
     readfrom(Nil);
 }
+
+}  // namespace kestrando

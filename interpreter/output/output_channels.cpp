@@ -2,6 +2,8 @@
 
 #include "interpreter/host/console_service.h"
 
+namespace kestrando {
+
 namespace {
 
 struct TConsoleSink final : TTextSink {
@@ -102,3 +104,5 @@ std::string EndPrintCapture()
     OutputChannel = DestinationText;
     return PrintBuffer;
 }
+
+}  // namespace kestrando

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace kestrando {
+
 // Receives Windows-1252 text for a destination outside the interpreter. A
 // sink never touches the Logo heap; one that cannot write ends the program
 // itself.
@@ -72,3 +74,5 @@ void BeginPrintCapture();
 // The captured text (a full buffer shortened to 254 characters); selects
 // destination 0 again.
 std::string EndPrintCapture();
+
+}  // namespace kestrando

@@ -11,6 +11,8 @@
 #include "interpreter/values/number_format.h"
 #include "texts/ui_strings.h"
 
+namespace kestrando {
+
 uint8_t SeparatorState = 0;
 uint8_t FormatOption = 0;
 
@@ -397,3 +399,5 @@ void PrintPropertyPairs(TValue list)
         PrintItem(value);
     }
 }
+
+}  // namespace kestrando

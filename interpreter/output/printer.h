@@ -7,6 +7,8 @@
 
 #include "interpreter/base/heap_value.h"
 
+namespace kestrando {
+
 // 0 nothing written at this level yet, 1 a list was just written, 2 a word.
 extern uint8_t SeparatorState;
 // The option "format": numbers keep RealDecimals decimals in readable text too.
@@ -28,3 +30,5 @@ void PrintValue(TValue v, bool showForm);
 void PrintQuotedItem(TValue v);
 // A property list: key and value per line, no new line after the last.
 void PrintPropertyPairs(TValue list);
+
+}  // namespace kestrando

@@ -20,6 +20,8 @@
 #include <limits>
 #include <vector>
 
+namespace kestrando {
+
 namespace {
 
 constexpr long double DegreeFactor = 0.01745329252L;
@@ -530,3 +532,5 @@ void InstallArithmeticPrimitives()
     for (uint16_t code : {113, 114, 282, 283})
         SetCoreHandler(code, Compare);
 }
+
+}  // namespace kestrando

@@ -14,6 +14,8 @@
 #include "interpreter/vocabulary/core_dispatch.h"
 #include "interpreter/vocabulary/truth_words.h"
 
+namespace kestrando {
+
 namespace {
 
 constexpr uint16_t MemberTestCode = 108;
@@ -188,3 +190,5 @@ void InstallMembershipPrimitives()
     SetCoreHandler(115, Equality);
     SetCoreHandler(284, Equality);
 }
+
+}  // namespace kestrando

@@ -10,6 +10,8 @@
 #include "interpreter/values/value_predicates.h"
 #include "interpreter/vocabulary/core_dispatch.h"
 
+namespace kestrando {
+
 namespace {
 
 // The last input decides between numbers and points.
@@ -75,3 +77,5 @@ void InstallSumPrimitives()
     SetCoreHandler(136, Sum);
     SetCoreHandler(125, Difference);
 }
+
+}  // namespace kestrando

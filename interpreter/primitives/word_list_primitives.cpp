@@ -18,6 +18,8 @@
 #include "interpreter/values/words.h"
 #include "interpreter/vocabulary/core_dispatch.h"
 
+namespace kestrando {
+
 namespace {
 
 constexpr uint16_t WordsAndArraysMixed = 36;
@@ -386,7 +388,7 @@ TValue Ascii(uint16_t, uint8_t)
 }
 
 TValue Sentence(uint16_t, uint8_t count) { return SentenceOfStacked(count); }
-TValue List(uint16_t, uint8_t count) { return list(count); }
+TValue List(uint16_t, uint8_t count) { return ListPrimitive(count); }
 
 }  // namespace
 
@@ -467,3 +469,5 @@ void InstallWordListPrimitives()
     SetCoreHandler(308, Reorder);
     SetCoreHandler(318, Reorder);
 }
+
+}  // namespace kestrando

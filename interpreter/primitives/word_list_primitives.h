@@ -6,6 +6,8 @@
 
 #include "interpreter/base/heap_value.h"
 
+namespace kestrando {
+
 // word over count values read through input (0 = the first input). The
 // values must stay reachable from roots; input is read again after each
 // allocation.
@@ -17,3 +19,5 @@ void InstallWordListPrimitives();
 // Registers the membership family, the type tests, not, and, or, equal?
 // and <>.
 void InstallMembershipPrimitives();
+
+}  // namespace kestrando

@@ -12,6 +12,8 @@
 #include "interpreter/values/list_building.h"
 #include "interpreter/values/words.h"
 
+namespace kestrando {
+
 TValue PendingReadWords = Nil;
 
 namespace {
@@ -188,3 +190,5 @@ TValue ParseString(std::string_view text)
     const TValue list = ParseBuffer(text);
     return ErrorCode != 0 ? EmptyList : list;
 }
+
+}  // namespace kestrando

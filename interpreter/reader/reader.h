@@ -6,6 +6,8 @@
 
 #include "interpreter/base/heap_value.h"
 
+namespace kestrando {
+
 // The items of the last keyboard or file line that readword has not
 // delivered yet; nil when none. A collector root (InitReader).
 extern TValue PendingReadWords;
@@ -28,3 +30,5 @@ TValue ParseBuffer(std::string_view text);
 // Clears any pending error; EmptyList for an empty text or when the text
 // does not read without an error.
 TValue ParseString(std::string_view text);
+
+}  // namespace kestrando

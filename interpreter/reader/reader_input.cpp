@@ -7,6 +7,8 @@
 #include "interpreter/reader/tokenizer.h"
 #include "interpreter/vocabulary/primitive_names.h"
 
+namespace kestrando {
+
 char LineBuffer[LineBufferSize];
 char LineBackupBuffer[LineBufferSize];
 
@@ -255,3 +257,5 @@ void ReadContinuationLine()
     }
     BlankCount = static_cast<uint8_t>(std::min(blanks + 1, 255u));
 }
+
+}  // namespace kestrando

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace kestrando {
+
 // A text file read line by line. Before the first line it stands at the end
 // of an empty line, so the first NextLine moves to line 1.
 struct TTextSource {
@@ -104,3 +106,5 @@ void StartStringSource(bool continuation);
 void ReadContinuationLine();
 // Puts text into LineBuffer (at most LineLimit characters), zero-terminated.
 void SetLineBuffer(std::string_view text);
+
+}  // namespace kestrando

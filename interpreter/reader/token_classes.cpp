@@ -1,5 +1,7 @@
 #include "interpreter/reader/token_classes.h"
 
+namespace kestrando {
+
 namespace {
 
 struct CodeRange {
@@ -28,3 +30,5 @@ constexpr std::array<uint8_t, 329> BuildClassTable()
 }  // namespace
 
 const std::array<uint8_t, 329> TokenClassTable = BuildClassTable();
+
+}  // namespace kestrando

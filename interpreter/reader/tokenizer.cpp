@@ -5,6 +5,8 @@
 #include "interpreter/reader/reader_input.h"
 #include "interpreter/values/number_format.h"
 
+namespace kestrando {
+
 uint8_t TokenizerMode = LogoTokens;
 uint8_t TokenKind = EndToken;
 char TokenBuffer[TokenLimit];
@@ -273,3 +275,5 @@ void NextToken()
         break;
     }
 }
+
+}  // namespace kestrando

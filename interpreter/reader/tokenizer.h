@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace kestrando {
+
 enum : uint8_t {
     LogoTokens = 0,
     PlainWordsTokens = 1,       // words and brackets, blanks skipped
@@ -35,3 +37,5 @@ inline std::string_view TokenText() { return std::string_view(TokenBuffer, Token
 
 // Reads the next token.
 void NextToken();
+
+}  // namespace kestrando

@@ -22,6 +22,8 @@
 #include "interpreter/workspace/property_lists.h"
 #include "interpreter/workspace/templates.h"
 
+namespace kestrando {
+
 void StartInterpreter()
 {
     InstallInternalErrorText();
@@ -51,3 +53,5 @@ void StartInterpreter()
     InstallTemplates();
     InstallCorePrimitives();
 }
+
+}  // namespace kestrando

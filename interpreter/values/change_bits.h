@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace kestrando {
+
 // Change bits of a symbol, read by the memory window's refresh.
 constexpr uint16_t ValueChanged = 0x01;
 constexpr uint16_t ProcedureChanged = 0x02;
@@ -17,3 +19,5 @@ constexpr uint16_t PropertiesHandled = 0x400;
 extern uint8_t WorkspaceChanged;      // some symbol has change bits to report
 extern uint8_t WorkspaceChangedMore;  // the visibility of buried names changed
 extern uint8_t ShowBuried;            // 1: buried names are listed like the others
+
+}  // namespace kestrando

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace kestrando {
+
 namespace {
 
 constexpr uint32_t kLimbBase = 1000000000;  // nine decimal digits per limb
@@ -120,3 +122,5 @@ void RoundDecimalDigits(DecimalDigits& d, int keep)
     }
     TrimTrailingZeros(d.Digits);
 }
+
+}  // namespace kestrando

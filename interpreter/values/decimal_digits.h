@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace kestrando {
+
 struct DecimalDigits {
     // The magnitude is 0.Digits x 10^Point; Digits has no leading or trailing
     // zeros and is empty for zero.
@@ -16,3 +18,5 @@ DecimalDigits ExactDecimalDigits(long double x);
 // Rounds half up so that at most keep digits remain (keep <= 0 keeps none
 // and may carry into a new leading digit).
 void RoundDecimalDigits(DecimalDigits& d, int keep);
+
+}  // namespace kestrando

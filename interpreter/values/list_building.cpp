@@ -10,6 +10,8 @@
 #include "interpreter/values/value_predicates.h"
 #include "interpreter/values/words.h"
 
+namespace kestrando {
+
 TValue EmptyList = Nil;
 
 namespace {
@@ -142,7 +144,7 @@ bool EqualValues(TValue a, TValue b)
     return true;
 }
 
-TValue sentence(uint8_t count)
+TValue SentencePrimitive(uint8_t count)
 {
     LocalRoot result;
     LocalRoot item;
@@ -160,7 +162,7 @@ TValue sentence(uint8_t count)
     return NilToEmptyList(result);
 }
 
-TValue list(uint8_t count)
+TValue ListPrimitive(uint8_t count)
 {
     LocalRoot result;
     for (unsigned n = 0; n < count; ++n) {
@@ -170,9 +172,11 @@ TValue list(uint8_t count)
     return NilToEmptyList(result);
 }
 
-TValue ignore(uint8_t count)
+TValue IgnorePrimitive(uint8_t count)
 {
     for (unsigned n = 0; n < count; ++n)
         PopValue();
     return Nil;
 }
+
+}  // namespace kestrando

@@ -7,6 +7,8 @@
 #include "interpreter/base/heap_value.h"
 #include "interpreter/values/number_buffer.h"
 
+namespace kestrando {
+
 // The shared empty list: a cell with nil first and rest.
 extern TValue EmptyList;
 
@@ -41,6 +43,8 @@ bool EqualWords(TValue a, TValue b);
 bool EqualValues(TValue a, TValue b);
 
 // Primitives over the popped inputs.
-TValue sentence(uint8_t count);
-TValue list(uint8_t count);
-TValue ignore(uint8_t count);
+TValue SentencePrimitive(uint8_t count);
+TValue ListPrimitive(uint8_t count);
+TValue IgnorePrimitive(uint8_t count);
+
+}  // namespace kestrando

@@ -5,6 +5,8 @@
 #include "interpreter/base/error_state.h"
 #include "interpreter/values/real_arithmetic.h"
 
+namespace kestrando {
+
 namespace {
 
 constexpr long double kLongintMin = std::numeric_limits<int32_t>::min();
@@ -67,3 +69,5 @@ bool NumberGreater(const TNumberBuffer& a, const TNumberBuffer& b)
         return a.Integer() > b.Integer();
     return a.AsReal() > b.AsReal();
 }
+
+}  // namespace kestrando

@@ -6,6 +6,8 @@
 
 #include "interpreter/values/number_buffer.h"
 
+namespace kestrando {
+
 constexpr uint16_t IntegerRangeError = 27;
 
 // a := a + b, a := a - b.
@@ -21,3 +23,5 @@ int32_t NumberToLongint(const TNumberBuffer& n);
 int NumberSign(const TNumberBuffer& n);
 // a > b: integers as signed 32-bit values, anything else as reals.
 bool NumberGreater(const TNumberBuffer& a, const TNumberBuffer& b);
+
+}  // namespace kestrando

@@ -8,6 +8,8 @@
 #include "interpreter/values/number_parse.h"
 #include "interpreter/values/words.h"
 
+namespace kestrando {
+
 namespace {
 
 constexpr uint16_t kIsNumberBadTag = 104;
@@ -74,3 +76,5 @@ bool IsNumber(TValue value)
         InternalError(kIsNumberBadTag);
     }
 }
+
+}  // namespace kestrando

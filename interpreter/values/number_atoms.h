@@ -7,6 +7,8 @@
 #include "interpreter/base/heap_value.h"
 #include "interpreter/values/number_buffer.h"
 
+namespace kestrando {
+
 // The kind and value of an atom of kind 1 to 4.
 TNumberBuffer AtomToNumber(TValue atom);
 // A new number atom: kind 1 with 4 data bytes, otherwise 10.
@@ -19,3 +21,5 @@ std::string FormatNumber(TValue atom, bool fixed);
 bool WordToNumber(TValue value, TNumberBuffer& number);
 // A number atom of kind 1 or 2, or a word with the syntax of typed numbers.
 bool IsNumber(TValue value);
+
+}  // namespace kestrando

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace kestrando {
+
 static_assert(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384, "reals must be the 80-bit extended format");
 
 enum : uint8_t {
@@ -61,3 +63,5 @@ inline TNumberBuffer RealNumber(long double x)
     b.SetReal(x);
     return b;
 }
+
+}  // namespace kestrando

@@ -5,6 +5,8 @@
 
 #include "interpreter/values/decimal_digits.h"
 
+namespace kestrando {
+
 char DecimalSeparator = '.';
 uint8_t RealDecimals = 2;
 
@@ -99,3 +101,5 @@ std::string FormatNumber(const TNumberBuffer& number, bool fixed)
         s = "0";
     return s;
 }
+
+}  // namespace kestrando

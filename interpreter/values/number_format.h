@@ -6,6 +6,8 @@
 
 #include "interpreter/values/number_buffer.h"
 
+namespace kestrando {
+
 // The decimal separator the user reads and writes (the period is accepted
 // in input whatever it is).
 extern char DecimalSeparator;
@@ -20,3 +22,5 @@ std::string FormatNumber(const TNumberBuffer& number, bool fixed);
 // x in fixed notation with a period and exactly decimals decimals, at most
 // 18 significant digits rounded half up, zeros beyond them.
 std::string FormatFixed(long double x, int decimals);
+
+}  // namespace kestrando

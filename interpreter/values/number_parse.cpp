@@ -5,6 +5,8 @@
 
 #include "interpreter/values/number_format.h"
 
+namespace kestrando {
+
 namespace {
 
 constexpr int kMaxExponent = 4998;
@@ -175,3 +177,5 @@ bool TextToNumber(std::string_view text, TNumberBuffer& number)
     number.SetReal(x);
     return true;
 }
+
+}  // namespace kestrando

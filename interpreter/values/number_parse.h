@@ -7,6 +7,8 @@
 
 #include "interpreter/values/number_buffer.h"
 
+namespace kestrando {
+
 // The syntax of typed numbers: [sign] digits [point digits] [exponent], or
 // point digits [exponent]; the point is a period or DecimalSeparator.
 bool IsNumberText(std::string_view text);
@@ -25,3 +27,5 @@ size_t ReadReal(std::string_view text, long double& x);
 // The arithmetic reading of a word's text: an integer, else a real with
 // the first DecimalSeparator taken as the period.
 bool TextToNumber(std::string_view text, TNumberBuffer& number);
+
+}  // namespace kestrando

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <ctime>
 
+namespace kestrando {
+
 namespace {
 
 uint32_t Seed = 0;
@@ -27,3 +29,5 @@ void Randomize()
     const uint32_t low = uint32_t(local.tm_hour) * 256 + uint32_t(local.tm_min);
     Seed = (high << 16) | low;
 }
+
+}  // namespace kestrando

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace kestrando {
+
 namespace {
 
 constexpr int ExponentBias = 129;
@@ -70,3 +72,5 @@ Real6 ClampToReal6(long double x)
         x = Real6Limit;
     return ToReal6(x);
 }
+
+}  // namespace kestrando

@@ -2,6 +2,8 @@
 
 #include "interpreter/heap/turtle_record.h"
 
+namespace kestrando {
+
 // Largest magnitude a Real6 holds, as the clamping of coordinates uses it.
 constexpr long double Real6Limit = 1.7e38L;
 
@@ -13,3 +15,5 @@ long double FromReal6(const Real6& r);
 long double RoundToReal6(long double x);
 // x clamped into -Real6Limit .. Real6Limit, stored as a Real6.
 Real6 ClampToReal6(long double x);
+
+}  // namespace kestrando

@@ -5,6 +5,8 @@
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/catch_frame.h"
 
+namespace kestrando {
+
 namespace {
 
 constexpr int kFaultFlags = FE_OVERFLOW | FE_UNDERFLOW | FE_INVALID | FE_DIVBYZERO;
@@ -43,3 +45,5 @@ long double RealDivide(long double a, long double b)
 {
     return CheckedReal([](long double x, long double y) { return x / y; }, a, b);
 }
+
+}  // namespace kestrando

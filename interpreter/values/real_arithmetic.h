@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace kestrando {
+
 constexpr uint16_t FloatFaultError = 28;
 
 // Clears the floating-point exception flags.
@@ -33,3 +35,5 @@ long double RealAdd(long double a, long double b);
 long double RealSubtract(long double a, long double b);
 long double RealMultiply(long double a, long double b);
 long double RealDivide(long double a, long double b);
+
+}  // namespace kestrando

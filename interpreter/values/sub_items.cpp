@@ -10,6 +10,8 @@
 #include "interpreter/values/value_predicates.h"
 #include "interpreter/values/words.h"
 
+namespace kestrando {
+
 namespace {
 
 constexpr uint16_t ListItemBeyondEnd = 3842;
@@ -45,7 +47,7 @@ std::string FullWordText(TValue word)
     std::string text;
     TCharCursor cursor(word);
     uint8_t c = 0;
-    while (getchar(cursor, c))
+    while (NextChar(cursor, c))
         text += static_cast<char>(c);
     return text;
 }
@@ -131,3 +133,5 @@ TValue ItemByIndex(TValue index, TValue thing)
         return EmptyOfKind(held);
     return SubItems(static_cast<uint16_t>(start), static_cast<uint16_t>(count), true, held);
 }
+
+}  // namespace kestrando

@@ -8,6 +8,8 @@
 
 #include "interpreter/base/heap_value.h"
 
+namespace kestrando {
+
 // Items start to start + count - 1 of a list, word or array. A list answers
 // the item itself unless asList; a word answers a word and an array an array
 // either way. A start beyond the end is error 3842 (list), 3330 (array) or
@@ -33,3 +35,5 @@ TValue MakeArrayAtom(unsigned n);
 TValue MakeWordKeepingPrefix(std::string_view chars);
 // Every character of a word (no cut at 255).
 std::string FullWordText(TValue word);
+
+}  // namespace kestrando

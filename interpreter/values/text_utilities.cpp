@@ -3,6 +3,8 @@
 #include "interpreter/values/number_format.h"
 #include "interpreter/values/number_parse.h"
 
+namespace kestrando {
+
 namespace {
 
 constexpr std::string_view kHexDigits = "0123456789ABCDEF";
@@ -74,3 +76,5 @@ std::string TrimBlanks(std::string_view t)
 std::string UpCaseText(std::string_view t) { return MapText(t, UpCaseChar); }
 
 std::string LowCaseText(std::string_view t) { return MapText(t, LowCaseChar); }
+
+}  // namespace kestrando

@@ -7,6 +7,8 @@
 
 #include "native/code_page_case.h"
 
+namespace kestrando {
+
 // Four upper-case hexadecimal digits, most significant first.
 std::string HexWord(uint16_t w);
 // Eight hexadecimal digits: the high word, then the low word.
@@ -28,3 +30,5 @@ std::string TrimBlanks(std::string_view t);
 
 std::string UpCaseText(std::string_view t);
 std::string LowCaseText(std::string_view t);
+
+}  // namespace kestrando

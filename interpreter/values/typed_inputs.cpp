@@ -13,6 +13,8 @@
 #include "interpreter/values/number_parse.h"
 #include "interpreter/values/words.h"
 
+namespace kestrando {
+
 namespace {
 
 constexpr uint16_t kSpecialAtomError = 2;
@@ -195,3 +197,5 @@ bool CheckProcedureName(std::string_view name)
                      std::any_of(name.begin(), name.end(), [](char c) { return static_cast<uint8_t>(c) <= 32; });
     return bad ? Fail(kBadProcedureName, MakeWord(name)) : false;
 }
+
+}  // namespace kestrando

@@ -10,6 +10,8 @@
 #include "interpreter/values/number_buffer.h"
 #include "interpreter/values/value_predicates.h"
 
+namespace kestrando {
+
 // True when v is a number; otherwise error 4098.
 bool ValueToNumber(TValue v, TNumberBuffer& number);
 bool PopNumber(TNumberBuffer& number);
@@ -43,3 +45,5 @@ TValueClass ClassifyNonEmpty(TValue v);  // as CheckNotEmpty
 // Only when no error is pending: an empty name, a number, a leading quote
 // or colon, or a character of code 32 or less is error 42.
 bool CheckProcedureName(std::string_view name);
+
+}  // namespace kestrando

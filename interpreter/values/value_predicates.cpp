@@ -9,6 +9,8 @@
 #include "interpreter/values/number_atoms.h"
 #include "interpreter/values/words.h"
 
+namespace kestrando {
+
 namespace {
 
 constexpr uint16_t kSpecialAtomError = 2;
@@ -191,3 +193,5 @@ uint32_t ItemCount(TValue v)
         return ListLength(v);
     return WordLength(v);
 }
+
+}  // namespace kestrando

@@ -6,6 +6,8 @@
 #include "interpreter/base/heap_value.h"
 #include "interpreter/values/number_buffer.h"
 
+namespace kestrando {
+
 // The classes of ValueClass.
 enum TValueClass : uint8_t {
     EmptyListClass = 0,
@@ -48,3 +50,5 @@ uint32_t ItemCount(TValue v);
 unsigned ArrayLength(TValue array);
 // The number of cells of a list (0 for the empty list).
 uint32_t ListLength(TValue list);
+
+}  // namespace kestrando

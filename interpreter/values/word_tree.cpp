@@ -8,6 +8,8 @@
 #include "interpreter/heap/roots.h"
 #include "interpreter/values/words.h"
 
+namespace kestrando {
+
 TValue WordTreeRoot = Nil;
 
 namespace {
@@ -167,3 +169,5 @@ bool WordTreeInsert(TValue& root, std::string_view name, TValue& symbol)
 void WordTreeWalk(TValue root, const std::function<void(TValue)>& visit) { Walk<true>(root, visit); }
 
 void WordTreeWalkBack(TValue root, const std::function<void(TValue)>& visit) { Walk<false>(root, visit); }
+
+}  // namespace kestrando

@@ -7,6 +7,8 @@
 
 #include "interpreter/base/heap_value.h"
 
+namespace kestrando {
+
 extern TValue WordTreeRoot;
 
 // Empties the tree and protects its root for good.
@@ -25,3 +27,5 @@ bool WordTreeInsert(TValue& root, std::string_view name, TValue& symbol);
 // Every node in ascending / descending order; visit must not insert.
 void WordTreeWalk(TValue root, const std::function<void(TValue symbol)>& visit);
 void WordTreeWalkBack(TValue root, const std::function<void(TValue symbol)>& visit);
+
+}  // namespace kestrando

@@ -12,6 +12,8 @@
 #include "interpreter/values/number_format.h"
 #include "native/code_page_case.h"
 
+namespace kestrando {
+
 uint8_t IgnoreCase = 1;
 TValue EmptyWord = Nil;
 
@@ -36,8 +38,8 @@ template <typename Fold> int CompareCursors(TCharCursor a, TCharCursor b, Fold f
     for (;;) {
         uint8_t ca = 0;
         uint8_t cb = 0;
-        const bool moreA = getchar(a, ca);
-        const bool moreB = getchar(b, cb);
+        const bool moreA = NextChar(a, ca);
+        const bool moreB = NextChar(b, cb);
         if (!moreA || !moreB)
             return moreA ? 1 : moreB ? -1 : 0;
         ca = fold(ca);
@@ -63,7 +65,7 @@ void InitWords()
 
 uint8_t FoldCase(uint8_t c) { return IgnoreCase == 1 ? UpCaseChar(c) : c; }
 
-bool getchar(TCharCursor& k, uint8_t& c)
+bool NextChar(TCharCursor& k, uint8_t& c)
 {
     c = 0;
     if (k.Object == Nil) {
@@ -111,7 +113,7 @@ bool getchar(TCharCursor& k, uint8_t& c)
             break;
         }
         default:
-            BadTag(k.Object, "getchar", kBadTagInText);
+            BadTag(k.Object, "NextChar", kBadTagInText);
         }
     }
     return false;
@@ -132,7 +134,7 @@ std::string getstring(TValue value)
     }
     TCharCursor cursor(value);
     uint8_t c = 0;
-    while (s.size() < kMaxStringLength && getchar(cursor, c))
+    while (s.size() < kMaxStringLength && NextChar(cursor, c))
         s += static_cast<char>(c);
     return s;
 }
@@ -146,7 +148,7 @@ uint8_t FirstChar(TValue value)
     }
     TCharCursor cursor(value);
     uint8_t c = 0;
-    return getchar(cursor, c) ? c : 0;
+    return NextChar(cursor, c) ? c : 0;
 }
 
 uint16_t WordLength(TValue value)
@@ -203,7 +205,7 @@ TValue SubWord(TValue word, uint16_t skip, uint16_t count, bool keepPrefix)
     TCharCursor cursor(word);
     uint8_t c = 0;
     for (unsigned i = 0; i <= skip; ++i)
-        getchar(cursor, c);
+        NextChar(cursor, c);
     uint8_t prefix = 0;
     uint16_t remaining = count;
     if (keepPrefix && IsPrefixCharacter(c)) {
@@ -218,7 +220,7 @@ TValue SubWord(TValue word, uint16_t skip, uint16_t count, bool keepPrefix)
         uint16_t filled = 0;
         if (prefix == 0)
             data[filled++] = c;
-        while (filled < remaining && getchar(cursor, c))
+        while (filled < remaining && NextChar(cursor, c))
             data[filled++] = c;
     }
     if (!keepPrefix)
@@ -241,10 +243,10 @@ uint16_t CopyWordChars(TValue word, uint16_t skip, std::span<char> destination)
     TCharCursor cursor(word);
     uint8_t c = 0;
     uint16_t skipped = 0;
-    while (skipped < skip && getchar(cursor, c))
+    while (skipped < skip && NextChar(cursor, c))
         ++skipped;
     size_t copied = 0;
-    while (copied < destination.size() && getchar(cursor, c))
+    while (copied < destination.size() && NextChar(cursor, c))
         destination[copied++] = static_cast<char>(c);
     return static_cast<uint16_t>(skipped + copied);
 }
@@ -282,3 +284,5 @@ int CompareBuffers(std::string_view a, std::string_view b)
 }
 
 int CompareStrings(std::string_view a, std::string_view b) { return CompareBuffers(AtMostString(a), AtMostString(b)); }
+
+}  // namespace kestrando

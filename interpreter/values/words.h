@@ -9,6 +9,8 @@
 
 #include "interpreter/base/heap_value.h"
 
+namespace kestrando {
+
 // The case rule: 1 folds case in every comparison but CompareWordsExact.
 extern uint8_t IgnoreCase;
 // The shared empty word: a prefixed word without prefix or inner word.
@@ -30,7 +32,7 @@ struct TCharCursor {
 };
 
 // The next character of the walk; false at the end.
-bool getchar(TCharCursor& cursor, uint8_t& c);
+bool NextChar(TCharCursor& cursor, uint8_t& c);
 
 // The text of a value, cut at 255 characters; empty for lists and arrays.
 std::string getstring(TValue value);
@@ -63,3 +65,5 @@ int CompareWordToString(TValue word, std::string_view s);
 int CompareBuffers(std::string_view a, std::string_view b);
 // Strings of at most 255 characters, folded.
 int CompareStrings(std::string_view a, std::string_view b);
+
+}  // namespace kestrando

@@ -1,5 +1,7 @@
 #include "interpreter/vocabulary/action_tables.h"
 
+namespace kestrando {
+
 // clang-format off
 const uint8_t ItemActionTable[16][16] = {
     /*  0 */ {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3},
@@ -39,3 +41,5 @@ const uint8_t FrameActionTable[16][16] = {
     /* 15 */ {3, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 0, 1, 0},
 };
 // clang-format on
+
+}  // namespace kestrando

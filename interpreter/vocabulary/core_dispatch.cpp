@@ -10,6 +10,8 @@
 #include "interpreter/output/output_channels.h"
 #include "interpreter/vocabulary/primitive_table.h"
 
+namespace kestrando {
+
 namespace {
 
 // Operators and the primitives that run them.
@@ -93,3 +95,5 @@ void InstallCorePrimitives()
     SetCoreHandler(CleanMemCode, CleanMem);
     SetDispatcher(TDispatcherName::Core, DispatchCorePrimitives);
 }
+
+}  // namespace kestrando

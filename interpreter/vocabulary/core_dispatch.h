@@ -7,6 +7,8 @@
 
 #include "interpreter/base/heap_value.h"
 
+namespace kestrando {
+
 // Pops the inputs of its primitive (the last on top) and answers its output
 // or nil. It is given the code and the input count, so one handler can serve
 // a primitive that takes any number of inputs and its operator.
@@ -25,3 +27,5 @@ TValue DispatchCorePrimitives(uint16_t code, uint8_t count);
 // Registers DispatchCorePrimitives in the dispatch table together with the
 // handlers of .mem, .cleanmem and the code 143, which does nothing.
 void InstallCorePrimitives();
+
+}  // namespace kestrando

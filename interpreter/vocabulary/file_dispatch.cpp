@@ -6,6 +6,8 @@
 #include "interpreter/errors/error_context.h"
 #include "interpreter/vocabulary/primitive_table.h"
 
+namespace kestrando {
+
 namespace {
 
 std::array<TFileHandler, PrimitiveTableSize> FileHandlers{};
@@ -30,3 +32,5 @@ TValue DispatchFilePrimitives(uint16_t code, uint8_t count)
 }
 
 void InstallFilePrimitives() { SetDispatcher(TDispatcherName::File, DispatchFilePrimitives); }
+
+}  // namespace kestrando

@@ -7,6 +7,8 @@
 
 #include "interpreter/base/heap_value.h"
 
+namespace kestrando {
+
 using TFileHandler = TValue (*)(uint16_t code, uint8_t count);
 
 // nullptr unassigns the code.
@@ -18,3 +20,5 @@ TValue DispatchFilePrimitives(uint16_t code, uint8_t count);
 
 // Registers DispatchFilePrimitives in the dispatch table.
 void InstallFilePrimitives();
+
+}  // namespace kestrando

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace kestrando {
+
 namespace {
 
 constexpr std::array<TCatalogueEntry, PrimitiveRecordCount> Rows{{
@@ -364,3 +366,5 @@ std::vector<std::string_view> CatalogueNames(const TCatalogueEntry& entry, uint8
     }
     return out;
 }
+
+}  // namespace kestrando

@@ -12,6 +12,9 @@
 #include <vector>
 
 #pragma pack(push, 1)
+
+namespace kestrando {
+
 struct TPrimitiveInfo {
     uint16_t Code;
     uint8_t Inputs;   // inputs of a call without parentheses
@@ -77,3 +80,5 @@ constexpr bool IsCodePageUtf8(std::string_view utf8)
     }
     return true;
 }
+
+}  // namespace kestrando

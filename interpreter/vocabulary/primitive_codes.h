@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace kestrando {
+
 enum class TPrimitiveCode : uint16_t {
     Make = 3,
     SetLogo = 4,
@@ -317,3 +319,5 @@ enum class TPrimitiveCode : uint16_t {
 };
 
 constexpr uint16_t CodeOf(TPrimitiveCode code) { return static_cast<uint16_t>(code); }
+
+}  // namespace kestrando

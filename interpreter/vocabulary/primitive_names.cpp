@@ -9,6 +9,8 @@
 #include "interpreter/values/word_tree.h"
 #include "interpreter/values/words.h"
 
+namespace kestrando {
+
 TPrimitiveNameTable PrimitiveNameTable;
 uint8_t NameLanguage = 0;
 std::array<std::array<std::string, 5>, 2> KeywordNames;
@@ -318,3 +320,5 @@ bool IsKeyword(TValue value, uint16_t code)
 const std::string& GetBannerText() { return PrimitiveNameTable.Banner; }
 
 char GetNameTableLetter() { return PrimitiveNameTable.Letter; }
+
+}  // namespace kestrando

@@ -14,6 +14,8 @@
 #include "interpreter/base/heap_value.h"
 #include "interpreter/vocabulary/primitive_catalogue.h"
 
+namespace kestrando {
+
 constexpr uint8_t EnglishLanguage = 0;
 constexpr uint8_t SecondLanguage = 1;
 
@@ -106,3 +108,5 @@ bool IsKeyword(TValue value, uint16_t code);
 
 const std::string& GetBannerText();
 char GetNameTableLetter();
+
+}  // namespace kestrando

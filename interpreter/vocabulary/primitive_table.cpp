@@ -3,6 +3,8 @@
 #include "interpreter/base/fatal_errors.h"
 #include "interpreter/vocabulary/primitive_catalogue.h"
 
+namespace kestrando {
+
 namespace {
 
 using enum TDispatcherName;
@@ -61,3 +63,5 @@ TValue DispatchPrimitive(uint16_t code, uint8_t count)
         return ExtensionDispatcher(code, count);
     return PrimitiveTable[code](code, count);
 }
+
+}  // namespace kestrando

@@ -11,6 +11,8 @@
 
 #include "interpreter/base/heap_value.h"
 
+namespace kestrando {
+
 // Given the code and the number of inputs on the value stack (the last on
 // top), pops exactly those inputs and answers the output or nil for none.
 using TPrimitiveDispatcher = TValue (*)(uint16_t code, uint8_t count);
@@ -51,3 +53,5 @@ TValue UnassignedPrimitive(uint16_t code, uint8_t count);
 // Runs a primitive: codes below 328 through PrimitiveTable, the others
 // through the extension modules' dispatcher.
 TValue DispatchPrimitive(uint16_t code, uint8_t count);
+
+}  // namespace kestrando

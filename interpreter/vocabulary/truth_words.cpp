@@ -5,6 +5,8 @@
 #include "interpreter/values/words.h"
 #include "interpreter/vocabulary/primitive_names.h"
 
+namespace kestrando {
+
 namespace {
 
 constexpr uint16_t FalseCode = 267;
@@ -37,3 +39,5 @@ bool ReadTruthWord(TValue value, bool& result)
     result = false;
     return false;
 }
+
+}  // namespace kestrando

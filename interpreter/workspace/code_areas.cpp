@@ -9,6 +9,8 @@
 #include "interpreter/values/value_predicates.h"
 #include "interpreter/vocabulary/primitive_names.h"
 
+namespace kestrando {
+
 TValue CodeAreaCache = Nil;
 TMouseEventSource* MouseEvents = nullptr;
 
@@ -93,3 +95,5 @@ TValue CodeAreaAt(int32_t x, int32_t y)
     }
     return Nil;
 }
+
+}  // namespace kestrando

@@ -7,6 +7,8 @@
 
 #include "interpreter/base/heap_value.h"
 
+namespace kestrando {
+
 // The code-area list in use: nil until it is built, the empty list when
 // there is none. A collector root (InitCodeAreas).
 extern TValue CodeAreaCache;
@@ -41,3 +43,5 @@ extern TMouseEventSource* MouseEvents;
 // The number of the first code area under the picture point, or nil. A
 // rectangle item beyond 32 bits leaves error 27 pending.
 TValue CodeAreaAt(int32_t x, int32_t y);
+
+}  // namespace kestrando

@@ -21,6 +21,8 @@
 #include "native/profile_strings.h"
 #include "texts/ui_strings.h"
 
+namespace kestrando {
+
 uint8_t ErrorDialogs = 0;
 uint8_t HelpOption = 0;
 uint8_t AutoPath = 0;
@@ -441,3 +443,5 @@ TValue DispatchOptionPrimitives(uint16_t code, uint8_t)
 }
 
 void InstallOptionPrimitives() { OptionPrimitives = DispatchOptionPrimitives; }
+
+}  // namespace kestrando

@@ -6,6 +6,8 @@
 
 #include "interpreter/base/heap_value.h"
 
+namespace kestrando {
+
 extern uint8_t ErrorDialogs;
 extern uint8_t HelpOption;
 extern uint8_t AutoPath;
@@ -75,3 +77,5 @@ bool IsReservedSeparator(uint8_t c);
 TValue DispatchOptionPrimitives(uint16_t code, uint8_t count);
 // Makes the workspace dispatcher send those codes here.
 void InstallOptionPrimitives();
+
+}  // namespace kestrando

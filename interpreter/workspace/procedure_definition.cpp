@@ -22,6 +22,8 @@
 #include "interpreter/workspace/workspace.h"
 #include "texts/ui_strings.h"
 
+namespace kestrando {
+
 uint8_t EchoDefinitions = 0;
 void (*ReportDefinitionError)() = nullptr;
 
@@ -312,3 +314,5 @@ void InstallWorkspacePrimitives()
     SetFileHandler(DefineCode, DispatchDefinitionPrimitives);
     SetFileHandler(TextCode, DispatchDefinitionPrimitives);
 }
+
+}  // namespace kestrando

@@ -5,6 +5,8 @@
 
 #include "interpreter/base/heap_value.h"
 
+namespace kestrando {
+
 // 1 while DefineFromSource reads body lines is the reader's DefiningFromSource.
 // When 1, each successful DefineFromSource prints the defined message.
 extern uint8_t EchoDefinitions;
@@ -34,3 +36,5 @@ TValue DispatchDefinitionPrimitives(uint16_t code, uint8_t count);
 
 // Registers the workspace dispatcher (codes 3 to 29) and define and text.
 void InstallWorkspacePrimitives();
+
+}  // namespace kestrando

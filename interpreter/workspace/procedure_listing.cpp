@@ -23,6 +23,8 @@
 #include "interpreter/workspace/workspace.h"
 #include "texts/ui_strings.h"
 
+namespace kestrando {
+
 uint8_t ListingMode = FullListing;
 TEditHooks EditHooks;
 
@@ -343,3 +345,5 @@ void InstallListingPrimitives()
     SetFileHandler(PotsCode, pots);
     SetFileHandler(PoCode, po);
 }
+
+}  // namespace kestrando

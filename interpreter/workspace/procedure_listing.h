@@ -7,6 +7,8 @@
 
 #include "interpreter/base/heap_value.h"
 
+namespace kestrando {
+
 // 0 full listing, 2 the title line only.
 constexpr uint8_t FullListing = 0;
 constexpr uint8_t TitleOnly = 2;
@@ -44,3 +46,5 @@ extern TEditHooks EditHooks;
 
 // pots (37), po (38) and edit (33) for the file dispatcher.
 void InstallListingPrimitives();
+
+}  // namespace kestrando

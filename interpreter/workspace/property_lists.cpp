@@ -18,6 +18,8 @@
 #include "interpreter/workspace/workspace.h"
 #include "texts/ui_strings.h"
 
+namespace kestrando {
+
 namespace {
 
 constexpr uint16_t EmptyWordError = 1026;
@@ -247,3 +249,5 @@ void PrintPropertiesOfWord(TValue name, TValue list)
 }
 
 void InstallPropertyListPrimitives() { PropertyListPrimitives = DispatchPropertyListPrimitives; }
+
+}  // namespace kestrando

@@ -6,6 +6,8 @@
 
 #include "interpreter/base/heap_value.h"
 
+namespace kestrando {
+
 // The value after the first key equal to key; EmptyList when none.
 TValue PlistLookup(TValue list, TValue key);
 // The symbol's list without the first pair of key (the pairs before it
@@ -24,3 +26,5 @@ void PrintPropertiesOfWord(TValue name, TValue list);
 TValue DispatchPropertyListPrimitives(uint16_t code, uint8_t count);
 // Makes the workspace dispatcher send those codes here.
 void InstallPropertyListPrimitives();
+
+}  // namespace kestrando

@@ -19,6 +19,8 @@
 #include "interpreter/workspace/procedure_definition.h"
 #include "interpreter/workspace/workspace.h"
 
+namespace kestrando {
+
 uint32_t TemplateCounter = 0;
 
 namespace {
@@ -411,3 +413,5 @@ void InstallTemplates()
     TemplateHooks.Step = TemplateStep;
     TemplateHooks.EraseTemplateNumbers = EraseTemplateNumbers;
 }
+
+}  // namespace kestrando

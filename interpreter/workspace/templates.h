@@ -8,6 +8,8 @@
 
 #include "interpreter/base/heap_value.h"
 
+namespace kestrando {
+
 // The number of the last template procedure made.
 extern uint32_t TemplateCounter;
 
@@ -37,3 +39,5 @@ void EraseTemplateNumbers(uint32_t numbers);
 void ResetTemplateCounter();
 // Gives the evaluator the template operations.
 void InstallTemplates();
+
+}  // namespace kestrando

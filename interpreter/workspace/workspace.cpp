@@ -20,6 +20,8 @@
 #include "interpreter/vocabulary/primitive_table.h"
 #include "interpreter/vocabulary/truth_words.h"
 
+namespace kestrando {
+
 uint8_t BuryMode = 0;
 uint8_t CloseWithoutAsking = 0;
 uint8_t PrimitivesRedefinable = 0;
@@ -645,3 +647,5 @@ void RefreshMemoryWindow()
     }
     refreshing = false;
 }
+
+}  // namespace kestrando

@@ -6,6 +6,8 @@
 #include "interpreter/base/heap_value.h"
 #include "interpreter/values/change_bits.h"
 
+namespace kestrando {
+
 extern uint8_t BuryMode;               // 1 while bury or buryall runs
 extern uint8_t CloseWithoutAsking;     // set by bye with the input false
 extern uint8_t PrimitivesRedefinable;  // 1: primitives may be defined as procedures
@@ -81,3 +83,5 @@ extern TMemoryWindowService* MemoryWindowService;
 
 // Brings the memory window and the open item views up to date.
 void RefreshMemoryWindow();
+
+}  // namespace kestrando

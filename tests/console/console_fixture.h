@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+namespace kestrando {
+
 inline void TestApplication() { test_support::EnsureTestApplication(); }
 
 // A shown text window connected as the program's one text window, with host settings the
@@ -72,3 +74,5 @@ public:
     int functionKeys = 1;
     int beeps = 0;
 };
+
+}  // namespace kestrando

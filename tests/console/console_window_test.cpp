@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace kestrando {
+
 namespace {
 
 using ConsoleWindowTest = ConsoleFixture;
@@ -280,3 +282,5 @@ TEST(ConsoleGrid, IsCappedAtTwoHundredFiftyFiveCells)
 }
 
 }  // namespace
+
+}  // namespace kestrando

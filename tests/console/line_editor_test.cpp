@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace kestrando {
+
 namespace {
 
 class LineEditorTest : public ConsoleFixture {
@@ -353,3 +355,5 @@ TEST(History, KeepsTheNewestLinesInAThousandCharacters)
 }
 
 }  // namespace
+
+}  // namespace kestrando

@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <fstream>
 
+namespace kestrando {
+
 namespace {
 
 std::string ReadAll(const QString& name)
@@ -119,3 +121,5 @@ TEST_F(HistoryDialogTest, CopyAndPasteFeedsTheOwner)
 }
 
 }  // namespace
+
+}  // namespace kestrando

@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+namespace kestrando {
+
 std::vector<std::string> TSessionResult::Lines() const
 {
     std::vector<std::string> lines;
@@ -89,3 +91,5 @@ bool ContainsInOrder(const std::vector<std::string>& lines, const std::vector<st
     }
     return true;
 }
+
+}  // namespace kestrando

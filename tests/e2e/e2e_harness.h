@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace kestrando {
+
 // Runs the real kestrando headless: the lines are typed at the prompt one by one, and the
 // text window's transcript is read back.
 struct TSessionResult {
@@ -24,3 +26,5 @@ TSessionResult RunSession(const std::vector<std::string>& typed, const TSessionO
 
 // True when every expected line stands in lines, in that order (other lines may come between).
 bool ContainsInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected);
+
+}  // namespace kestrando

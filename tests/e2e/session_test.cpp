@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+namespace kestrando {
+
 namespace {
 
 struct TSessionCase {
@@ -179,3 +181,5 @@ TEST(Session, ASecondCopyIsRefusedUnlessAllowed)
     first.kill();
     first.waitForFinished();
 }
+
+}  // namespace kestrando

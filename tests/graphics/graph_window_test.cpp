@@ -18,6 +18,8 @@
 #include "platform/raster_target.h"
 #include "tests/support/test_application.h"
 
+namespace kestrando {
+
 namespace {
 
 constexpr uint32_t White = 0xFFFFFFFFu;
@@ -430,3 +432,5 @@ TEST_F(GraphWindowTest, AWindowGivesBackEverythingItMade)
 }
 
 }  // namespace
+
+}  // namespace kestrando

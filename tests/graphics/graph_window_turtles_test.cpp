@@ -9,6 +9,8 @@
 #include "graphics/graph_window.h"
 #include "tests/graphics/turtle_fixture.h"
 
+namespace kestrando {
+
 namespace {
 
 class GraphWindowTurtlesTest : public turtle_test::TurtleTest {
@@ -75,3 +77,5 @@ TEST_F(GraphWindowTurtlesTest, PenPathsOnBothSpritesOnTheWindowOnly)
 }
 
 }  // namespace
+
+}  // namespace kestrando

@@ -9,6 +9,8 @@
 #include "platform/graphics_objects.h"
 #include "tests/platform/raster_test_support.h"
 
+namespace kestrando {
+
 namespace {
 
 constexpr size_t BitmapCost = 10 * 10 * 4;
@@ -155,3 +157,5 @@ TEST_F(GraphicsObjectsTest, FontsFallBackToTheDefaultCharacterSet)
 }
 
 }  // namespace
+
+}  // namespace kestrando

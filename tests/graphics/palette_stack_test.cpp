@@ -5,6 +5,8 @@
 #include "platform/palette_stack.h"
 #include "tests/platform/raster_test_support.h"
 
+namespace kestrando {
+
 namespace {
 
 class PaletteStackTest : public RasterTest {
@@ -69,3 +71,5 @@ TEST_F(PaletteStackTest, PoppingAContextNotPushedIsFatal528)
 }
 
 }  // namespace
+
+}  // namespace kestrando

@@ -4,6 +4,8 @@
 #include "graphics/turtle_shape.h"
 #include "turtle_fixture.h"
 
+namespace kestrando {
+
 namespace turtle_test {
 namespace {
 
@@ -159,3 +161,5 @@ TEST_F(SceneUpdate, WindowModeShowsNoSpriteOffThePicture)
 
 }  // namespace
 }  // namespace turtle_test
+
+}  // namespace kestrando

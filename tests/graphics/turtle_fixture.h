@@ -20,6 +20,8 @@
 #include "tests/interpreter/interpreter_fixture.h"
 #include "tests/support/test_application.h"
 
+namespace kestrando {
+
 namespace turtle_test {
 
 // The picture and the window image of one size, scroll origin (0, 0) unless
@@ -123,3 +125,5 @@ protected:
 };
 
 }  // namespace turtle_test
+
+}  // namespace kestrando

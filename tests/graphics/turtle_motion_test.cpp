@@ -5,6 +5,8 @@
 #include "graphics/turtle_movement.h"
 #include "turtle_fixture.h"
 
+namespace kestrando {
+
 namespace turtle_test {
 namespace {
 
@@ -183,3 +185,5 @@ TEST_F(MotionLines, PositionsStayInTheSixByteForm)
 
 }  // namespace
 }  // namespace turtle_test
+
+}  // namespace kestrando

@@ -1,5 +1,7 @@
 #include "turtle_fixture.h"
 
+namespace kestrando {
+
 namespace turtle_test {
 namespace {
 
@@ -135,3 +137,5 @@ TEST_F(Telling, FailuresRecordTheFirstPrimitiveAndLeaveNoUpdateOpen)
 
 }  // namespace
 }  // namespace turtle_test
+
+}  // namespace kestrando

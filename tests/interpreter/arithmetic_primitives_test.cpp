@@ -1,5 +1,7 @@
 #include "primitive_fixture.h"
 
+namespace kestrando {
+
 namespace primitive_test {
 namespace {
 
@@ -91,3 +93,5 @@ TEST_F(ArithmeticPrimitivesTest, QuotientNamesItselfOnlyInItsOwnErrors)
 
 }  // namespace
 }  // namespace primitive_test
+
+}  // namespace kestrando

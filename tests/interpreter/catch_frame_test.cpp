@@ -5,6 +5,8 @@
 #include "interpreter/heap/value_stack.h"
 #include "tests/interpreter/heap_test_support.h"
 
+namespace kestrando {
+
 using namespace heap_test;
 
 namespace {
@@ -89,3 +91,5 @@ TEST_F(CatchFrameTest, InternalErrorUsesTheDisplayHook)
 }
 
 }  // namespace
+
+}  // namespace kestrando

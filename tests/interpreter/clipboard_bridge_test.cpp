@@ -3,6 +3,8 @@
 #include "interpreter/io/clipboard_bridge.h"
 #include "native/file_access.h"
 
+namespace kestrando {
+
 namespace text_io_test {
 namespace {
 
@@ -109,3 +111,5 @@ TEST_F(TextIOTest, EditMakesNewItemsBeforeOpeningTheEditor)
 
 }  // namespace
 }  // namespace text_io_test
+
+}  // namespace kestrando

@@ -11,6 +11,8 @@
 #include "interpreter/output/output_channels.h"
 #include "interpreter/vocabulary/primitive_table.h"
 
+namespace kestrando {
+
 namespace {
 
 struct Call {
@@ -126,3 +128,5 @@ TEST_F(CoreDispatchDeathTest, CodeWithoutHandlerIsUnassigned)
 }
 
 }  // namespace
+
+}  // namespace kestrando

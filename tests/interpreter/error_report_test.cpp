@@ -9,6 +9,8 @@
 #include "interpreter/workspace/logo_options.h"
 #include "texts/error_texts.h"
 
+namespace kestrando {
+
 namespace evaluator_test {
 namespace {
 
@@ -344,3 +346,5 @@ TEST_F(ErrorReportTest, TheDefinitionReaderReportsAtOnce)
 
 }  // namespace
 }  // namespace evaluator_test
+
+}  // namespace kestrando

@@ -6,6 +6,8 @@
 
 #include "tests/interpreter/interpreter_fixture.h"
 
+namespace kestrando {
+
 namespace evaluator_test {
 
 inline size_t PrintFrameDepth = 0;
@@ -28,3 +30,5 @@ protected:
 };
 
 }  // namespace evaluator_test
+
+}  // namespace kestrando

@@ -6,6 +6,8 @@
 #include "interpreter/reader/token_classes.h"
 #include "interpreter/vocabulary/action_tables.h"
 
+namespace kestrando {
+
 namespace evaluator_test {
 namespace {
 
@@ -303,3 +305,5 @@ TEST(InternalErrorDeathTest, ShowsText62WithTheCodeAndExits99)
 
 }  // namespace
 }  // namespace evaluator_test
+
+}  // namespace kestrando

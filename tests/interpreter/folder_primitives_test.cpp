@@ -2,6 +2,8 @@
 
 #include "native/file_access.h"
 
+namespace kestrando {
+
 namespace text_io_test {
 namespace {
 
@@ -91,3 +93,5 @@ TEST_F(TextIOTest, GermanFolderSetters)
 
 }  // namespace
 }  // namespace text_io_test
+
+}  // namespace kestrando

@@ -6,6 +6,8 @@
 #include "interpreter/heap/value_stack.h"
 #include "tests/interpreter/heap_test_support.h"
 
+namespace kestrando {
+
 using namespace heap_test;
 
 namespace {
@@ -199,3 +201,5 @@ TEST_F(CollectorTest, UnknownTagIsFatal)
 }
 
 }  // namespace
+
+}  // namespace kestrando

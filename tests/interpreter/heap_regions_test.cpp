@@ -6,6 +6,8 @@
 #include "interpreter/heap/value_stack.h"
 #include "tests/interpreter/heap_test_support.h"
 
+namespace kestrando {
+
 using namespace heap_test;
 
 namespace {
@@ -293,3 +295,5 @@ TEST_F(RegionTest, OlderCollectionsFollowReferencesFromYoungerRegions)
     VerifyHeap();
     SetHeapVerify(false);
 }
+
+}  // namespace kestrando

@@ -16,6 +16,8 @@
 #include "interpreter/heap/regions.h"
 #include "interpreter/heap/roots.h"
 
+namespace kestrando {
+
 namespace heap_test {
 
 // Sets an environment variable for its lifetime; nullptr unsets it.
@@ -119,3 +121,5 @@ private:
 };
 
 }  // namespace heap_test
+
+}  // namespace kestrando

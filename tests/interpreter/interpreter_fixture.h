@@ -52,6 +52,8 @@
 #include "texts/error_texts.h"
 #include "texts/ui_strings.h"
 
+namespace kestrando {
+
 namespace interpreter_test {
 
 // The text window: lines typed at the line editor (each prompt recorded),
@@ -263,3 +265,5 @@ private:
 };
 
 }  // namespace interpreter_test
+
+}  // namespace kestrando

@@ -4,6 +4,8 @@
 #include "interpreter/values/value_predicates.h"
 #include "tests/interpreter/word_heap_fixture.h"
 
+namespace kestrando {
+
 namespace {
 
 class ListBuildingTest : public WordHeapTest {
@@ -40,21 +42,21 @@ TEST_F(ListBuildingTest, SentenceAndList)
     PushValue(bc);
     PushValue(EmptyList);
     PushValue(Cell(last).First);
-    LocalRoot s = sentence(4);
+    LocalRoot s = SentencePrimitive(4);
     EXPECT_EQ(Text(s), "[a b c d]");
     EXPECT_NE(TValue{Cell(s).Rest}, static_cast<TValue>(bc));  // copied
 
     PushValue(MakeWord("a"));
     PushValue(bc);
-    s = sentence(2);
+    s = SentencePrimitive(2);
     EXPECT_EQ(TValue{Cell(s).Rest}, static_cast<TValue>(bc));  // the last input is shared
-    EXPECT_EQ(sentence(0), EmptyList);
-    EXPECT_EQ(list(0), EmptyList);
+    EXPECT_EQ(SentencePrimitive(0), EmptyList);
+    EXPECT_EQ(ListPrimitive(0), EmptyList);
 
     PushValue(MakeWord("a"));
     PushValue(bc);
     PushValue(EmptyList);
-    EXPECT_EQ(Text(list(3)), "[a [b c] []]");
+    EXPECT_EQ(Text(ListPrimitive(3)), "[a [b c] []]");
     EXPECT_EQ(ValueStack, Nil);
 }
 
@@ -174,3 +176,5 @@ TEST_F(ListBuildingTest, Predicates)
 }
 
 }  // namespace
+
+}  // namespace kestrando

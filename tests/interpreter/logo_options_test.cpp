@@ -4,6 +4,8 @@
 #include "native/profile_strings.h"
 #include "primitive_fixture.h"
 
+namespace kestrando {
+
 namespace primitive_test {
 namespace {
 
@@ -127,3 +129,5 @@ TEST_F(LogoOptionsTest, SecretProcedures)
 
 }  // namespace
 }  // namespace primitive_test
+
+}  // namespace kestrando

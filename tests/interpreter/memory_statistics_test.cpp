@@ -6,6 +6,8 @@
 #include "interpreter/heap/value_stack.h"
 #include "tests/interpreter/heap_test_support.h"
 
+namespace kestrando {
+
 using namespace heap_test;
 
 namespace {
@@ -50,3 +52,5 @@ TEST(MemoryStatisticsTest, LayoutOfEveryGroup)
 }
 
 }  // namespace
+
+}  // namespace kestrando

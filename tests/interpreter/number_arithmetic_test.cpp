@@ -9,6 +9,8 @@
 #include "interpreter/values/number_format.h"
 #include "interpreter/values/real_arithmetic.h"
 
+namespace kestrando {
+
 namespace {
 
 class NumberArithmeticTest : public ::testing::Test {
@@ -109,3 +111,5 @@ TEST_F(NumberArithmeticTest, FloatingPointFaultsAreError28)
 }
 
 }  // namespace
+
+}  // namespace kestrando

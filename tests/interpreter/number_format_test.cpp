@@ -2,6 +2,8 @@
 
 #include "interpreter/values/number_format.h"
 
+namespace kestrando {
+
 namespace {
 
 struct FormatCase {
@@ -91,3 +93,5 @@ TEST_F(NumberFormatTest, FixedNotationKeepsEveryDecimal)
 }
 
 }  // namespace
+
+}  // namespace kestrando

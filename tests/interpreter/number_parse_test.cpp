@@ -3,6 +3,8 @@
 #include "interpreter/values/number_format.h"
 #include "interpreter/values/number_parse.h"
 
+namespace kestrando {
+
 namespace {
 
 enum class Reads { Not, Integer, Real };
@@ -110,3 +112,5 @@ TEST(NumberSyntax, ReadBackOfPrintedReals)
 }
 
 }  // namespace
+
+}  // namespace kestrando

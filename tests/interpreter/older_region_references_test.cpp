@@ -11,6 +11,8 @@
 #include "primitive_fixture.h"
 #include "tests/interpreter/heap_test_support.h"
 
+namespace kestrando {
+
 namespace {
 
 using heap_test::ScopedEnvironment;
@@ -66,7 +68,7 @@ TEST_F(OlderRegionReferencesTest, ListCopiesOfLongLists)
     LocalRoot allButLast = CopyAllButLast(source);
     PushValue(source);
     PushValue(tail);
-    LocalRoot joined = sentence(2);
+    LocalRoot joined = SentencePrimitive(2);
     std::vector<int32_t> expected(1502);
     for (int32_t n = 0; n < 1502; ++n)
         expected[n] = n;
@@ -134,3 +136,5 @@ TEST_F(OlderRegionReferencesTest, ForeachOverALongWord)
 }
 
 }  // namespace
+
+}  // namespace kestrando

@@ -8,6 +8,8 @@
 #include <set>
 #include <string>
 
+namespace kestrando {
+
 namespace {
 
 TEST(PrimitiveCatalogue, CodesAreUniqueAndInTableOrder)
@@ -151,3 +153,5 @@ TEST(IsCodePageUtf8, AcceptsLatinOneAndRejectsTheRest)
 }
 
 }  // namespace
+
+}  // namespace kestrando

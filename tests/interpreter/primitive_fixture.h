@@ -5,6 +5,8 @@
 
 #include "tests/interpreter/interpreter_fixture.h"
 
+namespace kestrando {
+
 namespace primitive_test {
 
 struct TShowCase {
@@ -39,3 +41,5 @@ protected:
 };
 
 }  // namespace primitive_test
+
+}  // namespace kestrando

@@ -14,6 +14,8 @@
 #include "interpreter/values/words.h"
 #include "interpreter/workspace/workspace.h"
 
+namespace kestrando {
+
 namespace {
 
 std::string CodePage(std::string_view utf8) { return Utf8ToCodePage(utf8); }
@@ -369,3 +371,5 @@ TEST_F(PrimitiveNamesTest, NamesSurviveACollection)
 }
 
 }  // namespace
+
+}  // namespace kestrando

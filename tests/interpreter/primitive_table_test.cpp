@@ -6,6 +6,8 @@
 
 #include "interpreter/vocabulary/primitive_catalogue.h"
 
+namespace kestrando {
+
 namespace {
 
 uint16_t LastCode;
@@ -131,3 +133,5 @@ TEST_F(PrimitiveTableDeathTest, UnassignedCodeIsInternalError25)
 }
 
 }  // namespace
+
+}  // namespace kestrando

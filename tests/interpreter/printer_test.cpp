@@ -9,6 +9,8 @@
 #include "reader_test_support.h"
 #include "texts/ui_strings.h"
 
+namespace kestrando {
+
 namespace {
 
 using reader_test::ReaderTest;
@@ -278,3 +280,5 @@ TEST_F(ReaderTest, DeeplyNestedListPrintsInEveryForm)
 }
 
 }  // namespace
+
+}  // namespace kestrando

@@ -1,5 +1,7 @@
 #include "primitive_fixture.h"
 
+namespace kestrando {
+
 namespace primitive_test {
 namespace {
 
@@ -88,3 +90,5 @@ TEST_F(PropertyListsTest, PpsInTheTextWindowAndIntoAnEditor)
 
 }  // namespace
 }  // namespace primitive_test
+
+}  // namespace kestrando

@@ -7,6 +7,8 @@
 #include "interpreter/vocabulary/primitive_names.h"
 #include "reader_test_support.h"
 
+namespace kestrando {
+
 namespace {
 
 using reader_test::LinesSource;
@@ -282,3 +284,5 @@ TEST_F(ReaderTest, DeeplyNestedLineReadsAndPrintsWithoutRecursion)
 }
 
 }  // namespace
+
+}  // namespace kestrando

@@ -13,6 +13,8 @@
 #include "interpreter/reader/tokenizer.h"
 #include "tests/interpreter/interpreter_fixture.h"
 
+namespace kestrando {
+
 namespace reader_test {
 
 // Runs work on a thread whose machine stack is far too small for a walk that
@@ -97,3 +99,5 @@ protected:
 };
 
 }  // namespace reader_test
+
+}  // namespace kestrando

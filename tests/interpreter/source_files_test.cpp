@@ -1,5 +1,7 @@
 #include "text_io_fixture.h"
 
+namespace kestrando {
+
 namespace text_io_test {
 namespace {
 
@@ -142,3 +144,5 @@ TEST_F(TextIOTest, SaveToTheClipboard)
 
 }  // namespace
 }  // namespace text_io_test
+
+}  // namespace kestrando

@@ -1,5 +1,7 @@
 #include "primitive_fixture.h"
 
+namespace kestrando {
+
 namespace primitive_test {
 namespace {
 
@@ -90,3 +92,5 @@ TEST_F(TemplatesTest, ErrorsLeaveNoTemplates)
 
 }  // namespace
 }  // namespace primitive_test
+
+}  // namespace kestrando

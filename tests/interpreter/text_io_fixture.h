@@ -16,6 +16,8 @@
 #include "native/os_paths.h"
 #include "tests/interpreter/interpreter_fixture.h"
 
+namespace kestrando {
+
 namespace text_io_test {
 
 namespace fs = std::filesystem;
@@ -78,3 +80,5 @@ protected:
 };
 
 }  // namespace text_io_test
+
+}  // namespace kestrando

@@ -2,6 +2,8 @@
 
 #include "interpreter/io/text_files.h"
 
+namespace kestrando {
+
 namespace text_io_test {
 namespace {
 
@@ -217,3 +219,5 @@ TEST_F(TextIOTest, PrintingIntoABoxTurtle)
 
 }  // namespace
 }  // namespace text_io_test
+
+}  // namespace kestrando

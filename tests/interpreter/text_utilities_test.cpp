@@ -2,6 +2,8 @@
 
 #include "interpreter/values/text_utilities.h"
 
+namespace kestrando {
+
 namespace {
 
 TEST(TextUtilities, Hexadecimal)
@@ -77,3 +79,5 @@ TEST(CodePageCase, EveryPairIsInverse)
 }
 
 }  // namespace
+
+}  // namespace kestrando

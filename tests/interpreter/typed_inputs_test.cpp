@@ -4,6 +4,8 @@
 #include "interpreter/values/typed_inputs.h"
 #include "tests/interpreter/word_heap_fixture.h"
 
+namespace kestrando {
+
 namespace {
 
 class TypedInputsTest : public WordHeapTest { };
@@ -138,3 +140,5 @@ TEST_F(TypedInputsTest, ProcedureNames)
 }
 
 }  // namespace
+
+}  // namespace kestrando

@@ -3,6 +3,8 @@
 #include "interpreter/heap/value_stack.h"
 #include "tests/interpreter/heap_test_support.h"
 
+namespace kestrando {
+
 using namespace heap_test;
 
 namespace {
@@ -115,3 +117,5 @@ TEST_F(ValueStackTest, RootRegistrationLimitsAreFatal)
 }
 
 }  // namespace
+
+}  // namespace kestrando

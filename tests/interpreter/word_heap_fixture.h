@@ -12,6 +12,8 @@
 #include "interpreter/values/word_tree.h"
 #include "interpreter/values/words.h"
 
+namespace kestrando {
+
 class WordHeapTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -48,3 +50,5 @@ protected:
         return Cons(0, first, rest);
     }
 };
+
+}  // namespace kestrando

@@ -1,5 +1,7 @@
 #include "primitive_fixture.h"
 
+namespace kestrando {
+
 namespace primitive_test {
 namespace {
 
@@ -180,3 +182,5 @@ TEST_F(WordListPrimitivesTest, PickAndShuffleKeepTheItems)
 
 }  // namespace
 }  // namespace primitive_test
+
+}  // namespace kestrando

@@ -6,6 +6,8 @@
 #include "interpreter/heap/objects.h"
 #include "tests/interpreter/word_heap_fixture.h"
 
+namespace kestrando {
+
 namespace {
 
 class WordTreeTest : public WordHeapTest {
@@ -117,3 +119,5 @@ TEST_F(WordTreeTest, WalksFollowTheFoldedOrder)
 }
 
 }  // namespace
+
+}  // namespace kestrando

@@ -5,6 +5,8 @@
 #include "interpreter/values/number_format.h"
 #include "tests/interpreter/word_heap_fixture.h"
 
+namespace kestrando {
+
 namespace {
 
 class WordsTest : public WordHeapTest { };
@@ -127,3 +129,5 @@ TEST_F(WordsTest, CopyWordChars)
 }
 
 }  // namespace
+
+}  // namespace kestrando

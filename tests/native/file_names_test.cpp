@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrando {
+
 TEST(ExpandFileName, Cases)
 {
     BaseFolder = "C:\\L";
@@ -56,3 +58,5 @@ TEST(HasExtension, ComparesTheLastPartUpperCased)
     EXPECT_FALSE(HasExtension("x.lgop", ".LGO"));
     EXPECT_FALSE(HasExtension("", ".LGO"));
 }
+
+}  // namespace kestrando

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <stdlib.h>
 
+namespace kestrando {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -61,3 +63,5 @@ TEST(OsPath, TooLongIsRefusedNotCut)
     EXPECT_FALSE(OsPath("\\" + std::string(300, 'a')));
     EXPECT_TRUE(OsPath("\\" + std::string(200, 'a')));
 }
+
+}  // namespace kestrando

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <unistd.h>
 
+namespace kestrando {
+
 TEST(IniFile, SectionsAndKeysIgnoreCase)
 {
     const auto ini = TIniFile::Parse("; comment\r\n[Intl]\r\nsDecimal = ,\r\niTime=0\n[other]\nsDecimal=x\n");
@@ -66,3 +68,5 @@ TEST(PrivateProfile, MissingFileOrKeyGivesTheDefault)
 {
     EXPECT_EQ(GetPrivateProfileInt("demo", "PRINT", 1, "/nonexistent/demo.ini"), 1);
 }
+
+}  // namespace kestrando

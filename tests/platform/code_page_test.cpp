@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrando {
+
 namespace {
 
 struct Mapping {
@@ -64,3 +66,5 @@ TEST(CodePage, Utf8OfCodePageText)
 }
 
 }  // namespace
+
+}  // namespace kestrando

@@ -2,6 +2,8 @@
 
 #include "platform/logo_colours.h"
 
+namespace kestrando {
+
 namespace {
 
 TEST(LogoColours, ValuesTurnIntoTheirRgb)
@@ -32,3 +34,5 @@ TEST(LogoColours, LookupFindsOnlyExactEntries)
 }
 
 }  // namespace
+
+}  // namespace kestrando

@@ -3,6 +3,8 @@
 #include "platform/draw_context.h"
 #include "raster_test_support.h"
 
+namespace kestrando {
+
 namespace {
 
 constexpr TColourValue White = Rgb(255, 255, 255);
@@ -95,3 +97,5 @@ TEST_F(RasterTest, BitBltUsesTheOriginsOfBothContexts)
 }
 
 }  // namespace
+
+}  // namespace kestrando

@@ -3,6 +3,8 @@
 #include "platform/draw_context.h"
 #include "raster_test_support.h"
 
+namespace kestrando {
+
 namespace {
 
 constexpr TColourValue White = Rgb(255, 255, 255);
@@ -229,3 +231,5 @@ TEST_F(RasterTest, EllipseStaysInItsBoxAndIsSymmetric)
 }
 
 }  // namespace
+
+}  // namespace kestrando

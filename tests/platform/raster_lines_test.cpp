@@ -6,6 +6,8 @@
 #include "platform/draw_context.h"
 #include "raster_test_support.h"
 
+namespace kestrando {
+
 namespace {
 
 constexpr TColourValue White = Rgb(255, 255, 255);
@@ -245,3 +247,5 @@ TEST_F(RasterTest, PolylineDrawsEachCoveredPixelOnce)
 }
 
 }  // namespace
+
+}  // namespace kestrando

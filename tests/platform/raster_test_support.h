@@ -13,6 +13,8 @@
 #include "platform/draw_context.h"
 #include "platform/raster_target.h"
 
+namespace kestrando {
+
 using TPixelSet = std::set<std::pair<int, int>>;
 
 inline void EnsureGuiApplication() { test_support::EnsureTestApplication(); }
@@ -55,3 +57,5 @@ class RasterTest : public ::testing::Test {
 protected:
     void SetUp() override { EnsureGuiApplication(); }
 };
+
+}  // namespace kestrando

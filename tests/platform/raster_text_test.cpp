@@ -5,6 +5,8 @@
 #include "platform/draw_context.h"
 #include "raster_test_support.h"
 
+namespace kestrando {
+
 namespace {
 
 constexpr TColourValue White = Rgb(255, 255, 255);
@@ -137,3 +139,5 @@ TEST_F(RasterTest, TextIsCutByTheClip)
 }
 
 }  // namespace
+
+}  // namespace kestrando

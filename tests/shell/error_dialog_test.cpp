@@ -22,6 +22,8 @@
 #include "texts/error_texts.h"
 #include "texts/ui_strings.h"
 
+namespace kestrando {
+
 namespace {
 
 using shell_test::EnsureApplication;
@@ -210,3 +212,5 @@ TEST_F(AutoErrorDialogs, ReportsReachTheDialogThroughTheInstalledHooks)
 }
 
 }  // namespace
+
+}  // namespace kestrando

@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 
+namespace kestrando {
+
 namespace shell_test {
 
 inline void EnsureApplication() { test_support::EnsureTestApplication(); }
@@ -43,3 +45,5 @@ private:
 };
 
 }  // namespace shell_test
+
+}  // namespace kestrando

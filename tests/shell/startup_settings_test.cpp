@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrando {
+
 namespace {
 
 TStartupSettings Start(const std::string& path, const std::vector<std::string>& args)
@@ -87,3 +89,5 @@ TEST(StartupSettings, StartupFileNames)
     CompleteStartupFileName(presentation);
     EXPECT_EQ(presentation.IniFileName, "");
 }
+
+}  // namespace kestrando

@@ -20,6 +20,8 @@
 
 #include <memory>
 
+namespace kestrando {
+
 namespace {
 
 // The main window with its text window and a whole interpreter, in this process.
@@ -91,3 +93,5 @@ TEST_F(StopKeyTest, CtrlKOpensTheHistoryOfTypedLines)
     QTest::keyClick(window->TextWindow(), Qt::Key_K, Qt::ControlModifier);
     EXPECT_TRUE(seam.Transcript().startsWith("[dialog ")) << seam.Transcript().toStdString();
 }
+
+}  // namespace kestrando

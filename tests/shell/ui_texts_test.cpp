@@ -8,6 +8,8 @@
 #include "texts/ui_strings.h"
 #include "texts/ui_text_table.h"
 
+namespace kestrando {
+
 namespace {
 
 TEST(UiStrings, FourthCallOverwritesTheFirstResult)
@@ -218,3 +220,5 @@ TEST(ClipboardName, AnyMixOfCase)
 }
 
 }  // namespace
+
+}  // namespace kestrando

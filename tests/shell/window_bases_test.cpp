@@ -20,6 +20,8 @@
 #include "windows/message_box.h"
 #include "windows/ui_menu.h"
 
+namespace kestrando {
+
 namespace {
 
 using shell_test::EnsureApplication;
@@ -228,3 +230,5 @@ TEST_F(WindowBases, BusyLevelsNestBeyondTheSavedCursors)
 }
 
 }  // namespace
+
+}  // namespace kestrando

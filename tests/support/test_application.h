@@ -5,6 +5,8 @@
 
 #include <QApplication>
 
+namespace kestrando {
+
 namespace test_support {
 
 // Made on first use and destroyed when the tests are done, before the exit handlers run: Qt's
@@ -25,3 +27,5 @@ inline void EnsureTestApplication()
 }
 
 }  // namespace test_support
+
+}  // namespace kestrando

@@ -236,11 +236,13 @@ void BigClean()
 
 void ReleasePhaseBitmaps(TImagePhase& phase)
 {
-    for (uint16_t* handle : {&phase.ColourBitmap, &phase.MaskBitmap}) {
-        if (*handle != 0)
-            DeleteBitmapHandle(*handle);
-        *handle = 0;
-    }
+    // The phase record is packed: its fields are read and written by value.
+    if (phase.ColourBitmap != 0)
+        DeleteBitmapHandle(phase.ColourBitmap);
+    if (phase.MaskBitmap != 0)
+        DeleteBitmapHandle(phase.MaskBitmap);
+    phase.ColourBitmap = 0;
+    phase.MaskBitmap = 0;
 }
 
 void DeleteAllImageHandles()

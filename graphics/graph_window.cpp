@@ -288,6 +288,22 @@ void TGraphWindow::FitGraphWindow(int availableWidth, int availableHeight, bool 
         Resized();
 }
 
+void TGraphWindow::SetPageFlags(bool centre, bool scrollBars)
+{
+    FCentreFlag = centre;
+    FScrollBarsFlag = scrollBars;
+    if (FPageFlagsRequest)
+        FPageFlagsRequest(centre, scrollBars);
+}
+
+void TGraphWindow::ApplyLayout()
+{
+    if (FLayoutRequest)
+        FLayoutRequest();
+    else if (FReady)
+        Resized();
+}
+
 void TGraphWindow::CentreScroll()
 {
     if (!FCentreFlag)

@@ -91,6 +91,19 @@ public:
 
     int PictureWidth() const { return FPictureWidth; }
     int PictureHeight() const { return FPictureHeight; }
+    int DefaultWidth() const { return FDefaultWidth; }
+    int DefaultHeight() const { return FDefaultHeight; }
+    // The page-layout flags of the last fit, which the main window keeps.
+    bool CentreFlag() const { return FCentreFlag; }
+    bool ScrollBarsFlag() const { return FScrollBarsFlag; }
+    // Stores the flags here and, through the request, in the main window.
+    void SetPageFlags(bool centre, bool scrollBars);
+    void SetPageFlagsRequest(std::function<void(bool centre, bool scrollBars)> request)
+    {
+        FPageFlagsRequest = std::move(request);
+    }
+    // The frame lays itself out again (the window's own size kept without one).
+    void ApplyLayout();
     int ClientWidth() const { return FClientWidth; }
     int ClientHeight() const { return FClientHeight; }
     TPoint LargestScroll() const { return {FLargestX, FLargestY}; }
@@ -227,6 +240,7 @@ private:
     QScrollBar* FHBar = nullptr;
     QScrollBar* FVBar = nullptr;
     std::function<void()> FLayoutRequest;
+    std::function<void(bool, bool)> FPageFlagsRequest;
 };
 
 // Makes the graphics window as a child of parent, sets it up and installs it

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/colour_lists.h"
 #include "graphics/headings.h"
 #include "graphics/sprite_compositor.h"
 #include "graphics/turtle_list.h"
@@ -26,8 +27,6 @@
 namespace kestrando {
 
 namespace {
-
-constexpr uint16_t RgbListTooShort = 5634;
 
 long double Clamped(long double x) { return FromReal6(ClampToReal6(x)); }
 
@@ -88,35 +87,6 @@ void Turn(long double angle)
 }
 
 TValue RealAtom(long double x) { return NumberToAtom(RealNumber(x)); }
-
-// A colour list: at least three integers 0-255 (red, green, blue), further
-// items ignored. True on error.
-bool ReadRgbList(TValue list, uint8_t (&rgb)[3])
-{
-    TValue cell = list;
-    for (uint8_t& byte : rgb) {
-        if (cell == Nil || IsEmptyList(cell)) {
-            ErrorCode = RgbListTooShort;
-            ErrorDatum = list;
-            return true;
-        }
-        byte = uint8_t(ValueToIntegerInRange(Cell(cell).First, 0, 255));
-        if (ErrorCode != 0)
-            return true;
-        cell = Cell(cell).Rest;
-    }
-    return false;
-}
-
-TValue ColourList(const uint8_t (&rgb)[3])
-{
-    LocalRoot list = Nil;
-    for (int i = 2; i >= 0; --i) {
-        LocalRoot item = LongintToAtom(rgb[i]);
-        list = Cons(0, item, list);
-    }
-    return list;
-}
 
 }  // namespace
 
@@ -230,7 +200,7 @@ void setpencolour()
     uint8_t number = 255;
     uint8_t rgb[3] = {0, 0, 0};
     if (IsList(input)) {
-        if (ReadRgbList(input, rgb))
+        if (ParseRgbList(input, rgb))
             return;
     } else {
         number = uint8_t(ValueToIntegerInRange(input, 0, 15));
@@ -265,8 +235,7 @@ TValue pencolour()
     const TTurtle& turtle = Turtle(t);
     if (turtle.PenColour != 255)
         return LongintToAtom(turtle.PenColour);
-    const uint8_t rgb[3] = {turtle.PenRgb[0], turtle.PenRgb[1], turtle.PenRgb[2]};
-    return ColourList(rgb);
+    return ColourToList(Rgb(turtle.PenRgb[0], turtle.PenRgb[1], turtle.PenRgb[2]));
 }
 
 void setpenwidth()

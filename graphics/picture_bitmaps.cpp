@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "graphics/world_extents.h"
 #include "interpreter/heap/regions.h"
 #include "platform/gc_wrappers.h"
 #include "platform/graphics_objects.h"
@@ -172,6 +173,8 @@ void TGraphWindow::DrawMonoBitmap(int x, int y, int sourceX, int sourceY, int wi
 void TGraphWindow::NewPictureBitmap(THandle bitmap)
 {
     const QImage* image = GraphicsObjects().Bitmap(bitmap);
+    if (image->width() != FPictureWidth || image->height() != FPictureHeight)
+        WorldChanged = true;
     FPictureWidth = image->width();
     FPictureHeight = image->height();
     FWindowDc.SetClip(PictureBounds());

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "graphics/motion_primitives.h"
+#include "graphics/page_primitives.h"
 #include "graphics/sprite_compositor.h"
 #include "graphics/turtle_graphics.h"
 #include "graphics/turtle_list.h"
@@ -223,6 +224,7 @@ void InstallTurtlePrimitives()
     Install(222, Own, EraseTurtleHandler);
     Install(223, None, CleanHandler);
     Install(245, None, EmptyImageHandler);
+    InstallPagePrimitives();
 
     SetDispatcher(TDispatcherName::Turtle, DispatchTurtlePrimitives);
     TellLevelHooks.EnterAskLevel = EnterAskLevel;

@@ -53,6 +53,10 @@ void TMainWindow::SetGraphWindow(TGraphWindow* window)
 {
     graphWindow_ = window;
     window->SetLayoutRequest([this] { ApplyLayout(); });
+    window->SetPageFlagsRequest([this](bool centre, bool scrollBars) {
+        centrePage_ = centre;
+        pageScrollBars_ = scrollBars;
+    });
     PlaceChildren();
 }
 

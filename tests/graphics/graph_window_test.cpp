@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "graphics/graph_window.h"
+#include "graphics/page_size.h"
 #include "graphics/palette_reset.h"
 #include "graphics/turtle_graphics.h"
 #include "platform/graphics_objects.h"
@@ -432,5 +433,34 @@ TEST_F(GraphWindowTest, AWindowGivesBackEverythingItMade)
 }
 
 }  // namespace
+
+TEST_F(GraphWindowTest, SetPictureSizeAppliesTheFlagsAlsoForTheSameSize)
+{
+    int layouts = 0;
+    bool centred = true, scrollable = false;
+    window->SetLayoutRequest([&] {
+        ++layouts;
+        window->FitGraphWindow(150, 100, centred, scrollable);
+    });
+    window->SetPageFlagsRequest([&](bool c, bool s) {
+        centred = c;
+        scrollable = s;
+    });
+    EXPECT_EQ(SetPictureSize({PageWidth, PageHeight, false, true}), 2);
+    EXPECT_EQ(layouts, 1);
+    EXPECT_FALSE(centred);
+    EXPECT_TRUE(scrollable);
+    EXPECT_FALSE(window->HorizontalBar()->isHidden()) << "a page larger than the area scrolls";
+
+    EXPECT_EQ(SetPictureSize({300, 50, false, false}), 1);
+    EXPECT_EQ(window->PictureWidth(), 300);
+    EXPECT_EQ(window->PictureHeight(), 50);
+    EXPECT_TRUE(window->HorizontalBar()->isHidden());
+    const TPageSize page = GetPictureSize();
+    EXPECT_EQ((std::vector<int>{page.Width, page.Height, page.Centred, page.Scrollable}),
+              (std::vector<int>{300, 50, 0, 0}));
+    window->SetLayoutRequest({});
+    window->SetPageFlagsRequest({});
+}
 
 }  // namespace kestrando

@@ -348,7 +348,7 @@ void TConsoleWindow::WriteChars(std::string_view text)
             }
         } else if (byte == 7) {
             if (HostSoundOn())
-                QApplication::beep();
+                HostBeep();
         }
     }
     DrawRun(runFrom, runTo);

@@ -42,6 +42,8 @@ public:
     bool KeyPressed();
     void DropMouseRest();
     int QueuedWords() const { return static_cast<int>(queue_.size()); }
+    // Typed text or queued words wait to be read (no pumping).
+    bool InputWaiting() const { return HasInput(); }
 
     void WriteChars(std::string_view text);
     std::string ReadLine(std::size_t size);

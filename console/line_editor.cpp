@@ -594,6 +594,7 @@ void TLineEditor::NextInput(unsigned char& ch, bool& isCode, bool& shifted)
         ch = static_cast<unsigned char>(typeAhead_[typeAheadPosition_++]);
         return;
     }
+    FeedScriptLine();
     ch = ConsoleReadKey();
     if (ch == 0) {
         const uint16_t word = ConsoleReadKeyCode();

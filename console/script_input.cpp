@@ -3,6 +3,7 @@
 #include "console/console_window.h"
 #include "interpreter/base/exit_procedures.h"
 #include "platform/code_page.h"
+#include "windows/script_directives.h"
 
 #include <QFile>
 #include <QString>
@@ -41,8 +42,16 @@ std::optional<std::deque<std::string>> LoadScript()
 void FeedScriptLine()
 {
     static std::optional<std::deque<std::string>> script = LoadScript();
-    if (!script || !ConsoleWindowPtr)
+    if (!script || !ConsoleWindowPtr || ConsoleWindowPtr->InputWaiting())
         return;
+    // A directive's own keys are read before the next line is typed.
+    while (!script->empty() && IsScriptDirective(script->front())) {
+        const std::string directive = CodePageToUtf8(script->front());
+        script->pop_front();
+        RunScriptDirective(directive);
+        if (!ConsoleWindowPtr || ConsoleWindowPtr->InputWaiting())
+            return;
+    }
     if (script->empty())
         EndProgram(0);
     ConsoleWindowPtr->TypeText(script->front() + '\r');

@@ -35,6 +35,7 @@
 #include "shell/workspace_reset.h"
 #include "texts/error_texts.h"
 #include "texts/ui_strings.h"
+#include "windows/beep.h"
 #include "windows/busy_cursor.h"
 #include "windows/message_box.h"
 
@@ -90,6 +91,7 @@ void ConnectHosts()
     console.runState = [] { return int(RunState); };
     console.functionKeys = [] { return int(FunctionKeys); };
     console.soundOn = [] { return SoundOption != 0; };
+    console.beep = MessageBeep;
     console.closeMainWindow = [] {
         if (MainWindowPtr)
             MainWindowPtr->close();

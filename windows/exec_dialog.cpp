@@ -1,14 +1,18 @@
 #include "windows/exec_dialog.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 
 #include <climits>
 #include <cstdlib>
+#include <deque>
 #include <string_view>
 
 #include "platform/transcript.h"
@@ -59,14 +63,46 @@ QAbstractButton* DefaultButton(QDialog& dialog)
     return nullptr;
 }
 
+std::deque<TDialogAnswer> QueuedAnswers;
+
+void SetControl(QDialog& dialog, int id, const QString& text)
+{
+    QWidget* control = dialog.findChild<QWidget*>(QString::number(id));
+    if (auto* line = qobject_cast<QLineEdit*>(control))
+        line->setText(text);
+    else if (auto* edit = qobject_cast<QPlainTextEdit*>(control))
+        edit->setPlainText(text);
+    else if (auto* check = qobject_cast<QAbstractButton*>(control); check && check->isCheckable())
+        check->setChecked(text.trimmed() != QLatin1String("0"));
+    else if (auto* combo = qobject_cast<QComboBox*>(control))
+        combo->setCurrentText(text);
+}
+
+void Press(QAbstractButton* button, const bool& finished)
+{
+    if (button && button->isEnabled())
+        button->click();
+    if (!finished)
+        WriteTranscriptLine("[dialog stays open]");
+}
+
 int AnswerAutomatically(QDialog& dialog)
 {
     WriteTranscriptLine(DialogTranscriptLine(dialog).toStdString());
     dialog.setResult(kStillOpen);
     bool finished = false;
     const auto connection = QObject::connect(&dialog, &QDialog::finished, [&finished] { finished = true; });
-    if (QAbstractButton* button = DefaultButton(dialog); button && button->isEnabled())
-        button->click();
+    while (!finished && !QueuedAnswers.empty()) {
+        const TDialogAnswer answer = QueuedAnswers.front();
+        QueuedAnswers.pop_front();
+        if (answer.Action == TDialogAnswer::Set) {
+            SetControl(dialog, answer.Control, answer.Text);
+        } else {
+            Press(dialog.findChild<QAbstractButton*>(QString::number(answer.Control)), finished);
+        }
+    }
+    if (!finished)
+        Press(DefaultButton(dialog), finished);
     QObject::disconnect(connection);
     if (!finished)
         dialog.done(IDCANCEL);
@@ -74,6 +110,8 @@ int AnswerAutomatically(QDialog& dialog)
 }
 
 }  // namespace
+
+void QueueDialogAnswer(const TDialogAnswer& answer) { QueuedAnswers.push_back(answer); }
 
 bool DialogsAnsweredAutomatically()
 {

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 class QDialog;
 
 namespace kestrando {
@@ -14,9 +16,21 @@ bool DialogsAnsweredAutomatically();
 
 // Runs the dialog modally (a TLogoDialog gets its set-up first) and returns
 // its result, the number of the button that ended it. Under the test seam
-// the line "[dialog CAPTION] TEXT" goes to the transcript and the default
-// button is pressed; a dialog without one, or that stays open, ends with 2.
+// the line "[dialog CAPTION] TEXT" goes to the transcript, then the
+// answers queued by the test seam are taken, each press that leaves the dialog open writing
+// "[dialog stays open]"; with none left the default button is pressed. A dialog still open
+// then ends with 2.
 int ExecDialog(QDialog& dialog);
+
+// What the test seam does to the next dialog answered automatically: a control gets a text (0
+// or 1 for a check box) or a button is pressed. A dialog takes answers until one closes it.
+struct TDialogAnswer {
+    enum Kind : uint8_t { Set, Press };
+    Kind Action;
+    int Control;
+    QString Text;
+};
+void QueueDialogAnswer(const TDialogAnswer& answer);
 
 // The caption and main texts of a dialog as the transcript records them.
 QString DialogTranscriptLine(const QDialog& dialog);

@@ -68,8 +68,10 @@ int LogoMessageBox(QWidget* owner, std::string_view text, std::string_view capti
     QMessageBox box(IconOf(style), CodePageToQString(caption), CodePageToQString(text), QMessageBox::NoButton, owner);
     const std::vector<ButtonKind> kinds = ButtonsOf(style);
     std::vector<QPushButton*> buttons;
-    for (const ButtonKind& kind : kinds)
+    for (const ButtonKind& kind : kinds) {
         buttons.push_back(box.addButton(CodePageToQString(UiString(kind.text)), kind.role));
+        buttons.back()->setObjectName(QString::number(kind.answer));
+    }
     const size_t defaultIndex = std::min<size_t>((style & kDefaultMask) >> 8, buttons.size() - 1);
     box.setDefaultButton(buttons[defaultIndex]);
     // Escape is Cancel when there is one, otherwise the only button.

@@ -1,0 +1,123 @@
+#include "windows/script_directives.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+#include "platform/transcript.h"
+#include "windows/exec_dialog.h"
+#include "windows/logo_windows.h"
+#include "windows/ui_menu.h"
+
+namespace kestrando {
+
+namespace {
+
+std::string_view NextWord(std::string_view& rest)
+{
+    while (!rest.empty() && rest.front() == ' ')
+        rest.remove_prefix(1);
+    const size_t end = std::min(rest.find(' '), rest.size());
+    const std::string_view word = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    return word;
+}
+
+int NumberOf(std::string_view word)
+{
+    int value = -1;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    return error == std::errc{} && end == word.data() + word.size() ? value : -1;
+}
+
+// The character a key gives without Ctrl or Alt.
+QString KeyText(QKeyCombination combination)
+{
+    const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return {};
+    const int key = combination.key();
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return QChar((modifiers & Qt::ShiftModifier) ? key : key - Qt::Key_A + 'a');
+    if (key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde)
+        return QChar(key);
+    return {};
+}
+
+void SendKey(const QString& text)
+{
+    const QKeySequence sequence = QKeySequence::fromString(text, QKeySequence::PortableText);
+    if (sequence.isEmpty())
+        return;
+    const QKeyCombination combination = sequence[0];
+    QWidget* target = QApplication::focusWidget();
+    if (!target)
+        target = QApplication::activeWindow();
+    if (!target)
+        target = MainAppWindow();
+    const QPointer<QWidget> guarded(target);
+    if (!guarded)
+        return;
+    QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers(), KeyText(combination));
+    QCoreApplication::sendEvent(guarded, &press);
+    if (!guarded)
+        return;
+    QKeyEvent release(QEvent::KeyRelease, combination.key(), combination.keyboardModifiers(), KeyText(combination));
+    QCoreApplication::sendEvent(guarded, &release);
+}
+
+// The item as the user reaches it: every pop-up of the bar is told it opens first.
+QAction* EnabledMenuItem(int command)
+{
+    QWidget* main = MainAppWindow();
+    QMenuBar* bar = main ? main->findChild<QMenuBar*>() : nullptr;
+    if (!bar || command < 0 || command > 0xFFFF)
+        return nullptr;
+    for (QAction* top : bar->actions()) {
+        if (QMenu* popup = top->menu()) {
+            emit popup->aboutToShow();
+            if (QAction* item = FindMenuItem(*popup, static_cast<uint16_t>(command)))
+                return top->isEnabled() && item->isEnabled() ? item : nullptr;
+        } else if (!top->isSeparator() && top->data().toInt() == command) {
+            return top->isEnabled() ? top : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+void ClickMenuItem(int command)
+{
+    if (QAction* item = EnabledMenuItem(command))
+        item->trigger();
+    else
+        WriteTranscriptLine("[menu " + std::to_string(command) + " unavailable]");
+}
+
+}  // namespace
+
+bool IsScriptDirective(std::string_view line) { return line.starts_with("@@"); }
+
+void RunScriptDirective(std::string_view line)
+{
+    std::string_view rest = line.substr(2);
+    const std::string_view name = NextWord(rest);
+    if (name == "key") {
+        SendKey(QString::fromUtf8(rest.data(), qsizetype(rest.size())).trimmed());
+    } else if (name == "menu") {
+        ClickMenuItem(NumberOf(NextWord(rest)));
+    } else if (name == "set") {
+        const int control = NumberOf(NextWord(rest));
+        QueueDialogAnswer({TDialogAnswer::Set, control, QString::fromUtf8(rest.data(), qsizetype(rest.size()))});
+    } else if (name == "press") {
+        QueueDialogAnswer({TDialogAnswer::Press, NumberOf(NextWord(rest)), {}});
+    }
+}
+
+}  // namespace kestrando

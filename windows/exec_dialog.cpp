@@ -101,8 +101,8 @@ int AnswerAutomatically(QDialog& dialog)
             Press(dialog.findChild<QAbstractButton*>(QString::number(answer.Control)), finished);
         }
     }
-    if (!finished)
-        Press(DefaultButton(dialog), finished);
+    if (QAbstractButton* button = DefaultButton(dialog); button && !finished)
+        Press(button, finished);
     QObject::disconnect(connection);
     if (!finished)
         dialog.done(IDCANCEL);

@@ -373,7 +373,7 @@ TStep TEvaluator::ReduceControl(uint16_t code)
             DidNotOutput(item);
             return TStep::ErrorPath;
         }
-        // The error counts as made by the call of the running procedure.
+        // The error counts as made by the running procedure, at the line of its call here.
         LastErrorCode = UserErrorCode;
         ErrorCode = 0;
         UserErrorMessage = message;
@@ -384,29 +384,9 @@ TStep TEvaluator::ReduceControl(uint16_t code)
         ErrorLine = 0;
         const TValue running = NearestProcedureFrame();
         if (running != Nil) {
-            const TValue call = Frame(running).Next;
-            SetErrorMessage(getstring(ItemName(Frame(call).Item)));
-            TValue caller = Nil;
-            for (TValue frame = Frame(call).Next; frame != Nil && Frame(frame).Code != BottomFrame;
-                 frame = Frame(frame).Next)
-                if (Frame(frame).Code == ProcedureFrame) {
-                    caller = frame;
-                    break;
-                }
-            if (caller != Nil) {
-                ErrorProcedure = ItemName(Frame(Frame(caller).Next).Item);
-                const TValue savedFrames = OpStack, savedCell = CurrentCell, savedLines = Lines;
-                const uint8_t savedClass = PrevClass;
-                OpStack = Frame(call).Next;
-                CurrentCell = Frame(running).Item;
-                Lines = Frame(running).Lines;
-                PrevClass = Frame(running).SavedPrevClass;
-                ErrorLine = ErrorLineNumber();
-                OpStack = savedFrames;
-                CurrentCell = savedCell;
-                Lines = savedLines;
-                PrevClass = savedClass;
-            }
+            ErrorProcedure = ItemName(Frame(Frame(running).Next).Item);
+            SetErrorMessage(getstring(ErrorProcedure));
+            ErrorLine = ErrorLineNumber();
         }
         ErrorText = ErrorMessage;
         if (UnwindToCatch(SymbolOfCode(ErrorCode265, SelectSecondLanguage))) {

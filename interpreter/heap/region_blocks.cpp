@@ -20,6 +20,8 @@ constexpr size_t PageSize = 4096;
 
 size_t Budget = 0;
 size_t InUse = 0;
+size_t Reserve = 0;
+bool ReserveReleased = false;
 uint32_t NextHandle = 1;
 // Freed handles are taken again only when every handle has been used, so a
 // stale reference reaches an unmapped block rather than a live region.
@@ -53,6 +55,15 @@ void UnmapBlock(uint16_t handle)
     FreeHandles.push_back(handle);
 }
 
+size_t SpareBytes() { return SpareBlock == 0 ? 0 : BlockBytes(SpareSize); }
+
+// The spare block counts as free room: it is given up before the budget refuses.
+void RetakeReserve()
+{
+    if (ReserveReleased && InUse - SpareBytes() + Reserve <= Budget)
+        ReserveReleased = false;
+}
+
 void FreeSpare()
 {
     if (SpareBlock == 0)
@@ -61,9 +72,12 @@ void FreeSpare()
     UnmapBlock(SpareBlock);
     SpareBlock = 0;
     SpareSize = 0;
+    RetakeReserve();
 }
 
-bool WithinBudget(size_t more, size_t reclaimed) { return InUse + more <= Budget + reclaimed; }
+size_t Limit() { return ReserveReleased || Reserve > Budget ? Budget : Budget - Reserve; }
+
+bool WithinBudget(size_t more, size_t reclaimed) { return InUse + more <= Limit() + reclaimed; }
 
 uint16_t ObtainBlock(size_t capacity, size_t reclaimed)
 {
@@ -97,11 +111,21 @@ void ResetRegionBlocks(size_t budget)
     FreeHandles.clear();
     Budget = budget;
     InUse = 0;
+    Reserve = 0;
+    ReserveReleased = false;
     SpareBlock = 0;
     SpareSize = 0;
 }
 
 size_t BudgetInUse() { return InUse; }
+
+void HoldEmergencyReserve(size_t bytes)
+{
+    Reserve = bytes;
+    ReserveReleased = false;
+}
+
+void ReleaseEmergencyReserve() { ReserveReleased = true; }
 
 size_t HeapBudget() { return Budget; }
 
@@ -142,6 +166,7 @@ void ReleaseRegion(TValue region)
     }
     InUse -= BlockBytes(capacity);
     UnmapBlock(handle);
+    RetakeReserve();
 }
 
 bool ResizeRegion(TValue region, size_t capacity, size_t reclaimed)
@@ -158,6 +183,7 @@ bool ResizeRegion(TValue region, size_t capacity, size_t reclaimed)
     const size_t firstFreePage = (newEnd + PageSize - 1) / PageSize * PageSize;
     if (newEnd < oldEnd && firstFreePage < oldEnd)
         madvise(RegionBlocks[region >> 16] + firstFreePage, BlockReserve - firstFreePage, MADV_DONTNEED);
+    RetakeReserve();
     return true;
 }
 

@@ -14,6 +14,12 @@ namespace kestrando {
 void ResetRegionBlocks(size_t budget);
 size_t BudgetInUse();
 
+// The emergency reserve: budget bytes kept from ordinary use. Running out of
+// memory gives them up, so that the top level can still read and run a short
+// line; they are kept back again once the blocks in use leave room for them.
+void HoldEmergencyReserve(size_t bytes);
+void ReleaseEmergencyReserve();
+
 // Makes a region block and links it between prev and next; false when the
 // budget (even after dropping the reserve block) or the system refuses.
 // reclaimed: block bytes the caller releases right afterwards (a collection's

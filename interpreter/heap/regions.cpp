@@ -156,6 +156,8 @@ bool InitHeap()
     MaxRegion = budget < 250000 ? 5000 : budget < 400000 ? 10000 : 32000;
     MergeLimit = MaxRegion == 32000 ? 60000 : MaxRegion;
     SmallRegion = MaxRegion / 5;
+    // Room for a new head in each chain.
+    HoldEmergencyReserve(2 * BlockBytes(MaxRegion));
     AllocatedTotal = 0;
     AgeList = Nil;
     CreatedImages = 0;
@@ -212,8 +214,10 @@ TValue CleanIfNeeded(size_t bytes, TValue& chain)
         }
     }
 
-    if (Room(chain) < bytes)
+    if (Room(chain) < bytes) {
+        ReleaseEmergencyReserve();
         OutOfMemory();
+    }
     TRegionHeader& head = Region(chain);
     const TValue fresh = chain | static_cast<TValue>(RegionHeaderSize + head.Used);
     head.Used = static_cast<uint16_t>(head.Used + bytes);

@@ -175,7 +175,10 @@ bool TConsoleWindow::QueueEvent(int count, uint16_t word1, uint16_t word2, uint1
     return true;
 }
 
-void TConsoleWindow::QueueChar(uint8_t ch, bool shift) { QueueEvent(1, ch + (shift ? kShiftBit : 0)); }
+void TConsoleWindow::QueueChar(uint8_t ch, bool shift)
+{
+    QueueEvent(1, static_cast<uint16_t>(ch + (shift ? kShiftBit : 0)));
+}
 
 void TConsoleWindow::TypeText(std::string_view text) { typing_.insert(typing_.end(), text.begin(), text.end()); }
 
@@ -359,7 +362,7 @@ std::string TConsoleWindow::ReadLine(std::size_t size)
 {
     std::string line;
     for (;;) {
-        const uint8_t ch = ReadKey() & 0xFF;
+        const auto ch = static_cast<uint8_t>(ReadKey() & 0xFF);
         if (ch == 13)
             break;
         if (ch == 8) {

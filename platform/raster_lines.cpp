@@ -8,7 +8,7 @@ namespace kestrando {
 
 namespace {
 
-using Wide = __int128;
+__extension__ using Wide = __int128;
 
 constexpr int64_t Never = std::numeric_limits<int64_t>::max();
 

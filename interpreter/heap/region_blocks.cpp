@@ -156,7 +156,7 @@ bool CreateRegion(TValue& region, uint16_t capacity, uint16_t flags, uint16_t ge
 
 void ReleaseRegion(TValue region)
 {
-    const uint16_t handle = region >> 16;
+    const auto handle = static_cast<uint16_t>(region >> 16);
     const uint16_t capacity = Region(region).Capacity;
     if (capacity > SpareSize) {
         FreeSpare();

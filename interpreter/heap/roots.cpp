@@ -28,7 +28,7 @@ void Protect(TValue& v)
     ProtectStack[ProtectCount++] = &v;
 }
 
-void Unprotect(unsigned n) { ProtectCount -= n; }
+void Unprotect(unsigned n) { ProtectCount = static_cast<uint16_t>(ProtectCount - n); }
 
 namespace {
 
@@ -45,7 +45,7 @@ void Drop(uint16_t& count, unsigned n)
 {
     if (n > count)
         InternalError(5);
-    count -= n;
+    count = static_cast<uint16_t>(count - n);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "interpreter/values/typed_inputs.h"
 #include "interpreter/values/words.h"
 #include "interpreter/vocabulary/file_dispatch.h"
+#include "interpreter/vocabulary/primitive_codes.h"
 
 namespace kestrando {
 
@@ -17,7 +18,6 @@ namespace {
 constexpr uint16_t SetPathCode = 39;
 constexpr uint16_t PathCode = 40;
 constexpr uint16_t LoadPathCode = 46;
-constexpr uint16_t ScreenFolderCode = 68;
 
 void DropInputs(uint8_t count)
 {
@@ -112,8 +112,10 @@ void InstallFolderPrimitives()
     SetFileHandler(SetPathCode, setpath);
     SetFileHandler(PathCode, path);
     SetFileHandler(LoadPathCode, loadpath);
-    for (uint16_t code : {47, 48, 49, 50, int(ScreenFolderCode)})
-        SetFileHandler(code, SetKindFolder);
+    for (TPrimitiveCode code :
+         {TPrimitiveCode::SetDemoPath, TPrimitiveCode::SetExercisePath, TPrimitiveCode::SetShapePath,
+          TPrimitiveCode::SetSoundPath, TPrimitiveCode::ScreenFolder})
+        SetFileHandler(CodeOf(code), SetKindFolder);
 }
 
 }  // namespace kestrando

@@ -13,6 +13,7 @@
 #include "interpreter/values/typed_inputs.h"
 #include "interpreter/values/words.h"
 #include "interpreter/vocabulary/core_dispatch.h"
+#include "interpreter/vocabulary/primitive_codes.h"
 #include "interpreter/vocabulary/truth_words.h"
 
 #include <cmath>
@@ -85,7 +86,7 @@ TNumberBuffer Negate(const TNumberBuffer& n)
 {
     if (n.IsInteger()) {
         if (n.Integer() == std::numeric_limits<int32_t>::min())
-            return RealNumber(-(long double)n.Integer());
+            return RealNumber(-static_cast<long double>(n.Integer()));
         return IntegerNumber(-n.Integer());
     }
     return RealNumber(-n.Real());
@@ -104,7 +105,8 @@ bool Divide(const TNumberBuffer& a, const TNumberBuffer& b, TNumberBuffer& resul
         const int64_t x = a.Integer(), y = b.Integer();
         if (x % y == 0) {
             const int64_t q = x / y;
-            result = q > std::numeric_limits<int32_t>::max() ? RealNumber((long double)q) : IntegerNumber(int32_t(q));
+            result = q > std::numeric_limits<int32_t>::max() ? RealNumber(static_cast<long double>(q))
+                                                             : IntegerNumber(int32_t(q));
             return true;
         }
     }
@@ -527,10 +529,12 @@ void InstallArithmeticPrimitives()
     SetCoreHandler(122, Abs);
     SetCoreHandler(120, Random);
     SetCoreHandler(121, RandomizeSeed);
-    for (uint16_t code : {123, 124, 131, 137, 132, 133, 135})
-        SetCoreHandler(code, RealFunction);
-    for (uint16_t code : {113, 114, 282, 283})
-        SetCoreHandler(code, Compare);
+    for (TPrimitiveCode code : {TPrimitiveCode::Arctan, TPrimitiveCode::Cos, TPrimitiveCode::Sin, TPrimitiveCode::Tan,
+                                TPrimitiveCode::Ln, TPrimitiveCode::Exp, TPrimitiveCode::Sqrt})
+        SetCoreHandler(CodeOf(code), RealFunction);
+    for (TPrimitiveCode code :
+         {TPrimitiveCode::LessP, TPrimitiveCode::GreaterP, TPrimitiveCode::LessOrEqual, TPrimitiveCode::GreaterOrEqual})
+        SetCoreHandler(CodeOf(code), Compare);
 }
 
 }  // namespace kestrando

@@ -12,6 +12,7 @@
 #include "interpreter/values/value_predicates.h"
 #include "interpreter/values/words.h"
 #include "interpreter/vocabulary/core_dispatch.h"
+#include "interpreter/vocabulary/primitive_codes.h"
 #include "interpreter/vocabulary/truth_words.h"
 
 namespace kestrando {
@@ -182,8 +183,9 @@ void InstallMembershipPrimitives()
 {
     for (uint16_t code : {MemberTestCode, MemberCode, ButMemberCode, FromMemberCode})
         SetCoreHandler(code, Membership);
-    for (uint16_t code : {101, 105, 110, 112})
-        SetCoreHandler(code, TypeTest);
+    for (TPrimitiveCode code :
+         {TPrimitiveCode::EmptyP, TPrimitiveCode::ListP, TPrimitiveCode::NumberP, TPrimitiveCode::WordP})
+        SetCoreHandler(CodeOf(code), TypeTest);
     SetCoreHandler(109, Not);
     SetCoreHandler(102, AndOr);
     SetCoreHandler(111, AndOr);

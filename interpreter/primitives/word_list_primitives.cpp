@@ -17,6 +17,7 @@
 #include "interpreter/values/value_predicates.h"
 #include "interpreter/values/words.h"
 #include "interpreter/vocabulary/core_dispatch.h"
+#include "interpreter/vocabulary/primitive_codes.h"
 
 namespace kestrando {
 
@@ -453,8 +454,9 @@ TValue JoinWords(unsigned count, const std::function<TValue(unsigned)>& input)
 
 void InstallWordListPrimitives()
 {
-    for (uint16_t code : {92, 93, 94, 95})
-        SetCoreHandler(code, PartOfValue);
+    for (TPrimitiveCode code :
+         {TPrimitiveCode::First, TPrimitiveCode::Last, TPrimitiveCode::ButFirst, TPrimitiveCode::ButLast})
+        SetCoreHandler(CodeOf(code), PartOfValue);
     SetCoreHandler(96, Sentence);
     SetCoreHandler(97, Word);
     SetCoreHandler(99, Ascii);

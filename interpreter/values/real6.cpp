@@ -58,7 +58,7 @@ long double FromReal6(const Real6& r)
         fraction = (fraction << 8) | r.Bytes[i];
     fraction &= (uint64_t(1) << FractionBits) - 1;
     const long double value =
-        std::ldexp(1 + std::ldexp((long double)fraction, -FractionBits), int(r.Bytes[0]) - ExponentBias);
+        std::ldexp(1 + std::ldexp(static_cast<long double>(fraction), -FractionBits), int(r.Bytes[0]) - ExponentBias);
     return (r.Bytes[5] & 0x80) ? -value : value;
 }
 

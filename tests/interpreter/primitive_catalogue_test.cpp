@@ -30,7 +30,7 @@ TEST(PrimitiveCatalogue, CodesAreUniqueAndInTableOrder)
         previous = row.Code;
     }
     EXPECT_EQ(codes.size(), 310u);
-    for (uint16_t absent : {0, 1, 2, 118, 119, 302, 303})
+    for (uint16_t absent : std::initializer_list<uint16_t>{0, 1, 2, 118, 119, 302, 303})
         EXPECT_FALSE(codes.count(absent)) << absent;
     for (uint16_t code = 286; code <= 296; ++code)
         EXPECT_FALSE(codes.count(code)) << code;
@@ -110,7 +110,7 @@ TEST(PrimitiveCatalogue, NamesConvertAndAreUnique)
 {
     std::map<std::string, uint16_t> byLanguage[2];
     for (const TCatalogueEntry& row : PrimitiveCatalogue) {
-        for (uint8_t language : {0, 1}) {
+        for (uint8_t language : std::initializer_list<uint8_t>{0, 1}) {
             for (std::string_view name : CatalogueNames(row, language)) {
                 ASSERT_TRUE(IsCodePageUtf8(name)) << name;
                 const std::string text = Utf8ToCodePage(name);

@@ -48,7 +48,7 @@ TEST_F(PrimitiveTableTest, EveryEntryStartsUnassigned)
 
 TEST_F(PrimitiveTableTest, RangesCoverEveryCodeOnce)
 {
-    for (unsigned code = 0; code < PrimitiveTableSize; ++code) {
+    for (uint16_t code = 0; code < PrimitiveTableSize; ++code) {
         unsigned hits = 0;
         for (const TDispatchRange& range : DispatchRanges)
             hits += code >= range.First && code <= range.Last;
@@ -87,7 +87,7 @@ TEST_F(PrimitiveTableTest, DispatcherOfCode)
 TEST_F(PrimitiveTableTest, RegisteringFillsOnlyItsRanges)
 {
     SetDispatcher(TDispatcherName::Turtle, Recording<7>);
-    for (unsigned code = 0; code < PrimitiveTableSize; ++code) {
+    for (uint16_t code = 0; code < PrimitiveTableSize; ++code) {
         bool turtle = DispatcherOfCode(code) == TDispatcherName::Turtle && code < FirstExtensionCode;
         EXPECT_EQ(PrimitiveTable[code] == Recording<7>, turtle) << code;
         if (!turtle) {
@@ -118,8 +118,9 @@ TEST_F(PrimitiveTableTest, EveryNamedPrimitiveReachesItsDispatcher)
     for (TDispatcherName name : AllDispatchers)
         SetDispatcher(name, Recording<1>);
     for (const TCatalogueEntry& row : PrimitiveCatalogue) {
-        if (!EvaluatorCode(row.Code))
+        if (!EvaluatorCode(row.Code)) {
             EXPECT_EQ(PrimitiveTable[row.Code], Recording<1>) << row.Code;
+        }
     }
 }
 

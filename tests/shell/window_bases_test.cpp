@@ -79,7 +79,7 @@ TEST_F(WindowBases, MenuBuilderNestsPopups)
 
     const std::unique_ptr<QMenu> main = LoadUiMenu("main_menu");
     ASSERT_NE(main, nullptr);
-    for (uint16_t command : {211, 309, 407, 650})
+    for (uint16_t command : std::initializer_list<uint16_t>{211, 309, 407, 650})
         EXPECT_NE(FindMenuItem(*main, command), nullptr) << command;
     for (const char* name : {"RUN_TIME", "EMPTY_MENU", "GRMENU", "GRMENU1"})
         EXPECT_NE(LoadUiMenu(name), nullptr) << name;

@@ -8,6 +8,7 @@
 #include "interpreter/host/console_service.h"
 #include "interpreter/io/text_io.h"
 #include "interpreter/io/text_io_internal.h"
+#include "interpreter/output/command_text.h"
 #include "interpreter/output/output_channels.h"
 #include "interpreter/output/printer.h"
 #include "interpreter/reader/reader.h"
@@ -31,8 +32,6 @@ TValue (*TextDialogPrimitives)(uint16_t code, uint8_t count) = nullptr;
 namespace {
 
 constexpr uint16_t NotAList = 1538;
-constexpr uint16_t CommandTextTooLong = 5122;
-constexpr size_t CommandTextLimit = 254;
 
 void DropInputs(uint8_t count)
 {
@@ -91,26 +90,15 @@ void setprompt(TValue prompt)
         Prompt = getstring(prompt).substr(0, PromptLimit);
 }
 
-// The value printed without its outer brackets; error 5122 beyond 254
-// characters.
 void setreadlistprompt(TValue prompt)
 {
     if (IsArray(prompt)) {
         ReadListPrompt.clear();
         return;
     }
-    const uint8_t channel = OutputChannel;
-    BeginPrintCapture();
-    PrintValue(prompt, false);
-    const bool tooLong = PrintBuffer.size() > CommandTextLimit;
-    const std::string text = EndPrintCapture();
-    OutputChannel = channel;
-    if (tooLong) {
-        ErrorCode = CommandTextTooLong;
-        ErrorDatum = prompt;
-        return;
-    }
-    ReadListPrompt = text.substr(0, PromptLimit);
+    const std::string text = DatumToCommandText(prompt);
+    if (ErrorCode == 0)
+        ReadListPrompt = text.substr(0, PromptLimit);
 }
 
 TValue RunTextPrimitive(uint16_t code, uint8_t count)

@@ -9,6 +9,7 @@
 #include "interpreter/primitives/sum_primitives.h"
 #include "interpreter/primitives/word_list_primitives.h"
 #include "interpreter/reader/reader.h"
+#include "interpreter/system/system_primitives.h"
 #include "interpreter/values/list_building.h"
 #include "interpreter/values/word_tree.h"
 #include "interpreter/values/words.h"
@@ -51,6 +52,7 @@ void StartInterpreter()
     InstallPropertyListPrimitives();
     InstallOptionPrimitives();
     InstallTemplates();
+    InstallSystemPrimitives();
     InstallCorePrimitives();
 }
 

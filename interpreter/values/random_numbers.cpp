@@ -1,7 +1,6 @@
 #include "interpreter/values/random_numbers.h"
 
-#include <chrono>
-#include <ctime>
+#include "native/clock.h"
 
 namespace kestrando {
 
@@ -19,14 +18,9 @@ uint16_t RandomBelow(uint16_t n)
 
 void Randomize()
 {
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t t = system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&t, &local);
-    const auto hundredths = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000 / 10;
-    const uint32_t high = uint32_t(local.tm_sec) * 256 + uint32_t(hundredths);
-    const uint32_t low = uint32_t(local.tm_hour) * 256 + uint32_t(local.tm_min);
+    const TLocalTime now = CurrentLocalTime();
+    const uint32_t high = uint32_t(now.Seconds) * 256 + now.Hundredths;
+    const uint32_t low = uint32_t(now.Hours) * 256 + now.Minutes;
     Seed = (high << 16) | low;
 }
 

@@ -1,0 +1,86 @@
+#include "e2e_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace kestrando {
+
+namespace {
+
+constexpr const char* FrozenClock = "2023-07-14T09:05:03.40";
+
+void ExpectLines(const std::vector<std::string>& typed, const std::vector<std::string>& expected,
+                 const TSessionOptions& options)
+{
+    const TSessionResult result = RunSession(typed, options);
+    EXPECT_FALSE(result.TimedOut);
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_TRUE(ContainsInOrder(result.Lines(), expected)) << result.Transcript;
+}
+
+TSessionOptions AtFrozenClock()
+{
+    TSessionOptions options;
+    options.Environment = {{"KESTRANDO_CLOCK", FrozenClock}};
+    return options;
+}
+
+TEST(SystemSession, DateAndTimeReadTheClock)
+{
+    ExpectLines({"show date", "show time", "print dateword", "print timeword"},
+                {"[14 7 2023 5]", "[9 5 3 40]", "14.07.2023", "09:05:03"}, AtFrozenClock());
+}
+
+TEST(SystemSession, RandomizeFollowsTheClock)
+{
+    const TSessionResult first = RunSession({"randomize print random 30000"}, AtFrozenClock());
+    const TSessionResult second = RunSession({"randomize print random 30000"}, AtFrozenClock());
+    ASSERT_GE(first.Lines().size(), 5u);
+    EXPECT_EQ(first.Lines()[4], second.Lines()[4]);
+}
+
+TEST(SystemSession, DatePictures)
+{
+    ExpectLines({"print (dateword [dddd, d mmmm yyyy] [14 7 2023])", "print (dateword \"ddd [14 7 2023 0])",
+                 "print (dateword \"dddd [1 1 1600])", "print (dateword \"md [5 7 2023])",
+                 "print (dateword \"dd.mm.yy [])", "print (dateword \"yyyy [1 1 95])",
+                 "catch \"error [print (dateword \"d [31 4 2023])] show error",
+                 "catch \"error [print (dateword \"d [1 1 2000 6 9])] show last error",
+                 "catch \"error [print (dateword \"d [1 1 2000 7])] show last error",
+                 "catch \"error [print (dateword \"d [29 2 1900])] show last error",
+                 "catch \"error [print (dateword \"d \"x)] show error"},
+                {"Friday, 14 July 2023", "Sun", "Saturday", "75", "dd.mm.yy", "1995",
+                 "[2 [dateword does not like 31 4 2023 as input][] 0 dateword [31 4 2023]]", "[1 1 2000 6 9]",
+                 "[0 6 7]", "[29 2 1900]", "[2 [dateword does not like x as input][] 0 dateword x]"},
+                AtFrozenClock());
+}
+
+TEST(SystemSession, TimePictures)
+{
+    ExpectLines({"print (timeword [[h:mm 'am'] [h:mm 'pm']] [17 30])", "show (timeword [[a] [b]] [])",
+                 "catch \"error [print (timeword \"h [25])] show last error", "print (timeword \" [])",
+                 "print (timeword [] [])", "print (timeword \" [14 30 5])", "print (timeword \"hh:mm [0 7])",
+                 "catch \"error [print (timeword \"h [1 2 3 4 5])] show last error"},
+                {"5:30 pm", "[[a][b]]", "[0 24 25]", "hhhh:mm:ss.xx", "hhhh:mm:ss", "14:30:05", "12:07", "[1 2 3 4 5]"},
+                AtFrozenClock());
+}
+
+TEST(SystemSession, TimePicturesOfATwelveHourClock)
+{
+    QTemporaryDir folder;
+    const QString intl = folder.filePath("win.ini");
+    QFile file(intl);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[intl]\niTime=0\niTLZero=0\ns1159=vorm.\ns2359=nachm.\nsLongDate=d. mmmm\n");
+    file.close();
+    TSessionOptions options = AtFrozenClock();
+    options.Environment.emplace_back("KESTRANDO_INTL", intl.toStdString());
+    ExpectLines({"print (timeword \" [15 4])", "show (timeword [] [])", "print dateword", "print timeword"},
+                {"3:4 nachm.", "[[h:m:s 'vorm.'][h:m:s 'nachm.']]", "14. July", "9:5:3 vorm."}, options);
+}
+
+}  // namespace
+
+}  // namespace kestrando

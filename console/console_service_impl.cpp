@@ -1,3 +1,4 @@
+// The console service over the text window: the interpreter's reads, writes and clipboard.
 #include "console/console_host.h"
 #include "console/console_window.h"
 #include "console/line_editor.h"

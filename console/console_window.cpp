@@ -24,7 +24,7 @@ TConsoleWindow* ConsoleWindowPtr = nullptr;
 
 namespace {
 
-constexpr uint16_t kStopError = 25;
+constexpr uint16_t StopError = 25;
 
 QColor QColorOfLogo(uint8_t number)
 {
@@ -136,8 +136,8 @@ TConsoleWindow::TConsoleWindow(QWidget* parent, const QString& caption, int visi
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize screenSize = screen ? screen->size() : QSize(640, 480);
-    columns_ = std::clamp(screenSize.width() / charWidth_, 1, kMaxGridSize);
-    rows_ = std::clamp(screenSize.height() / lineHeight_, 2, kMaxGridSize);
+    columns_ = std::clamp(screenSize.width() / charWidth_, 1, MaxGridSize);
+    rows_ = std::clamp(screenSize.height() / lineHeight_, 2, MaxGridSize);
     const std::size_t cells = static_cast<std::size_t>(columns_) * rows_;
     chars_.assign(cells, ' ');
     attrs_.assign(cells, attribute_);
@@ -165,7 +165,7 @@ QSize TConsoleWindow::sizeHint() const { return QSize(columns_ * charWidth_, wan
 
 bool TConsoleWindow::QueueEvent(int count, uint16_t word1, uint16_t word2, uint16_t word3)
 {
-    if (static_cast<int>(queue_.size()) + count > kQueueCapacity) {
+    if (static_cast<int>(queue_.size()) + count > QueueCapacity) {
         HostBeep();
         return false;
     }
@@ -177,7 +177,7 @@ bool TConsoleWindow::QueueEvent(int count, uint16_t word1, uint16_t word2, uint1
 
 void TConsoleWindow::QueueChar(uint8_t ch, bool shift)
 {
-    QueueEvent(1, static_cast<uint16_t>(ch + (shift ? kShiftBit : 0)));
+    QueueEvent(1, static_cast<uint16_t>(ch + (shift ? ShiftBit : 0)));
 }
 
 void TConsoleWindow::TypeText(std::string_view text) { typing_.insert(typing_.end(), text.begin(), text.end()); }
@@ -216,7 +216,7 @@ bool TConsoleWindow::QueueKey(int key, bool ctrl, bool shift)
     }
     if (code < 0)
         return false;
-    return QueueEvent(2, 0, static_cast<uint16_t>(code + (shift ? kShiftBit : 0)));
+    return QueueEvent(2, 0, static_cast<uint16_t>(code + (shift ? ShiftBit : 0)));
 }
 
 uint16_t TConsoleWindow::TakeWord()
@@ -277,7 +277,7 @@ uint16_t TConsoleWindow::ReadKey()
 void TConsoleWindow::Break()
 {
     if (HostRunState() != 0 && ErrorCode == 0)
-        ErrorCode = kStopError;
+        ErrorCode = StopError;
 }
 
 // ---- output ----
@@ -578,7 +578,7 @@ void TConsoleWindow::mousePressEvent(QMouseEvent* event)
     setFocus(Qt::MouseFocusReason);
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     const bool shift = event->modifiers() & Qt::ShiftModifier;
-    MouseButtonEvent(static_cast<uint16_t>(129 + (ctrl ? 4 : 0) + (shift ? kShiftBit : 0)), event->position());
+    MouseButtonEvent(static_cast<uint16_t>(129 + (ctrl ? 4 : 0) + (shift ? ShiftBit : 0)), event->position());
 }
 
 void TConsoleWindow::mouseDoubleClickEvent(QMouseEvent* event)
@@ -609,7 +609,7 @@ void TConsoleWindow::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    lastMouseColumn_ = lastMouseRow_ = kNoMouseCell;
+    lastMouseColumn_ = lastMouseRow_ = NoMouseCell;
     doubleClickDrag_ = false;
 }
 

@@ -21,10 +21,10 @@ namespace kestrando {
 class TConsoleWindow : public TLogoWindow {
     Q_OBJECT
 public:
-    static constexpr int kQueueCapacity = 64;
-    static constexpr int kMaxGridSize = 255;
-    static constexpr uint16_t kShiftBit = 256;
-    static constexpr int16_t kNoMouseCell = 32767;
+    static constexpr int QueueCapacity = 64;
+    static constexpr int MaxGridSize = 255;
+    static constexpr uint16_t ShiftBit = 256;
+    static constexpr int16_t NoMouseCell = 32767;
 
     TConsoleWindow(QWidget* parent, const QString& caption, int visibleRowsWanted, const QFont& font);
     TConsoleWindow(QWidget* parent, const QString& caption, int visibleRowsWanted);
@@ -141,8 +141,8 @@ private:
     int lineOrigin_ = 0;
     int visibleColumns_ = 0;
     int visibleRows_ = 0;
-    int16_t lastMouseColumn_ = kNoMouseCell;
-    int16_t lastMouseRow_ = kNoMouseCell;
+    int16_t lastMouseColumn_ = NoMouseCell;
+    int16_t lastMouseRow_ = NoMouseCell;
     std::vector<char> chars_;
     std::vector<uint8_t> attrs_;
     std::vector<uint8_t> highlighted_;

@@ -6,7 +6,7 @@ std::string HistoryBuffer;
 
 void AppendHistory(std::string_view line)
 {
-    if (HistoryBuffer.size() + line.size() + 2 > kHistorySize) {
+    if (HistoryBuffer.size() + line.size() + 2 > HistorySize) {
         std::size_t dropped = 0;
         bool found = false;
         while (dropped < line.size() + 2) {
@@ -18,7 +18,7 @@ void AppendHistory(std::string_view line)
         }
         HistoryBuffer.erase(0, found ? dropped : HistoryBuffer.size());
     }
-    const std::size_t limit = kHistorySize - 2;
+    const std::size_t limit = HistorySize - 2;
     const std::size_t room = HistoryBuffer.size() < limit ? limit - HistoryBuffer.size() : 0;
     HistoryBuffer.append(line.substr(0, room));
     HistoryBuffer.append("\r\n");

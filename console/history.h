@@ -8,7 +8,7 @@
 
 namespace kestrando {
 
-inline constexpr std::size_t kHistorySize = 1000;
+inline constexpr std::size_t HistorySize = 1000;
 
 extern std::string HistoryBuffer;
 

@@ -14,21 +14,21 @@ namespace kestrando {
 
 namespace {
 
-constexpr int kHistoryEdit = 100;
-constexpr int kCopyAndClose = 101;
+constexpr int HistoryEdit = 100;
+constexpr int CopyAndClose = 101;
 constexpr int kDelete = 102;
-constexpr int kCopyAndPaste = 103;
+constexpr int CopyAndPaste = 103;
 
 constexpr std::array<TControlTemplate, 6> kControls = {{
-    {kHistoryEdit, ControlKind::MultiLineEdit, 0, 9, 14, 168, 146, CS_READONLY},
+    {HistoryEdit, ControlKind::MultiLineEdit, 0, 9, 14, 168, 146, CS_READONLY},
     {IDOK, ControlKind::DefaultButton, 1, 184, 14, 39, 14},
     {IDCANCEL, ControlKind::Button, 2, 184, 34, 39, 14},
-    {kCopyAndClose, ControlKind::Button, 3000, 184, 104, 39, 14},
-    {kCopyAndPaste, ControlKind::Button, 3001, 184, 124, 39, 14},
+    {CopyAndClose, ControlKind::Button, 3000, 184, 104, 39, 14},
+    {CopyAndPaste, ControlKind::Button, 3001, 184, 124, 39, 14},
     {kDelete, ControlKind::Button, 198, 184, 144, 39, 14},
 }};
 
-constexpr TDialogTemplate kBufDialog = {199, 18, 18, 228, 171, kControls};
+constexpr TDialogTemplate BufDialog = {199, 18, 18, 228, 171, kControls};
 
 QString HistoryAsText()
 {
@@ -42,17 +42,17 @@ std::string TextAsHistory(const QString& text)
     QString lines = text;
     lines.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     std::string history = QStringToCodePage(lines);
-    if (history.size() > kHistorySize)
-        history.resize(kHistorySize);
+    if (history.size() > HistorySize)
+        history.resize(HistorySize);
     return history;
 }
 
 }  // namespace
 
 THistoryDialog::THistoryDialog(QWidget* owner, std::function<void()> ownerPaste)
-    : TLogoDialog(owner, kBufDialog), ownerPaste_(std::move(ownerPaste))
+    : TLogoDialog(owner, BufDialog), ownerPaste_(std::move(ownerPaste))
 {
-    edit_ = qobject_cast<QPlainTextEdit*>(DialogControl(*this, kHistoryEdit));
+    edit_ = qobject_cast<QPlainTextEdit*>(DialogControl(*this, HistoryEdit));
 }
 
 void THistoryDialog::SetupWindow()
@@ -81,11 +81,11 @@ void THistoryDialog::Command(int id)
             HistoryBuffer = TextAsHistory(edit_->toPlainText());
         done(IDOK);
         break;
-    case kCopyAndClose:
+    case CopyAndClose:
         if (CopySelection())
             Command(IDOK);
         break;
-    case kCopyAndPaste:
+    case CopyAndPaste:
         if (parentWidget() && CopySelection()) {
             if (ownerPaste_)
                 ownerPaste_();

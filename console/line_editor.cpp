@@ -166,7 +166,7 @@ void TLineEditor::ClearLine()
 
 void TLineEditor::TypeCharacter(unsigned char ch)
 {
-    if (End() > kLastTypedEnd)
+    if (End() > LastTypedEnd)
         return;
     if (selectionOn_)
         DeleteSelection();
@@ -215,7 +215,7 @@ void TLineEditor::StoreForRecall()
     if (!recall_.empty() &&
         std::string_view(recall_).substr(lastLineStart_, recall_.size() - 1 - lastLineStart_) == line_)
         return;
-    while (!recall_.empty() && recall_.size() + line_.size() + 2 >= kRecallSize) {
+    while (!recall_.empty() && recall_.size() + line_.size() + 2 >= RecallSize) {
         const std::size_t oldest = recall_.find('\0') + 1;
         recall_.erase(0, oldest);
         lastLineStart_ = lastLineStart_ >= oldest ? lastLineStart_ - oldest : 0;
@@ -232,7 +232,7 @@ void TLineEditor::Paste()
     if (typeAheadPosition_ < typeAhead_.size())
         return;
     std::string text;
-    GetClipboardText(text, kTypeAheadSize);
+    GetClipboardText(text, TypeAheadSize);
     typeAhead_ = CleanPastedText(text, caret_ == 1);
     typeAheadPosition_ = 0;
 }
@@ -366,7 +366,7 @@ TLineEditor::Step TLineEditor::RunChooser(Chooser kind, bool& answer)
 
 void TLineEditor::InsertText(int at, std::string_view text)
 {
-    const std::size_t room = static_cast<std::size_t>(kLastTypedEnd) - line_.size();
+    const std::size_t room = static_cast<std::size_t>(LastTypedEnd) - line_.size();
     line_.insert(at - 1, text.substr(0, room));
 }
 

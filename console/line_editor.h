@@ -15,9 +15,9 @@ extern std::string CommandLineText;
 
 class TLineEditor {
 public:
-    static constexpr std::size_t kRecallSize = 10000;
-    static constexpr std::size_t kTypeAheadSize = 9999;
-    static constexpr int kLastTypedEnd = 9997;
+    static constexpr std::size_t RecallSize = 10000;
+    static constexpr std::size_t TypeAheadSize = 9999;
+    static constexpr int LastTypedEnd = 9997;
 
     std::string ReadLine(std::string_view prompt, bool chooseOnEnter, bool keepInHistory);
     void ClearTypeAhead();

@@ -1,3 +1,4 @@
+// The graphics window's drawing surface: pens, brushes, fonts and the drawing calls.
 #include "graphics/graph_window.h"
 
 #include <algorithm>

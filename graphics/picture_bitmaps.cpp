@@ -1,3 +1,4 @@
+// The graphics window's page picture: swapping, capturing, tinting and resizing its bitmaps.
 #include "graphics/graph_window.h"
 
 #include <algorithm>

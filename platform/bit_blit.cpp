@@ -1,3 +1,4 @@
+// Bit-block transfers between raster targets with the raster operations.
 #include "platform/draw_context.h"
 
 #include <algorithm>

@@ -48,8 +48,8 @@ constexpr std::array<TControlTemplate, 4> kStopControls = {{
 }};
 
 constexpr TDialogTemplate kErrorDialog = {0, 40, 40, 240, 92, kErrorControls};
-constexpr TDialogTemplate kError1Dialog = {0, 40, 40, 240, 64, kError1Controls};
-constexpr TDialogTemplate kStopDialog = {0, 40, 40, 160, 56, kStopControls};
+constexpr TDialogTemplate Error1Dialog = {0, 40, 40, 240, 64, kError1Controls};
+constexpr TDialogTemplate StopDialog = {0, 40, 40, 160, 56, kStopControls};
 
 struct TErrorResource {
     const char* name;
@@ -59,10 +59,10 @@ struct TErrorResource {
 TErrorResource ResourceFor(std::string_view title, std::string_view detail)
 {
     if (title.empty())
-        return {"STOP", &kStopDialog};
+        return {"STOP", &StopDialog};
     if (!detail.empty())
         return {"ERROR", &kErrorDialog};
-    return {"ERROR1", &kError1Dialog};
+    return {"ERROR1", &Error1Dialog};
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ namespace kestrando {
 
 namespace {
 
-constexpr uint16_t kClipboardNameText = 130;
+constexpr uint16_t ClipboardNameText = 130;
 
 bool UpCasedEquals(std::string_view name, std::string_view stored)
 {
@@ -23,7 +23,7 @@ bool UpCasedEquals(std::string_view name, std::string_view stored)
 
 bool IsClipboardName(std::string_view name)
 {
-    return UpCasedEquals(name, MessageString(kClipboardNameText)) || UpCasedEquals(name, "CLIPBOARD");
+    return UpCasedEquals(name, MessageString(ClipboardNameText)) || UpCasedEquals(name, "CLIPBOARD");
 }
 
 }  // namespace kestrando

@@ -15,35 +15,35 @@ std::vector<ErrorTitleAnswerer> ErrorTitleAnswerers;
 
 namespace {
 
-constexpr uint16_t kErrorTextCountText = 600;
-constexpr uint16_t kFirstErrorEntry = 601;
-constexpr uint16_t kFirstErrorTitle = 800;
-constexpr uint16_t kFirstInputKindLabel = 900;
-constexpr char kGroupEnd = '@';
+constexpr uint16_t ErrorTextCountText = 600;
+constexpr uint16_t FirstErrorEntry = 601;
+constexpr uint16_t FirstErrorTitle = 800;
+constexpr uint16_t FirstInputKindLabel = 900;
+constexpr char GroupEnd = '@';
 
 // Entry i as a zero-terminated text; a missing entry is the empty text.
 const char* Entry(const UiTextTable& table, unsigned i)
 {
-    const auto text = table.Find(static_cast<uint16_t>(kFirstErrorEntry + i));
+    const auto text = table.Find(static_cast<uint16_t>(FirstErrorEntry + i));
     return text ? text->data() : "";
 }
 
-bool IsGroupEnd(const char* entry) { return entry[0] == kGroupEnd; }
+bool IsGroupEnd(const char* entry) { return entry[0] == GroupEnd; }
 
 }  // namespace
 
 void InitErrorTexts()
 {
     const UiTextTable& table = BuiltInUiTexts();
-    const std::string_view count = table.Find(kErrorTextCountText).value_or(std::string_view{});
+    const std::string_view count = table.Find(ErrorTextCountText).value_or(std::string_view{});
     unsigned value = 0;
     const auto [end, ec] = std::from_chars(count.data(), count.data() + count.size(), value);
     ErrorTextCount = (ec == std::errc{} && end == count.data() + count.size() && !count.empty() && value <= 0xFFFF)
                          ? static_cast<uint16_t>(value)
                          : 0;
     for (size_t k = 0; k < InputKindLabels.size(); ++k) {
-        const auto label = table.Find(static_cast<uint16_t>(kFirstInputKindLabel + k));
-        InputKindLabels[k] = label && !label->starts_with(kGroupEnd) ? label->data() : nullptr;
+        const auto label = table.Find(static_cast<uint16_t>(FirstInputKindLabel + k));
+        InputKindLabels[k] = label && !label->starts_with(GroupEnd) ? label->data() : nullptr;
     }
 }
 
@@ -88,7 +88,7 @@ const char* GetErrorTitle(uint8_t kind)
         if (answer && answer(title, kind) && title)
             return title;
     }
-    return UiString(static_cast<uint16_t>(kFirstErrorTitle + kind));
+    return UiString(static_cast<uint16_t>(FirstErrorTitle + kind));
 }
 
 }  // namespace kestrando

@@ -10,7 +10,7 @@ namespace kestrando {
 
 namespace {
 
-constexpr uint16_t kFirstMessageText = 400;
+constexpr uint16_t FirstMessageText = 400;
 
 std::array<std::array<char, 256>, 3> ResultBuffers{};
 size_t NextBuffer = 0;
@@ -48,11 +48,8 @@ const char* UiString(uint16_t n)
     return UiString(n, buffer, ResultBuffers[0].size() - 1);
 }
 
-const char* MessageText(uint16_t n) { return UiString(static_cast<uint16_t>(kFirstMessageText + (n & 0xFF))); }
+const char* MessageText(uint16_t n) { return UiString(static_cast<uint16_t>(FirstMessageText + (n & 0xFF))); }
 
-std::string_view MessageString(uint16_t n)
-{
-    return TextOrEmpty(static_cast<uint16_t>(kFirstMessageText + (n & 0xFF)));
-}
+std::string_view MessageString(uint16_t n) { return TextOrEmpty(static_cast<uint16_t>(FirstMessageText + (n & 0xFF))); }
 
 }  // namespace kestrando

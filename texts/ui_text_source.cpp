@@ -1,3 +1,4 @@
+// The numbered UI texts of both languages, as data.
 #include "texts/ui_text_table.h"
 
 namespace kestrando {

@@ -11,15 +11,15 @@ namespace kestrando {
 
 namespace {
 
-constexpr size_t kMaxTextLength = 255;
-constexpr size_t kMaxMenuNameLength = 30;
+constexpr size_t MaxTextLength = 255;
+constexpr size_t MaxMenuNameLength = 30;
 
 // UTF-8 to Windows-1252, cut to the longest text.
 std::string ToCodePage(std::string_view utf8)
 {
     std::string out = Utf8ToCodePage(utf8);
-    if (out.size() > kMaxTextLength)
-        out.resize(kMaxTextLength);
+    if (out.size() > MaxTextLength)
+        out.resize(MaxTextLength);
     return out;
 }
 
@@ -156,7 +156,7 @@ UiTextTable UiTextTable::Parse(std::string_view source)
         const std::string_view first = NextWord(rest);
         if (first == "menu") {
             UiMenu& added = table.menus_.emplace_back();
-            added.name = std::string(Trim(rest).substr(0, kMaxMenuNameLength));
+            added.name = std::string(Trim(rest).substr(0, MaxMenuNameLength));
             menu = &added;
             depth = 0;
         } else if (const auto n = ParseNumber(first)) {
@@ -189,7 +189,7 @@ std::optional<std::string_view> UiTextTable::Find(uint16_t n) const
 
 const UiMenu* UiTextTable::FindMenu(std::string_view name) const
 {
-    const std::string wanted = UpperAscii(name.substr(0, kMaxMenuNameLength));
+    const std::string wanted = UpperAscii(name.substr(0, MaxMenuNameLength));
     for (const UiMenu& menu : menus_)
         if (UpperAscii(menu.name) == wanted)
             return &menu;

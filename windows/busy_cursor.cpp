@@ -9,7 +9,7 @@ bool (*UserProcedureRunning)() = nullptr;
 
 namespace {
 
-constexpr int kSavedLevels = 10;
+constexpr int SavedLevels = 10;
 
 int Level = 0;
 
@@ -22,7 +22,7 @@ void BeginBusy(bool force)
     if (!HourglassAllowed(force))
         return;
     ++Level;
-    if (Level <= kSavedLevels)
+    if (Level <= SavedLevels)
         QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
 }
 
@@ -30,7 +30,7 @@ void EndBusy(bool force)
 {
     if (!HourglassAllowed(force) || Level == 0)
         return;
-    if (Level <= kSavedLevels)
+    if (Level <= SavedLevels)
         QGuiApplication::restoreOverrideCursor();
     --Level;
 }
@@ -38,7 +38,7 @@ void EndBusy(bool force)
 void ResetBusyCursor()
 {
     for (; Level > 0; --Level)
-        if (Level <= kSavedLevels)
+        if (Level <= SavedLevels)
             QGuiApplication::restoreOverrideCursor();
 }
 

@@ -22,7 +22,7 @@ namespace kestrando {
 
 namespace {
 
-constexpr int kStillOpen = INT_MIN;
+constexpr int StillOpen = INT_MIN;
 
 QString OneLine(QString text)
 {
@@ -89,7 +89,7 @@ void Press(QAbstractButton* button, const bool& finished)
 int AnswerAutomatically(QDialog& dialog)
 {
     WriteTranscriptLine(DialogTranscriptLine(dialog).toStdString());
-    dialog.setResult(kStillOpen);
+    dialog.setResult(StillOpen);
     bool finished = false;
     const auto connection = QObject::connect(&dialog, &QDialog::finished, [&finished] { finished = true; });
     while (!finished && !QueuedAnswers.empty()) {

@@ -15,9 +15,9 @@ namespace kestrando {
 
 namespace {
 
-constexpr unsigned kButtonMask = 0x000F;
-constexpr unsigned kIconMask = 0x00F0;
-constexpr unsigned kDefaultMask = 0x0F00;
+constexpr unsigned ButtonMask = 0x000F;
+constexpr unsigned IconMask = 0x00F0;
+constexpr unsigned DefaultMask = 0x0F00;
 
 // A button: its answer, UI text and role.
 struct ButtonKind {
@@ -26,28 +26,28 @@ struct ButtonKind {
     QMessageBox::ButtonRole role;
 };
 
-constexpr ButtonKind kOk{IDOK, 1, QMessageBox::AcceptRole};
+constexpr ButtonKind Ok{IDOK, 1, QMessageBox::AcceptRole};
 constexpr ButtonKind kCancel{IDCANCEL, 2, QMessageBox::RejectRole};
 constexpr ButtonKind kYes{IDYES, 6, QMessageBox::YesRole};
 constexpr ButtonKind kNo{IDNO, 7, QMessageBox::NoRole};
 
 std::vector<ButtonKind> ButtonsOf(unsigned style)
 {
-    switch (style & kButtonMask) {
+    switch (style & ButtonMask) {
     case MB_OKCANCEL:
-        return {kOk, kCancel};
+        return {Ok, kCancel};
     case MB_YESNOCANCEL:
         return {kYes, kNo, kCancel};
     case MB_YESNO:
         return {kYes, kNo};
     default:
-        return {kOk};
+        return {Ok};
     }
 }
 
 QMessageBox::Icon IconOf(unsigned style)
 {
-    switch (style & kIconMask) {
+    switch (style & IconMask) {
     case MB_ICONHAND:
         return QMessageBox::Critical;
     case MB_ICONQUESTION:
@@ -72,7 +72,7 @@ int LogoMessageBox(QWidget* owner, std::string_view text, std::string_view capti
         buttons.push_back(box.addButton(CodePageToQString(UiString(kind.text)), kind.role));
         buttons.back()->setObjectName(QString::number(kind.answer));
     }
-    const size_t defaultIndex = std::min<size_t>((style & kDefaultMask) >> 8, buttons.size() - 1);
+    const size_t defaultIndex = std::min<size_t>((style & DefaultMask) >> 8, buttons.size() - 1);
     box.setDefaultButton(buttons[defaultIndex]);
     // Escape is Cancel when there is one, otherwise the only button.
     const auto cancel =

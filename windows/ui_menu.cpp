@@ -16,7 +16,7 @@ namespace kestrando {
 
 namespace {
 
-constexpr size_t kWindowTextLength = 50;
+constexpr size_t WindowTextLength = 50;
 
 }  // namespace
 
@@ -87,8 +87,8 @@ void SetWindowText(QWidget* window, const QString& text)
 
 void SetWindowTextById(QWidget* window, uint16_t n)
 {
-    char text[kWindowTextLength + 1];
-    SetWindowText(window, CodePageToQString(UiString(n, text, kWindowTextLength)));
+    char text[WindowTextLength + 1];
+    SetWindowText(window, CodePageToQString(UiString(n, text, WindowTextLength)));
 }
 
 }  // namespace kestrando

@@ -1,3 +1,4 @@
+// The control primitives the evaluator runs itself: run, repeat, if, catch, output, local, for...
 #include <string>
 #include <vector>
 

@@ -1,3 +1,4 @@
+// The evaluator's error path: unwinding frames to a catch or to the top level.
 #include <vector>
 
 #include "interpreter/base/error_state.h"

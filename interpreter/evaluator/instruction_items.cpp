@@ -1,3 +1,4 @@
+// The evaluator's reading of the next item of an instruction list, with the symbol cache.
 #include "interpreter/base/error_state.h"
 #include "interpreter/evaluator/evaluator.h"
 #include "interpreter/evaluator/evaluator_machine.h"

@@ -1,3 +1,17 @@
+// The copying collector of one region at a time. What it relies on:
+// - Objects never refer to newer ones. The chain runs from the head (newest) to older regions,
+//   and every object is built after the objects it refers to (lists from their end), so a
+//   region's live objects are found from the roots, the stacks and the regions younger than it.
+//   There is no write barrier; the only stores into old objects are array items and the
+//   symbols, which is why a store makes the region's summary stale and symbols are roots.
+// - Each region keeps a summary: the other regions its objects refer to, built while it is
+//   scanned. A collection of an older region passes by a younger region whose valid summary
+//   does not name it; the head is always scanned. The verifier checks that summaries are complete.
+// - The schedule (regions.cpp): an allocation that does not fit collects the head; a head that
+//   stays too full retires to the age list and a fresh head opens; retired regions are collected
+//   when the allocated total passes their deadline; BigClean collects everything twice.
+// - A collection copies survivors into a fresh region that takes the old one's place (or merges
+//   them into the older neighbour when both are small); the copy region is outside the budget.
 #include "interpreter/heap/collector.h"
 
 #include <cstring>

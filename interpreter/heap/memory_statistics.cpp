@@ -1,3 +1,4 @@
+// .mem: the lines of the memory statistics.
 #include <cstdio>
 #include <string>
 

@@ -1,3 +1,5 @@
+// The heap verifier: every reference points at an object start of a region no younger than
+// its holder, and every region summary lists the regions its objects refer to.
 #include <array>
 #include <cstdio>
 #include <vector>

@@ -6,14 +6,14 @@ namespace {
 
 TConsoleService* Service = nullptr;
 
-constexpr uint16_t kNotReadyKey = 255;
+constexpr uint16_t NotReadyKey = 255;
 
 }  // namespace
 
 void InstallConsoleService(TConsoleService* service) { Service = service; }
 TConsoleService* InstalledConsoleService() { return Service; }
 
-uint16_t ConsoleReadKeyCode() { return Service ? Service->ReadKeyCode() : kNotReadyKey; }
+uint16_t ConsoleReadKeyCode() { return Service ? Service->ReadKeyCode() : NotReadyKey; }
 uint8_t ConsoleReadKey() { return static_cast<uint8_t>(ConsoleReadKeyCode() & 0xFF); }
 bool ConsoleKeyPressed() { return Service && Service->KeyPressed(); }
 void ConsoleDropMouseRest()

@@ -1,3 +1,4 @@
+// The text input and output primitives and their dispatcher.
 #include <cstdio>
 
 #include "interpreter/base/error_state.h"

@@ -1,3 +1,4 @@
+// Key and mouse reading for readkey and the waits of the text primitives.
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/value_stack.h"
 #include "interpreter/host/console_service.h"

@@ -1,3 +1,4 @@
+// print, show and type into the text window, a box or a redirection.
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/roots.h"
 #include "interpreter/heap/value_stack.h"

@@ -1,3 +1,4 @@
+// readlist, readword and readchar from the console, a file or a variable.
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/roots.h"

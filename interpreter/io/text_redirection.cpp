@@ -1,3 +1,4 @@
+// readfrom and printto: the redirection of text input and output to files and variables.
 #include <memory>
 
 #include "interpreter/base/error_state.h"

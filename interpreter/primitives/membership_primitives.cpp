@@ -1,3 +1,4 @@
+// member?, member, butmember, frommember, the type tests, not, and and or.
 #include <string>
 
 #include "interpreter/base/error_state.h"

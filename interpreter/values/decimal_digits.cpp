@@ -8,9 +8,9 @@ namespace kestrando {
 
 namespace {
 
-constexpr uint32_t kLimbBase = 1000000000;  // nine decimal digits per limb
-constexpr uint32_t kFivePower13 = 1220703125;
-constexpr int kTwoPowerStep = 31;
+constexpr uint32_t LimbBase = 1000000000;  // nine decimal digits per limb
+constexpr uint32_t FivePower13 = 1220703125;
+constexpr int TwoPowerStep = 31;
 
 // A non-negative integer in base 10^9, least significant limb first.
 class BigDecimal {
@@ -18,8 +18,8 @@ public:
     explicit BigDecimal(uint64_t n)
     {
         do {
-            limbs_.push_back(static_cast<uint32_t>(n % kLimbBase));
-            n /= kLimbBase;
+            limbs_.push_back(static_cast<uint32_t>(n % LimbBase));
+            n /= LimbBase;
         } while (n != 0);
     }
 
@@ -28,12 +28,12 @@ public:
         uint64_t carry = 0;
         for (uint32_t& limb : limbs_) {
             const uint64_t t = uint64_t{limb} * factor + carry;
-            limb = static_cast<uint32_t>(t % kLimbBase);
-            carry = t / kLimbBase;
+            limb = static_cast<uint32_t>(t % LimbBase);
+            carry = t / LimbBase;
         }
         while (carry != 0) {
-            limbs_.push_back(static_cast<uint32_t>(carry % kLimbBase));
-            carry /= kLimbBase;
+            limbs_.push_back(static_cast<uint32_t>(carry % LimbBase));
+            carry /= LimbBase;
         }
     }
 
@@ -78,8 +78,8 @@ DecimalDigits ExactDecimalDigits(long double x)
     BigDecimal n(m);
     int fractionDigits = 0;
     if (e > 0) {
-        for (; e >= kTwoPowerStep; e -= kTwoPowerStep)
-            n.Multiply(uint32_t{1} << kTwoPowerStep);
+        for (; e >= TwoPowerStep; e -= TwoPowerStep)
+            n.Multiply(uint32_t{1} << TwoPowerStep);
         if (e > 0)
             n.Multiply(uint32_t{1} << e);
     } else {
@@ -87,7 +87,7 @@ DecimalDigits ExactDecimalDigits(long double x)
         fractionDigits = -e;
         int k = -e;
         for (; k >= 13; k -= 13)
-            n.Multiply(kFivePower13);
+            n.Multiply(FivePower13);
         uint32_t rest = 1;
         for (; k > 0; --k)
             rest *= 5;

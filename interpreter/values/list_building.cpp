@@ -16,7 +16,7 @@ TValue EmptyList = Nil;
 
 namespace {
 
-constexpr uint32_t kAllCells = UINT32_MAX;
+constexpr uint32_t AllCells = UINT32_MAX;
 
 bool IsNonEmptyList(TValue v) { return IsList(v) && !IsEmptyList(v); }
 
@@ -62,7 +62,7 @@ TValue MakePair(const TNumberBuffer& x, const TNumberBuffer& y)
     return Cons(0, first, second);
 }
 
-TValue AppendCopy(TValue a, TValue b) { return IsNonEmptyList(a) ? CopyCells(a, kAllCells, b) : Nil; }
+TValue AppendCopy(TValue a, TValue b) { return IsNonEmptyList(a) ? CopyCells(a, AllCells, b) : Nil; }
 
 TValue CopyAllButLast(TValue a) { return IsNonEmptyList(a) ? CopyCells(a, ListLength(a) - 1, Nil) : Nil; }
 

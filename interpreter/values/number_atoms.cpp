@@ -12,9 +12,9 @@ namespace kestrando {
 
 namespace {
 
-constexpr uint16_t kIsNumberBadTag = 104;
-constexpr size_t kIntegerBytes = 4;
-constexpr size_t kRealBytes = 10;
+constexpr uint16_t IsNumberBadTag = 104;
+constexpr size_t IntegerBytes = 4;
+constexpr size_t RealBytes = 10;
 
 }  // namespace
 
@@ -22,13 +22,13 @@ TNumberBuffer AtomToNumber(TValue atom)
 {
     TNumberBuffer n;
     n.Kind = Atom(atom).Kind;
-    std::memcpy(n.Value, AtomData(atom), n.Kind == IntegerKind ? kIntegerBytes : kRealBytes);
+    std::memcpy(n.Value, AtomData(atom), n.Kind == IntegerKind ? IntegerBytes : RealBytes);
     return n;
 }
 
 TValue NumberToAtom(const TNumberBuffer& number)
 {
-    const size_t bytes = number.IsInteger() ? kIntegerBytes : kRealBytes;
+    const size_t bytes = number.IsInteger() ? IntegerBytes : RealBytes;
     const TValue atom = MakeAtom(number.Kind, bytes);
     std::memcpy(AtomData(atom), number.Value, bytes);
     return atom;
@@ -73,7 +73,7 @@ bool IsNumber(TValue value)
         return kind == IntegerKind || kind == RealKind;
     }
     default:
-        InternalError(kIsNumberBadTag);
+        InternalError(IsNumberBadTag);
     }
 }
 

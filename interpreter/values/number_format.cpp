@@ -12,9 +12,9 @@ uint8_t RealDecimals = 2;
 
 namespace {
 
-constexpr int kSignificantDigits = 18;
-constexpr int kTinySignificantDigits = 15;
-constexpr int kMaxFixedDecimals = 18;
+constexpr int SignificantDigits = 18;
+constexpr int TinySignificantDigits = 15;
+constexpr int MaxFixedDecimals = 18;
 constexpr long double kExponentNotationFrom = 1e36L;
 
 std::string FixedText(bool negative, const DecimalDigits& d, int decimals)
@@ -74,7 +74,7 @@ std::string NonFiniteText(long double x)
 std::string FormatFixed(long double x, int decimals)
 {
     DecimalDigits d = ExactDecimalDigits(x);
-    RoundDecimalDigits(d, std::min(kSignificantDigits, d.Point + decimals));
+    RoundDecimalDigits(d, std::min(SignificantDigits, d.Point + decimals));
     return FixedText(std::signbit(x), d, decimals);
 }
 
@@ -89,12 +89,12 @@ std::string FormatNumber(const TNumberBuffer& number, bool fixed)
     const DecimalDigits exact = ExactDecimalDigits(x);
     std::string s;
     if (std::fabs(x) >= kExponentNotationFrom) {
-        s = ExponentText(negative, exact, kSignificantDigits);
+        s = ExponentText(negative, exact, SignificantDigits);
     } else {
-        s = FormatFixed(x, fixed ? std::min<int>(RealDecimals, kMaxFixedDecimals) : kMaxFixedDecimals);
+        s = FormatFixed(x, fixed ? std::min<int>(RealDecimals, MaxFixedDecimals) : MaxFixedDecimals);
         TrimFraction(s);
         if (!fixed && (s == "0" || s == "-0") && x != 0)
-            s = ExponentText(negative, exact, kTinySignificantDigits);
+            s = ExponentText(negative, exact, TinySignificantDigits);
     }
     std::replace(s.begin(), s.end(), '.', DecimalSeparator);
     if (s == "-0")

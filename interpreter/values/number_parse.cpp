@@ -9,8 +9,8 @@ namespace kestrando {
 
 namespace {
 
-constexpr int kMaxExponent = 4998;
-constexpr int kLargestExactPowerOfTen = 27;
+constexpr int MaxExponent = 4998;
+constexpr int LargestExactPowerOfTen = 27;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -37,7 +37,7 @@ size_t SkipDigits(std::string_view text, size_t i)
 // 10^k for k >= 0; exact up to 10^27.
 long double PowerOfTen(int k)
 {
-    if (k <= kLargestExactPowerOfTen) {
+    if (k <= LargestExactPowerOfTen) {
         long double p = 1;
         for (int i = 0; i < k; ++i)
             p *= 10;
@@ -143,7 +143,7 @@ size_t ReadReal(std::string_view text, long double& x)
         const size_t failed = ReadLongint(text.substr(i + 1), exponent);
         if (failed != 0)
             return i + 1 + failed;
-        if (exponent < -kMaxExponent || exponent > kMaxExponent)
+        if (exponent < -MaxExponent || exponent > MaxExponent)
             return i + 2;
         scale += exponent;
         i = text.size();

@@ -9,9 +9,9 @@ namespace kestrando {
 
 namespace {
 
-constexpr int kFaultFlags = FE_OVERFLOW | FE_UNDERFLOW | FE_INVALID | FE_DIVBYZERO;
+constexpr int FaultFlags = FE_OVERFLOW | FE_UNDERFLOW | FE_INVALID | FE_DIVBYZERO;
 // A fault before any recovery point is armed ends the program with this code.
-constexpr uint16_t kUnarmedFloatFault = 205;
+constexpr uint16_t UnarmedFloatFault = 205;
 
 }  // namespace
 
@@ -19,11 +19,11 @@ void ClearRealFlags() { std::feclearexcept(FE_ALL_EXCEPT); }
 
 void CheckRealFlags()
 {
-    if (std::fetestexcept(kFaultFlags) == 0)
+    if (std::fetestexcept(FaultFlags) == 0)
         return;
     std::feclearexcept(FE_ALL_EXCEPT);
     ErrorCode = FloatFaultError;
-    JumpToCatchFrame(kUnarmedFloatFault);
+    JumpToCatchFrame(UnarmedFloatFault);
 }
 
 long double RealAdd(long double a, long double b)

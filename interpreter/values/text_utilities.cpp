@@ -7,7 +7,7 @@ namespace kestrando {
 
 namespace {
 
-constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+constexpr std::string_view HexDigits = "0123456789ABCDEF";
 
 std::string_view WithoutTrailingBlanks(std::string_view s)
 {
@@ -32,7 +32,7 @@ std::string HexWord(uint16_t w)
 {
     std::string s(4, '0');
     for (int i = 3; i >= 0; --i, w >>= 4)
-        s[i] = kHexDigits[w & 0xF];
+        s[i] = HexDigits[w & 0xF];
     return s;
 }
 

@@ -17,23 +17,23 @@ namespace kestrando {
 
 namespace {
 
-constexpr uint16_t kSpecialAtomError = 2;
+constexpr uint16_t SpecialAtomError = 2;
 constexpr uint16_t kRangeError = 6;
 constexpr uint16_t kTooFewInputs = 7;
 constexpr uint16_t kTooManyInputs = 17;
-constexpr uint16_t kBadProcedureName = 42;
+constexpr uint16_t BadProcedureName = 42;
 constexpr uint16_t kNotAWord = 258;
-constexpr uint16_t kEmptyListError = 770;
+constexpr uint16_t EmptyListError = 770;
 constexpr uint16_t kEmptyWordError = 1026;
 constexpr uint16_t kNotAList = 1538;
-constexpr uint16_t kNotAnArray = 1794;
+constexpr uint16_t NotAnArray = 1794;
 constexpr uint16_t kNotAWordOrArray = 2050;
-constexpr uint16_t kPointItemNotNumber = 3074;
+constexpr uint16_t PointItemNotNumber = 3074;
 constexpr uint16_t kNotANumber = 4098;
-constexpr uint16_t kNotTwoItems = 4354;
-constexpr uint16_t kNotFourItems = 4610;
-constexpr uint16_t kNotFiveOrSixItems = 5890;
-constexpr uint16_t kEmptyArrayError = 6146;
+constexpr uint16_t NotTwoItems = 4354;
+constexpr uint16_t NotFourItems = 4610;
+constexpr uint16_t NotFiveOrSixItems = 5890;
+constexpr uint16_t EmptyArrayError = 6146;
 
 bool Fail(uint16_t code, TValue datum)
 {
@@ -69,14 +69,14 @@ uint16_t EmptyClassError(TValueClass c)
 {
     switch (c) {
     case EmptyListClass:
-        return kEmptyListError;
+        return EmptyListError;
     case EmptyWordClass:
         return kEmptyWordError;
     case EmptyArrayClass:
-        return kEmptyArrayError;
+        return EmptyArrayError;
     case EmptySpecialClass:
     case SpecialClass:
-        return kSpecialAtomError;
+        return SpecialAtomError;
     default:
         return 0;
     }
@@ -106,9 +106,9 @@ bool PopTwoNumbers(TNumberBuffer& a, TNumberBuffer& b)
 bool PairToNumbers(TValue v, TNumberBuffer& x, TNumberBuffer& y)
 {
     if (!HasItemCount(v, 2))
-        return Fail(kNotTwoItems, v);
+        return Fail(NotTwoItems, v);
     if (!WordToNumber(Cell(v).First, x) || !WordToNumber(Cell(Cell(v).Rest).First, y))
-        return Fail(kPointItemNotNumber, v);
+        return Fail(PointItemNotNumber, v);
     return false;
 }
 
@@ -169,15 +169,15 @@ bool CheckNonEmptyWord(TValue v)
 
 bool CheckList(TValue v) { return IsList(v) ? false : Fail(kNotAList, v); }
 
-bool CheckArray(TValue v) { return IsArray(v) ? false : Fail(kNotAnArray, v); }
+bool CheckArray(TValue v) { return IsArray(v) ? false : Fail(NotAnArray, v); }
 
-bool CheckTwoItems(TValue v) { return CheckItemCount(v, 2, kNotTwoItems); }
+bool CheckTwoItems(TValue v) { return CheckItemCount(v, 2, NotTwoItems); }
 
-bool CheckFourItems(TValue v) { return CheckItemCount(v, 4, kNotFourItems); }
+bool CheckFourItems(TValue v) { return CheckItemCount(v, 4, NotFourItems); }
 
-bool CheckFiveItems(TValue v) { return CheckItemCount(v, 5, kNotFiveOrSixItems); }
+bool CheckFiveItems(TValue v) { return CheckItemCount(v, 5, NotFiveOrSixItems); }
 
-bool CheckSixItems(TValue v) { return CheckItemCount(v, 6, kNotFiveOrSixItems); }
+bool CheckSixItems(TValue v) { return CheckItemCount(v, 6, NotFiveOrSixItems); }
 
 TValueClass ClassifyNonEmpty(TValue v)
 {
@@ -195,7 +195,7 @@ bool CheckProcedureName(std::string_view name)
         return true;
     const bool bad = name.empty() || IsNumberText(name) || name.front() == '"' || name.front() == ':' ||
                      std::any_of(name.begin(), name.end(), [](char c) { return static_cast<uint8_t>(c) <= 32; });
-    return bad ? Fail(kBadProcedureName, MakeWord(name)) : false;
+    return bad ? Fail(BadProcedureName, MakeWord(name)) : false;
 }
 
 }  // namespace kestrando

@@ -13,8 +13,8 @@ namespace kestrando {
 
 namespace {
 
-constexpr uint16_t kSpecialAtomError = 2;
-constexpr uint16_t kBadTagInValue = 1001;
+constexpr uint16_t SpecialAtomError = 2;
+constexpr uint16_t BadTagInValue = 1001;
 
 bool IsAtomOfKindAtLeast(TValue v, uint8_t kind) { return v != Nil && TagOf(v) == TTag::Atom && Atom(v).Kind >= kind; }
 
@@ -59,7 +59,7 @@ TValueClass ValueClass(TValue v)
                 return EmptyArrayClass;
             if (atom.Kind > ArrayKind)
                 return ArrayClass;
-            ErrorCode = kSpecialAtomError;
+            ErrorCode = SpecialAtomError;
             ErrorDatum = v;
             return atom.Length == 0 ? EmptySpecialClass : SpecialClass;
         }
@@ -143,7 +143,7 @@ bool ContainsArrayOrImage(TValue v)
         case TTag::Symbol:
             break;
         default:
-            InternalError(kBadTagInValue);
+            InternalError(BadTagInValue);
         }
     }
     return false;

@@ -14,20 +14,20 @@ TValue WordTreeRoot = Nil;
 
 namespace {
 
-constexpr uint16_t kNameNotText = 697;
-constexpr size_t kMaxNameLength = 255;
+constexpr uint16_t NameNotText = 697;
+constexpr size_t MaxNameLength = 255;
 
 // Balance bytes.
 constexpr uint8_t kEven = 0;
-constexpr uint8_t kRightHigher = 1;
-constexpr uint8_t kLeftHigher = 2;
+constexpr uint8_t RightHigher = 1;
+constexpr uint8_t LeftHigher = 2;
 
 std::string_view NameText(TValue symbol)
 {
     const TValue name = Symbol(symbol).Name;
     if (name == Nil || TagOf(name) != TTag::Atom || Atom(name).Kind != TextKind)
-        InternalError(kNameNotText);
-    return {reinterpret_cast<const char*>(AtomData(name)), std::min<size_t>(Atom(name).Length, kMaxNameLength)};
+        InternalError(NameNotText);
+    return {reinterpret_cast<const char*>(AtomData(name)), std::min<size_t>(Atom(name).Length, MaxNameLength)};
 }
 
 struct Inserted {
@@ -39,7 +39,7 @@ struct Inserted {
 TValue RotateLeftHeavy(TValue node)
 {
     const TValue left = Symbol(node).Left;
-    if (Symbol(left).Balance == kLeftHigher) {
+    if (Symbol(left).Balance == LeftHigher) {
         Symbol(node).Left = Symbol(left).Right;
         Symbol(left).Right = node;
         Symbol(node).Balance = kEven;
@@ -52,8 +52,8 @@ TValue RotateLeftHeavy(TValue node)
     Symbol(node).Left = Symbol(inner).Right;
     Symbol(inner).Left = left;
     Symbol(inner).Right = node;
-    Symbol(node).Balance = innerBalance == kLeftHigher ? kRightHigher : kEven;
-    Symbol(left).Balance = innerBalance == kRightHigher ? kLeftHigher : kEven;
+    Symbol(node).Balance = innerBalance == LeftHigher ? RightHigher : kEven;
+    Symbol(left).Balance = innerBalance == RightHigher ? LeftHigher : kEven;
     Symbol(inner).Balance = kEven;
     return inner;
 }
@@ -61,7 +61,7 @@ TValue RotateLeftHeavy(TValue node)
 TValue RotateRightHeavy(TValue node)
 {
     const TValue right = Symbol(node).Right;
-    if (Symbol(right).Balance == kRightHigher) {
+    if (Symbol(right).Balance == RightHigher) {
         Symbol(node).Right = Symbol(right).Left;
         Symbol(right).Left = node;
         Symbol(node).Balance = kEven;
@@ -74,8 +74,8 @@ TValue RotateRightHeavy(TValue node)
     Symbol(node).Right = Symbol(inner).Left;
     Symbol(inner).Right = right;
     Symbol(inner).Left = node;
-    Symbol(node).Balance = innerBalance == kRightHigher ? kLeftHigher : kEven;
-    Symbol(right).Balance = innerBalance == kLeftHigher ? kRightHigher : kEven;
+    Symbol(node).Balance = innerBalance == RightHigher ? LeftHigher : kEven;
+    Symbol(right).Balance = innerBalance == LeftHigher ? RightHigher : kEven;
     Symbol(inner).Balance = kEven;
     return inner;
 }
@@ -103,7 +103,7 @@ Inserted Insert(TValue node, std::string_view name, TValue& symbol)
         Symbol(node).Right = child.subtree;
     if (!child.grew)
         return {node, false};
-    const uint8_t grownSide = toLeft ? kLeftHigher : kRightHigher;
+    const uint8_t grownSide = toLeft ? LeftHigher : RightHigher;
     const uint8_t balance = Symbol(node).Balance;
     if (balance == kEven) {
         Symbol(node).Balance = grownSide;
@@ -143,7 +143,7 @@ void InitWordTree()
 
 TValue WordTreeFindString(TValue root, std::string_view name)
 {
-    name = name.substr(0, std::min(name.size(), kMaxNameLength));
+    name = name.substr(0, std::min(name.size(), MaxNameLength));
     TValue node = root;
     while (node != Nil) {
         const int order = CompareBuffers(name, NameText(node));
@@ -160,7 +160,7 @@ TValue WordTreeFindCString(TValue root, const char* name) { return WordTreeFindS
 
 bool WordTreeInsert(TValue& root, std::string_view name, TValue& symbol)
 {
-    name = name.substr(0, std::min(name.size(), kMaxNameLength));
+    name = name.substr(0, std::min(name.size(), MaxNameLength));
     const Inserted result = Insert(root, name, symbol);
     root = result.subtree;
     return result.grew;

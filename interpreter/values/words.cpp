@@ -19,10 +19,10 @@ TValue EmptyWord = Nil;
 
 namespace {
 
-constexpr size_t kMaxStringLength = 255;
-constexpr uint16_t kBadTagInText = 101;
-constexpr uint16_t kBadTagInWordLength = 106;
-constexpr uint16_t kPieceBeyondEndError = 3586;
+constexpr size_t MaxStringLength = 255;
+constexpr uint16_t BadTagInText = 101;
+constexpr uint16_t BadTagInWordLength = 106;
+constexpr uint16_t PieceBeyondEndError = 3586;
 
 [[noreturn]] void BadTag(TValue v, const char* where, uint16_t code)
 {
@@ -51,7 +51,7 @@ template <typename Fold> int CompareCursors(TCharCursor a, TCharCursor b, Fold f
 
 uint8_t NoFold(uint8_t c) { return c; }
 
-std::string_view AtMostString(std::string_view s) { return s.substr(0, std::min(s.size(), kMaxStringLength)); }
+std::string_view AtMostString(std::string_view s) { return s.substr(0, std::min(s.size(), MaxStringLength)); }
 
 }  // namespace
 
@@ -113,7 +113,7 @@ bool NextChar(TCharCursor& k, uint8_t& c)
             break;
         }
         default:
-            BadTag(k.Object, "NextChar", kBadTagInText);
+            BadTag(k.Object, "NextChar", BadTagInText);
         }
     }
     return false;
@@ -123,18 +123,17 @@ std::string getstring(TValue value)
 {
     std::string s;
     if (value != Nil && TagOf(value) == TTag::Atom && Atom(value).Kind == TextKind) {
-        s.assign(reinterpret_cast<const char*>(AtomData(value)),
-                 std::min<size_t>(Atom(value).Length, kMaxStringLength));
+        s.assign(reinterpret_cast<const char*>(AtomData(value)), std::min<size_t>(Atom(value).Length, MaxStringLength));
         return s;
     }
     if (value != Nil) {
         const TTag tag = TagOf(value);
         if (tag != TTag::ListCell && tag != TTag::Symbol && tag != TTag::PrefixedWord && tag != TTag::Atom)
-            BadTag(value, "getstring", kBadTagInText);
+            BadTag(value, "getstring", BadTagInText);
     }
     TCharCursor cursor(value);
     uint8_t c = 0;
-    while (s.size() < kMaxStringLength && NextChar(cursor, c))
+    while (s.size() < MaxStringLength && NextChar(cursor, c))
         s += static_cast<char>(c);
     return s;
 }
@@ -144,7 +143,7 @@ uint8_t FirstChar(TValue value)
     if (value != Nil) {
         const TTag tag = TagOf(value);
         if (tag != TTag::ListCell && tag != TTag::Symbol && tag != TTag::PrefixedWord && tag != TTag::Atom)
-            BadTag(value, "FirstChar", kBadTagInText);
+            BadTag(value, "FirstChar", BadTagInText);
     }
     TCharCursor cursor(value);
     uint8_t c = 0;
@@ -171,7 +170,7 @@ uint16_t WordLength(TValue value)
         return 0;
     }
     default:
-        InternalError(kBadTagInWordLength);
+        InternalError(BadTagInWordLength);
     }
 }
 
@@ -195,7 +194,7 @@ TValue SubWord(TValue word, uint16_t skip, uint16_t count, bool keepPrefix)
         return EmptyWord;
     const uint16_t length = WordLength(word);
     if (length < skip) {
-        ErrorCode = kPieceBeyondEndError;
+        ErrorCode = PieceBeyondEndError;
         ErrorDatum = word;
         return Nil;
     }

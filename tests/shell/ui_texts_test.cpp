@@ -109,7 +109,7 @@ const char* const kErrorFixture = "601 generic\n"
                                   "608 three\n"
                                   "609 three-a\n"
                                   "610 @ three-rest\n";
-constexpr uint16_t kFixtureCount = 9;
+constexpr uint16_t FixtureCount = 9;
 
 TEST(ErrorTexts, GroupRules)
 {
@@ -121,16 +121,16 @@ TEST(ErrorTexts, GroupRules)
         const char* detail;  // nil: no detail
     };
     const Case cases[] = {
-        {0x0001, kFixtureCount, "one", "one-a"},
-        {0x0101, kFixtureCount, "one", "one-b"},
-        {0x0501, kFixtureCount, "one", nullptr},               // past the last detail, bare "@"
-        {0x0000, kFixtureCount, "one", "one-a"},               // group 0 is group 1
-        {0x0002, kFixtureCount, "generic", "generic detail"},  // empty group
-        {0x0003, kFixtureCount, "three", "three-a"},
-        {0x0703, kFixtureCount, "three", "@ three-rest"},      // the closing entry as detail
-        {0x0704, kFixtureCount, "generic", "generic detail"},  // one past the last group
-        {0x0309, kFixtureCount, "generic", "generic detail"},  // far beyond it
-        {0x0003, 0, "generic", "generic detail"},              // no count: groups from 2 up not found
+        {0x0001, FixtureCount, "one", "one-a"},
+        {0x0101, FixtureCount, "one", "one-b"},
+        {0x0501, FixtureCount, "one", nullptr},               // past the last detail, bare "@"
+        {0x0000, FixtureCount, "one", "one-a"},               // group 0 is group 1
+        {0x0002, FixtureCount, "generic", "generic detail"},  // empty group
+        {0x0003, FixtureCount, "three", "three-a"},
+        {0x0703, FixtureCount, "three", "@ three-rest"},      // the closing entry as detail
+        {0x0704, FixtureCount, "generic", "generic detail"},  // one past the last group
+        {0x0309, FixtureCount, "generic", "generic detail"},  // far beyond it
+        {0x0003, 0, "generic", "generic detail"},             // no count: groups from 2 up not found
         {0x0101, 0, "one", "one-b"},
     };
     for (const Case& c : cases) {

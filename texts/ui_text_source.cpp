@@ -78,6 +78,10 @@ const std::string_view UiTextSource = R"TABLE(
 404 Kestrando
 405 " = "
 406 " (no value)"
+442 Cannot find "%s".
+443 Find
+444 Replace this occurrence?
+445 Replace
 453 &Restore
 454 &Move
 455 &Size

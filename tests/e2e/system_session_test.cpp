@@ -81,6 +81,34 @@ TEST(SystemSession, TimePicturesOfATwelveHourClock)
                 {"3:4 nachm.", "[[h:m:s 'vorm.'][h:m:s 'nachm.']]", "14. July", "9:5:3 vorm."}, options);
 }
 
+TEST(SystemSession, ToAndEndOutsideADefinitionAreErrors)
+{
+    ExpectLines({"pu end", "print 1 end", "fput 1 to <", "end print 4", "run [print 2 end]", "to p", "print 3 to",
+                 "end", "p", "print 5"},
+                {"Error: end cannot be used here", "1", "Error: end cannot be used here",
+                 "Error: to cannot be used here", "Error: end cannot be used here", "2",
+                 "Error: end cannot be used here", "p defined", "3", "Error in p, line 1: to cannot be used here", "5"},
+                {});
+}
+
+TEST(SystemSession, BitOperations)
+{
+    ExpectLines({"print (.and 252 63 30)", "catch \"error [print .xor 70000 -2] show last error",
+                 "print (list .and 65535 255 .not 0 .or 1 2 (.xor 1 2 3 4) (.and))",
+                 "catch \"error [print .not 65536] show last error"},
+                {"28", "[0 65535 -2]", "255 65535 3 4 65535", "[0 65535 65536]"}, {});
+}
+
+TEST(SystemSession, DroppedInputsAndTheButtonPanelRecord)
+{
+    ExpectLines({"pause ignore 5 (ignore 1 [2] \"3) editfile \"x debug \"y print \"quiet",
+                 "setbuttonssize [5 6 200 40 [Tools]] show buttonssize", "setbuttonssize [1 2 3 4] show buttonssize",
+                 "setbuttonssize [] show buttonssize", "catch \"error [setbuttonssize [1 2 3]] show error"},
+                {"quiet", "[5 6 200 40 [Tools]]", "[1 2 3 4 [Tools]]", "[0 40 0 0]",
+                 "[2 [setbuttonssize does not like 1 2 3 as input][] 0 setbuttonssize [1 2 3]]"},
+                {});
+}
+
 }  // namespace
 
 }  // namespace kestrando

@@ -1,0 +1,73 @@
+#include "interpreter/system/button_panel_geometry.h"
+
+#include <array>
+
+#include "interpreter/base/error_state.h"
+#include "interpreter/heap/objects.h"
+#include "interpreter/heap/roots.h"
+#include "interpreter/system/title_items.h"
+#include "interpreter/values/list_building.h"
+#include "interpreter/values/number_atoms.h"
+#include "interpreter/values/typed_inputs.h"
+#include "interpreter/values/value_predicates.h"
+
+namespace kestrando {
+
+TButtonPanelGeometry ButtonPanelGeometry;
+
+namespace {
+
+constexpr int32_t Coordinate = 32767;
+
+}  // namespace
+
+void setbuttonssize(TValue list)
+{
+    if (IsEmptyList(list)) {
+        ButtonPanelGeometry = {};
+        return;
+    }
+    if (CheckFourItems(list)) {
+        ErrorCode = 0;
+        ErrorDatum = Nil;
+        if (CheckFiveItems(list))
+            return;
+    }
+    std::array<int32_t, 4> numbers{};
+    TValue cell = list;
+    for (int32_t& n : numbers) {
+        n = ValueToIntegerInRange(Cell(cell).First, -Coordinate, Coordinate);
+        if (ErrorCode != 0)
+            return;
+        cell = Cell(cell).Rest;
+    }
+    const bool setTitle = !IsEmptyList(cell);
+    const std::string title = setTitle ? TitleItemText(Cell(cell).First) : std::string();
+    if (ErrorCode != 0)
+        return;
+    ButtonPanelGeometry.X = numbers[0];
+    ButtonPanelGeometry.Y = numbers[1];
+    ButtonPanelGeometry.Width = numbers[2];
+    ButtonPanelGeometry.Height = numbers[3];
+    if (setTitle)
+        ButtonPanelGeometry.Title = title;
+    ButtonPanelGeometry.HasTitle = ButtonPanelGeometry.HasTitle || setTitle;
+}
+
+TValue buttonssize()
+{
+    const TButtonPanelGeometry& g = ButtonPanelGeometry;
+    LocalRoot result = EmptyList;
+    if (g.HasTitle) {
+        LocalRoot title = TitleAsList(g.Title);
+        if (title != Nil)
+            result = Cons(0, title, result);
+    }
+    for (const int32_t n : {g.Height, g.Width, g.Y, g.X}) {
+        LocalRoot number = LongintToAtom(n);
+        result = Cons(0, number, result);
+    }
+    return result;
+}
+
+}  // namespace kestrando

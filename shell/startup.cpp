@@ -33,6 +33,7 @@
 #include "shell/startup_settings.h"
 #include "shell/top_level.h"
 #include "shell/workspace_reset.h"
+#include "system/system_window_primitives.h"
 #include "texts/error_texts.h"
 #include "texts/ui_strings.h"
 #include "windows/beep.h"
@@ -172,6 +173,7 @@ void RunProgram(int argc, char** argv)
         FatalStartupError();
     StartTurtleGraphics();
     InstallTurtlePrimitives();
+    InstallSystemWindowPrimitives();
 
     IniFileName = settings.IniFileName;
     if (!IniFileName.empty())

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 namespace kestrando {
 
@@ -18,6 +22,18 @@ void ExpectLines(const std::vector<std::string>& typed, const std::vector<std::s
     EXPECT_FALSE(result.TimedOut);
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_TRUE(ContainsInOrder(result.Lines(), expected)) << result.Transcript;
+}
+
+// A path as Logo text, every character but letters, digits and periods escaped.
+std::string Escaped(const std::string& path)
+{
+    std::string text;
+    for (const char c : path) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.')
+            text += '\\';
+        text += c;
+    }
+    return text;
 }
 
 TSessionOptions AtFrozenClock()
@@ -107,6 +123,45 @@ TEST(SystemSession, DroppedInputsAndTheButtonPanelRecord)
                 {"quiet", "[5 6 200 40 [Tools]]", "[1 2 3 4 [Tools]]", "[0 40 0 0]",
                  "[2 [setbuttonssize does not like 1 2 3 as input][] 0 setbuttonssize [1 2 3]]"},
                 {});
+}
+
+TEST(SystemSession, SystemMetricsAndTheClipboard)
+{
+    ExpectLines(
+        {"print systemmetrics 65536", "print systemmetrics \"CyFont > 0", "print systemmetrics \"cyspeedbar",
+         "catch \"error [print systemmetrics 2.5] show error",
+         "catch \"error [print systemmetrics [0]] show last error", "printto \"clipboard type \"x printto []",
+         "show clipboard"},
+        {"800", "true", "40", "[2 [systemmetrics does not like 2.5 as input][] 0 systemmetrics 2.5]", "[0]", "[1]"},
+        {});
+}
+
+TEST(SystemSession, TheMainWindowsPlacement)
+{
+    ExpectLines({"setlogosize [20 30 400 300 0 [My pictures]] show logosize",
+                 "setlogosize [40 50 300 200] show logosize",
+                 "catch \"error [setlogosize [1 2 3 4 0 [t] 7]] show first error",
+                 "catch \"error [setlogosize [1 2 3 4 6]] show last error",
+                 "setlogosize [0 0 640 480 5] show (list less? first logosize 0 item 5 logosize)",
+                 "setlogosize [40 50 300 200 0 x] show logosize"},
+                {"[20 30 400 300 0 [My pictures]]", "[40 50 300 200 0 [My pictures]]", "2", "[0 5 6]", "[true 0]",
+                 "[40 50 300 200 0 [x]]"},
+                {});
+}
+
+TEST(SystemSession, RunProgramStartsOneProgramWithoutAShell)
+{
+    QTemporaryDir folder;
+    const std::string made = Escaped(folder.path().toStdString()) + "\\/made";
+    ExpectLines({"print runprogram [touch \"" + made + " here.txt\"]", "print runprogram [nosuchprogram-kestrando]",
+                 "print runprogram [echo \";\" touch " + made + "-too]"},
+                {"33", "2", "33"}, {});
+    // The programs run on their own; give the first a moment to finish.
+    for (int tries = 0; tries < 100 && QDir(folder.path()).isEmpty(); ++tries)
+        QThread::msleep(50);
+    const QStringList files = QDir(folder.path()).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1) << files.join(',').toStdString();
+    EXPECT_TRUE(files[0].startsWith("made here.txt"));
 }
 
 }  // namespace

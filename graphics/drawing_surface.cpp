@@ -263,14 +263,18 @@ void TGraphWindow::SelectTextFont(const TTextRequest& request)
     const long double turned = std::fmod(request.Angle, 360.0L);
     const long double angle = turned < 0 ? turned + 360 : turned;
     THandle font = StockSystemFont();
-    if (!request.Face.empty()) {
-        TLogFont logFont;
-        logFont.Height = -PointsToPixels(request.Size);
+    const bool made = !request.Face.empty() || angle != 0;
+    if (made) {
+        // The system face is turned as a made font of its own.
+        TLogFont logFont = TFont::System().Request();
+        if (!request.Face.empty()) {
+            logFont.Height = -PointsToPixels(request.Size);
+            logFont.Weight = request.Weight;
+            logFont.Italic = request.Italic ? 1 : 0;
+            logFont.CharSet = request.CharSet;
+            logFont.FaceName = request.Face;
+        }
         logFont.Escapement = logFont.Orientation = int(angle * 10);
-        logFont.Weight = request.Weight;
-        logFont.Italic = request.Italic ? 1 : 0;
-        logFont.CharSet = request.CharSet;
-        logFont.FaceName = request.Face;
         font = CreateFontCharset(logFont);
         if (font == 0)
             return;
@@ -279,7 +283,14 @@ void TGraphWindow::SelectTextFont(const TTextRequest& request)
     if (FOwnFont)
         DeleteObject(FFont);
     FFont = font;
-    FOwnFont = !request.Face.empty();
+    FOwnFont = made;
+}
+
+void TGraphWindow::SetTextColour(TColourValue colour)
+{
+    FWindowDc.SetTextColour(ColourToRgb(colour));
+    if (FReady)
+        PictureContext().SetTextColour(ColourToRgb(colour));
 }
 
 void TGraphWindow::BeginText(int x, int y, const TTextRequest& request, const std::optional<TRect>& region)

@@ -116,6 +116,7 @@ public:
     void SetPenColour(TColourValue rgb);
     void SetPenStyle(uint8_t pattern);
     void SetPenWidth(int width);
+    void SetTextColour(TColourValue colour);
     void SetMixReverse();
     void SetMixCopy();
     // With clear, also set on both contexts and the picture cleared.

@@ -2,13 +2,19 @@
 
 #include <array>
 
+#include "graphics/background.h"
+#include "graphics/drawing_primitives.h"
 #include "graphics/motion_primitives.h"
 #include "graphics/page_primitives.h"
+#include "graphics/pen_settings.h"
 #include "graphics/sprite_compositor.h"
+#include "graphics/turtle_creation.h"
 #include "graphics/turtle_graphics.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_shape.h"
+#include "graphics/turtle_state.h"
 #include "graphics/turtle_surface.h"
+#include "graphics/window_modes.h"
 #include "graphics/world_extents.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/errors/error_context.h"
@@ -225,6 +231,12 @@ void InstallTurtlePrimitives()
     Install(223, None, CleanHandler);
     Install(245, None, EmptyImageHandler);
     InstallPagePrimitives();
+    InstallTurtleCreationPrimitives();
+    InstallPenSettingPrimitives();
+    InstallDrawingPrimitives();
+    InstallBackgroundPrimitives();
+    InstallWindowModePrimitives();
+    InstallTurtleStatePrimitives();
 
     SetDispatcher(TDispatcherName::Turtle, DispatchTurtlePrimitives);
     TellLevelHooks.EnterAskLevel = EnterAskLevel;

@@ -260,11 +260,11 @@ unsigned TurtleCount()
     return n;
 }
 
-TValue CreateTurtle(std::string_view name, long double homeX, long double homeY, long double homeHeading, bool penDown,
-                    bool shown, bool tell, bool phaseFixed, std::string_view shapeText)
+TValue OpenTurtle(std::string_view name, bool& existed)
 {
     LocalRoot turtle;
-    if (LookupTurtle(name, turtle.ref())) {
+    existed = LookupTurtle(name, turtle.ref());
+    if (existed) {
         BeginSceneUpdate();
         EraseSprite(turtle);
         if (Turtle(turtle).Next != Nil) {
@@ -272,22 +272,43 @@ TValue CreateTurtle(std::string_view name, long double homeX, long double homeY,
             Unlink(turtle, LookupPredecessor);
             AppendTurtle(turtle);
         }
-    } else {
-        if (LookupPosition > MaxTurtles) {
-            SetError(TooManyTurtles);
-            return Nil;
-        }
-        {
-            ProtectGuard guard(LookupPredecessor);
-            turtle = MakeTurtle();
-        }
-        SetName(turtle, name);
-        if (LookupPredecessor == Nil)
-            TurtleList = turtle;
-        else
-            Turtle(LookupPredecessor).Next = turtle;
-        BeginSceneUpdate();
+        return turtle;
     }
+    if (LookupPosition > MaxTurtles) {
+        SetError(TooManyTurtles);
+        return Nil;
+    }
+    {
+        ProtectGuard guard(LookupPredecessor);
+        turtle = MakeTurtle();
+    }
+    SetName(turtle, name);
+    if (LookupPredecessor == Nil)
+        TurtleList = turtle;
+    else
+        Turtle(LookupPredecessor).Next = turtle;
+    BeginSceneUpdate();
+    return turtle;
+}
+
+bool TellTurtleHere(TValue turtle)
+{
+    if (TellMask != 1) {
+        SetError(NotInsideEachOrAsk);
+        return false;
+    }
+    Turtle(turtle).GroupMask = Turtle(turtle).GroupMask | TellMask;
+    InvalidateToldCache();
+    return true;
+}
+
+TValue CreateTurtle(std::string_view name, long double homeX, long double homeY, long double homeHeading, bool penDown,
+                    bool shown, bool tell, bool phaseFixed, std::string_view shapeText)
+{
+    bool existed = false;
+    LocalRoot turtle = OpenTurtle(name, existed);
+    if (turtle == Nil)
+        return Nil;
     TTurtle& t = Turtle(turtle);
     t.HomeX = t.PosX = ClampToReal6(homeX);
     t.HomeY = t.PosY = ClampToReal6(homeY);
@@ -296,14 +317,9 @@ TValue CreateTurtle(std::string_view name, long double homeX, long double homeY,
     Turtle(turtle).PenState = penDown ? 1 : 0;
     Turtle(turtle).Shown = shown ? 1 : 0;
     Turtle(turtle).PhaseFixed = phaseFixed ? 1 : 0;
-    if (tell) {
-        if (TellMask != 1) {
-            SetError(NotInsideEachOrAsk);
-            DropSceneUpdate();
-            return Nil;
-        }
-        Turtle(turtle).GroupMask = Turtle(turtle).GroupMask | TellMask;
-        InvalidateToldCache();
+    if (tell && !TellTurtleHere(turtle)) {
+        DropSceneUpdate();
+        return Nil;
     }
     if (!shapeText.empty()) {
         LocalRoot shape = ShapeOfText(shapeText);

@@ -47,6 +47,12 @@ TValue TurtleAtPoint(int x, int y);
 bool AnyTurtleShown();
 unsigned TurtleCount();
 
+// The named turtle, moved to the end of the list (drawn on top), or a new
+// copy of the template appended; a scene update is open and the sprite
+// erased. Nil with error 30 when a new one would pass the limit.
+TValue OpenTurtle(std::string_view name, bool& existed);
+// The turtle told at the current level; error 272 inside each or ask.
+bool TellTurtleHere(TValue turtle);
 // Creates or resets a named turtle; nil with ErrorCode set on failure.
 TValue CreateTurtle(std::string_view name, long double homeX, long double homeY, long double homeHeading, bool penDown,
                     bool shown, bool tell, bool phaseFixed, std::string_view shapeText);

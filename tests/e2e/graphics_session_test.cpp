@@ -43,4 +43,73 @@ TEST(GraphicsSession, PageSize)
         ExpectGraphics(c);
 }
 
+TEST(GraphicsSession, TurtleCreation)
+{
+    const TGraphicsCase cases[] = {
+        {"options",
+         {"(maketurtle \"k [-30 40 270 pu st]) tell \"k show pos show heading show shown? show pen"},
+         {"[-30 40]", "270", "true", "penup"}},
+        {"a bad option after the home values",
+         {"err [(maketurtle \"x [5 6 fd])]", "tell \"x home show pos"},
+         {"[2 [maketurtle does not like fd as input] err 1 maketurtle fd]", "[5 6]"}},
+        {"tell inside ask",
+         {"err [ask \"0 [(maketurtle \"n [tell])]]", "show allturtles"},
+         {"[16 [maketurtle cannot be used here] err 1 maketurtle []]", "[0 n]"}},
+        {"drawing order and a far home",
+         {"(maketurtle \"a) (maketurtle \"b) (maketurtle \"a)", "(maketurtle \"far [1e30 0]) show allturtles",
+          "tell \"far show xcor < 321"},
+         {"[0 b a far]", "true"}},
+        {"the turtle limit",
+         {"repeat 3999 [(maketurtle repcount)]", "err [(maketurtle \"new)]", "(maketurtle 17 [3 4]) tell 17 show pos"},
+         {"[30 [There are 4000 turtles already] err 1 maketurtle []]", "[3 4]"}},
+        {"frame mode words",
+         {"err [(maketurtle \"b [setframemode 5])]"},
+         {"[2 [maketurtle does not like 5 as input] err 1 maketurtle 5]"}},
+    };
+    for (const TGraphicsCase& c : cases)
+        ExpectGraphics(c);
+}
+
+TEST(GraphicsSession, Drawing)
+{
+    const TGraphicsCase cases[] = {
+        {"a filled polygon",
+         {"cs setfc 2 polygon [2 [60 90 30 90]] show pos",
+          "pu setxy 15 30 show dotcolour setxy 0 30 show dotcolour setxy 45 30 show dotcolour"},
+         {"[0 0]", "2", "0", "15"}},
+        {"an outline filled inside",
+         {"cs pd rt 45 polygonline [4 [50 90]] pu setxy 35 0 setfc 6 fill show dotcolour",
+          "setxy 35 50 show dotcolour"},
+         {"6", "15"}},
+        {"bad descriptions",
+         {"err [polygon [9999 [1 0]]]", "err [polygon [2 [5]]]", "polygon [] polygon [10000 [10000 [10000 [0 [1 2]]]]]",
+          "show pos"},
+         {"[2 [polygon does not like 9999 [1 0] as input] err 1 polygon [9999 [1 0]]]",
+          "[2 [polygon does not like 2 [5] as input] err 1 polygon [2 [5]]]", "[0 0]"}},
+        {"dots", {"cs setpc 4 dot show dotcolour pu fd 1 show dotcolour"}, {"4", "15"}},
+        {"pen words",
+         {"setpen \"pe show pen", "err [setpen \"home]", "setpen \"pu show pen"},
+         {"penerase", "[2 [setpen does not like home as input] err 1 setpen home]", "penup"}},
+        {"patterns and fill settings",
+         {"setpattern 3 setfp 5 show (list pattern fp pw)", "setfc [1 2 3] show fc", "err [setfillmode 2]"},
+         {"[3 5 1]", "[1 2 3]", "[6 [setfillmode needs a number from #a to #b, not #c] err 1 setfillmode [0 1 2]]"}},
+        {"background",
+         {"(setbg 9 0) show dotcolour clean show dotcolour", "setbg [10 20 30] show bg show dotcolour",
+          "err [(setbg 2 5)]"},
+         {"15", "9", "[10 20 30]", "[10 20 30]",
+          "[6 [setbg needs a number from #a to #b, not #c] err 1 setbg [0 1 5]]"}},
+        {"draw",
+         {"setbg 4 draw show bg", "err [ask \"0 [draw]]"},
+         {"15", "[16 [draw cannot be used here] err 1 draw []]"}},
+        {"window and wrap",
+         {"cs window fd 300 wrap show ycor", "cs (wrap [0 0 60 60]) fd 100 show ycor", "err [(wrap [1 2 3])]"},
+         {"-179", "-20", "[2 [wrap does not like 1 2 3 as input] err 1 wrap [1 2 3]]"}},
+        {"text and stamps draw without error",
+         {"tt [hello world] (tt 1 \"x [3 4]) putimage emptyimage", "show pos"},
+         {"[0 0]"}},
+    };
+    for (const TGraphicsCase& c : cases)
+        ExpectGraphics(c);
+}
+
 }  // namespace kestrando

@@ -76,6 +76,34 @@ TEST_F(GraphWindowTurtlesTest, PenPathsOnBothSpritesOnTheWindowOnly)
     EXPECT_EQ(picture, before) << "a black reverse pen changes nothing";
 }
 
+TEST_F(GraphWindowTurtlesTest, AWideDotIsRoundAndTextAtHeading90InksBelow)
+{
+    ASSERT_EQ(Run("cs ht setpw 5 dot"), 0);
+    const QImage& picture = window->Picture();
+    auto inked = [&](int x, int y) { return Pixel(picture, x, y) != 0xFFFFFF; };
+    int across = 0;
+    for (int x = 310; x < 330; ++x)
+        across += inked(x, 239);
+    EXPECT_GE(across, 4);
+    EXPECT_LE(across, 6);
+    EXPECT_TRUE(inked(319, 239) && inked(319, 237) && inked(319, 241));
+    for (const auto& [x, y] : {std::pair{316, 237}, {321, 237}, {316, 241}, {321, 241}})
+        EXPECT_FALSE(inked(x, y)) << "round: the corner " << x << ", " << y << " stays clear";
+
+    ASSERT_EQ(Run("cs rt 90 tt \"WWWW"), 0);
+    int below = 0, above = 0, left = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (inked(x, y)) {
+                below += y > 245;
+                above += y < 235;
+                left += x < 300;
+            }
+    EXPECT_GT(below, 0) << "the text runs down the page";
+    EXPECT_EQ(above, 0);
+    EXPECT_EQ(left, 0);
+}
+
 }  // namespace
 
 }  // namespace kestrando

@@ -1,0 +1,9 @@
+#pragma once
+
+// maketurtle and allturtles.
+
+namespace kestrando {
+
+void InstallTurtleCreationPrimitives();
+
+}  // namespace kestrando

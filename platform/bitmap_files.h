@@ -37,8 +37,7 @@ uint64_t WriteBmpFile(TByteWriter& file, THandle bitmap, unsigned colourBits, bo
 // failure keeps the old one), or appended at its end; the bytes written. For
 // the clipboard pseudo name the bitmap goes to the clipboard: 1, or 0 when
 // the clipboard does not take it.
-uint64_t SaveImageFile(std::string_view name, THandle bitmap, bool replace, unsigned colourBits,
-                       bool compress = false);
+uint64_t SaveImageFile(std::string_view name, THandle bitmap, bool replace, unsigned colourBits, bool compress = false);
 
 // Writes a new file beside name through write and puts it in the place of
 // name when write succeeded; otherwise the new file is removed and name is

@@ -23,8 +23,8 @@ std::vector<uint8_t> MonoRows(const QImage& image)
     std::vector<uint8_t> bits(stride * size_t(image.height()), 0);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
-            const bool white = IsMonoBitmap(image) ? image.constScanLine(y)[x] != 0
-                                                   : (image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
+            const bool white =
+                IsMonoBitmap(image) ? image.constScanLine(y)[x] != 0 : (image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
             if (white)
                 bits[size_t(y) * stride + size_t(x / 8)] |= uint8_t(0x80 >> (x % 8));
         }

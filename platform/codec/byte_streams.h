@@ -39,7 +39,7 @@ public:
 
 class TMemoryReader final : public TByteReader {
 public:
-    explicit TMemoryReader(std::span<const uint8_t> bytes) : FBytes(bytes) {}
+    explicit TMemoryReader(std::span<const uint8_t> bytes) : FBytes(bytes) { }
     size_t Read(std::span<uint8_t> into) override;
     uint64_t Position() const override { return FPosition; }
     bool Seek(uint64_t position) override;
@@ -89,7 +89,7 @@ private:
 
 class TFileWriter final : public TByteWriter {
 public:
-    explicit TFileWriter(std::FILE* file) : FFile(file) {}
+    explicit TFileWriter(std::FILE* file) : FFile(file) { }
     bool Write(std::span<const uint8_t> bytes) override;
     uint64_t Position() const override;
     bool Seek(uint64_t position) override;
@@ -105,7 +105,10 @@ bool WriteHugeBlock(TByteWriter& file, std::span<const uint8_t> block);
 
 // Little-endian fields.
 inline uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-inline uint32_t Get32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+inline uint32_t Get32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 inline void Put16(uint8_t* p, uint16_t v)
 {
     p[0] = uint8_t(v);

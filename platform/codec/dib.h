@@ -44,7 +44,7 @@ struct TDibReadOptions {
 std::optional<TDib> ReadDib(TByteReader& in, const TDibReadOptions& options = {});
 
 struct TDibWriteOptions {
-    unsigned Bits = 24;  // 1, 4, 8 or 24; a mono picture is always 1 bit
+    unsigned Bits = 24;     // 1, 4, 8 or 24; a mono picture is always 1 bit
     bool Compress = false;  // RLE4 at 4 bits for more than 1000 pixels when smaller
 };
 

@@ -32,7 +32,7 @@ struct TLgwEntry {
 
 class TLgwReader {
 public:
-    explicit TLgwReader(TByteReader& in) : FIn(in) {}
+    explicit TLgwReader(TByteReader& in) : FIn(in) { }
 
     // The phase count at the start; an empty file counts 0. False on a short
     // read.
@@ -52,7 +52,7 @@ private:
 
 class TLgwWriter {
 public:
-    explicit TLgwWriter(TByteWriter& out) : FOut(out) {}
+    explicit TLgwWriter(TByteWriter& out) : FOut(out) { }
 
     // The count placeholder at the writer's position, the start of the file.
     bool Begin();

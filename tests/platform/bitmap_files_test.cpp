@@ -155,7 +155,8 @@ TEST(BitmapOperations, MaskedPicturesAndIconsComeFromTwoBmps)
     const THandle icon = ReadIconFromFile(again);
     ASSERT_NE(icon, 0);
     EXPECT_EQ(GraphicsObjects().KindOf(icon), TObjectKind::Icon);
-    TMemoryReader junk(std::vector<uint8_t>(writer.Bytes().begin(), writer.Bytes().begin() + 80));
+    const std::vector<uint8_t> cut(writer.Bytes().begin(), writer.Bytes().begin() + 80);
+    TMemoryReader junk(cut);
     EXPECT_EQ(ReadIconFromFile(junk), 0);
     for (THandle h : {colour, mask, masked, icon})
         DeleteObject(h);

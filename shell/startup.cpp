@@ -24,6 +24,8 @@
 #include "interpreter/values/number_format.h"
 #include "interpreter/workspace/logo_options.h"
 #include "interpreter/workspace/workspace.h"
+#include "media/media_hooks.h"
+#include "media/sound_primitives.h"
 #include "native/file_names.h"
 #include "native/os_paths.h"
 #include "shell/clipboard_service.h"
@@ -99,6 +101,10 @@ void ConnectHosts()
     };
     console.pumpMessages = [] { Application->PumpMessages(); };
     console.waitMessages = [] { Application->WaitMessages(); };
+    MediaHooks.PauseMilliseconds = [](uint16_t ms) {
+        if (MainWindowPtr)
+            MainWindowPtr->WaitMilliseconds(ms);
+    };
     OptionHooks.RunState = [] { return int(RunState); };
     // The hourglass waits while a user procedure runs: the nearest procedure or line frame is a
     // procedure's.
@@ -174,6 +180,7 @@ void RunProgram(int argc, char** argv)
     StartTurtleGraphics();
     InstallTurtlePrimitives();
     InstallSystemWindowPrimitives();
+    InstallSoundPrimitives();
 
     IniFileName = settings.IniFileName;
     if (!IniFileName.empty())

@@ -16,6 +16,7 @@
 #include "interpreter/workspace/logo_options.h"
 #include "interpreter/workspace/templates.h"
 #include "interpreter/workspace/workspace.h"
+#include "media/music_state.h"
 #include "shell/main_window.h"
 #include "windows/busy_cursor.h"
 
@@ -38,6 +39,7 @@ void ResetAll(bool full)
         SetErrorDialogs(0);
         if (ConsoleWindowPtr)
             ConsoleWindowPtr->SetVisibleRows(6);
+        ResetMusic();
     }
     ConsoleSetTextAttr(StartAttribute);
     HelpOption = AutoPath = SteppingOption = 0;

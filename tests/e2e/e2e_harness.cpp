@@ -55,6 +55,9 @@ TSessionResult RunSession(const std::vector<std::string>& typed, const TSessionO
     env.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
     if (options.AnswerDialogs)
         env.insert("KESTRANDO_DIALOGS", "auto");
+    const QString soundLog = home.filePath("sound.log");
+    if (options.RecordSound)
+        env.insert("KESTRANDO_SOUND", soundLog);
     for (const auto& [key, value] : options.Environment)
         env.insert(QString::fromStdString(key), QString::fromStdString(value));
 
@@ -77,6 +80,15 @@ TSessionResult RunSession(const std::vector<std::string>& typed, const TSessionO
     QFile file(transcript);
     if (file.open(QIODevice::ReadOnly))
         result.Transcript = file.readAll().toStdString();
+    QFile log(soundLog);
+    if (options.RecordSound && log.open(QIODevice::ReadOnly)) {
+        TSessionResult events;
+        events.Transcript = log.readAll().toStdString();
+        result.SoundLog = events.Lines();
+        QFile pcm(soundLog + ".wav");
+        if (pcm.open(QIODevice::ReadOnly))
+            result.SoundPcm = pcm.readAll().toStdString();
+    }
     return result;
 }
 

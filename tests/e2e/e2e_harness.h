@@ -12,6 +12,8 @@ struct TSessionResult {
     bool TimedOut = false;
     std::string Transcript;  // UTF-8, "\n" line ends
     std::vector<std::string> Lines() const;
+    std::vector<std::string> SoundLog;  // the recorder's events, with RecordSound
+    std::string SoundPcm;               // the recorded sound as a WAV file
 };
 
 struct TSessionOptions {
@@ -19,6 +21,7 @@ struct TSessionOptions {
     std::vector<std::pair<std::string, std::string>> Files;  // name in the program folder, content
     std::vector<std::pair<std::string, std::string>> Environment;
     bool AnswerDialogs = true;  // KESTRANDO_DIALOGS=auto
+    bool RecordSound = false;   // KESTRANDO_SOUND=FILE in the program folder
     int TimeoutMs = 30000;
 };
 

@@ -1,7 +1,6 @@
 #include "system/system_info_primitives.h"
 
 #include <QClipboard>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -21,6 +20,7 @@
 #include "interpreter/values/words.h"
 #include "platform/code_page.h"
 #include "platform/system_metrics.h"
+#include "system/fixed_font.h"
 
 namespace kestrando {
 
@@ -31,7 +31,7 @@ constexpr int ShownSpeedBar = 40;
 constexpr qsizetype FormatNameLimit = 128;
 const QString OwnFormatPrefix = QStringLiteral("application/x-kestrando-");
 
-QFontMetrics FixedFontMetrics() { return QFontMetrics(QFontDatabase::systemFont(QFontDatabase::FixedFont)); }
+QFontMetrics FixedFontMetrics() { return QFontMetrics(SystemFixedFont()); }
 
 int NamedMetric(const std::string& name, bool& known)
 {

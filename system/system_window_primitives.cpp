@@ -9,6 +9,7 @@
 #include "system/program_start.h"
 #include "system/screen_points.h"
 #include "system/system_info_primitives.h"
+#include "system/task_primitives.h"
 
 namespace kestrando {
 
@@ -42,9 +43,10 @@ struct TCase {
 };
 
 constexpr TCase FileCases[] = {
-    {TPrimitiveCode::RunProgram, runprogram},   {TPrimitiveCode::SetLogoSize, SetLogoSize},
-    {TPrimitiveCode::LogoSize, LogoSize},       {TPrimitiveCode::DotWindowsPos, WindowsPos},
-    {TPrimitiveCode::SetMousePos, SetMousePos},
+    {TPrimitiveCode::RunProgram, runprogram},     {TPrimitiveCode::SetLogoSize, SetLogoSize},
+    {TPrimitiveCode::LogoSize, LogoSize},         {TPrimitiveCode::DotWindowsPos, WindowsPos},
+    {TPrimitiveCode::SetMousePos, SetMousePos},   {TPrimitiveCode::LoadProblem, loadproblem},
+    {TPrimitiveCode::CloseProblem, closeproblem},
 };
 
 constexpr TCase CoreCases[] = {

@@ -1,0 +1,191 @@
+// Task windows over real task files, offscreen.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fstream>
+
+#include "interpreter/io/folders.h"
+#include "native/os_paths.h"
+#include "system/system_window_primitives.h"
+#include "system/task_window.h"
+#include "tests/interpreter/interpreter_fixture.h"
+#include "tests/support/test_application.h"
+
+namespace kestrando {
+
+namespace {
+
+class TaskWindowTest : public interpreter_test::InterpreterTest {
+protected:
+    void SetUp() override
+    {
+        test_support::EnsureTestApplication();
+        InterpreterTest::SetUp();
+        InstallSystemWindowPrimitives();
+        ASSERT_TRUE(folder.isValid());
+        ProblemFolder = NameFromOsPath(folder.path().toStdString());
+    }
+
+    void TearDown() override
+    {
+        CloseAllTaskWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        InterpreterTest::TearDown();
+    }
+
+    std::string Write(const std::string& name, const std::string& text)
+    {
+        std::ofstream(folder.filePath(QString::fromStdString(name)).toStdString(), std::ios::binary) << text;
+        return ProblemFolder + "\\" + name;
+    }
+
+    TTaskWindow* Open(const std::string& name, const std::string& text)
+    {
+        TTaskWindow* window = TTaskWindow::Init(nullptr, Write(name, text));
+        EXPECT_NE(window, nullptr);
+        if (window) {
+            window->show();
+            QCoreApplication::processEvents();
+        }
+        return window;
+    }
+
+    static std::vector<std::string> Texts(const TTaskWindow& window)
+    {
+        std::vector<std::string> texts;
+        for (const TTaskLine& line : window.DisplayLines())
+            texts.push_back(line.Text);
+        return texts;
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(TaskWindowTest, HeaderGivesTitlePlaceCellsAndFrame)
+{
+    TTaskWindow* window = Open("shapes.txt", "#!%40,8,0,0 Shapes\r\nA line\r\n");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), "Shapes");
+    EXPECT_EQ(window->pos(), QPoint(0, 0));
+    EXPECT_EQ(window->VisibleColumns(), 40);
+    EXPECT_EQ(window->VisibleLines(), 8);
+    EXPECT_TRUE(window->NoSizingFrame());
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_TRUE(window->NotMovable());
+    window->move(50, 60);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->pos(), QPoint(0, 0));
+
+    TTaskWindow* narrow = Open("narrow.txt", "#2,3\r\n");
+    ASSERT_NE(narrow, nullptr);
+    EXPECT_EQ(narrow->VisibleColumns(), 10);
+    EXPECT_EQ(narrow->VisibleLines(), 3);
+    EXPECT_FALSE(narrow->NotMovable());
+    EXPECT_EQ(narrow->windowTitle(), "\u00DAloha narrow.txt");
+}
+
+TEST_F(TaskWindowTest, WordsWrapAtTheWindowsWidth)
+{
+    struct TCase {
+        const char* body;
+        std::vector<std::string> lines;
+    };
+    int n = 0;
+    for (const TCase& c : {TCase{"red green blue yellow", {"red green", "blue yellow"}},
+                           TCase{"big@red@ball on the floor", {"big red ball", "on the floor"}},
+                           TCase{"abcdefghijklmnopq", {"abcdefghijkl", "mnopq"}}}) {
+        TTaskWindow* window = Open("wrap" + std::to_string(++n) + ".txt", std::string("#12,4\r\n") + c.body + "\r\n");
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(Texts(*window), c.lines) << c.body;
+    }
+}
+
+TEST_F(TaskWindowTest, ALongTaskScrollsByLines)
+{
+    std::string text = "#30,8\r\n";
+    for (int i = 0; i < 20; ++i)
+        text += "abcdefghij\r\n";
+    TTaskWindow* window = Open("long.txt", text);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->LargestPosition(), 2);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->Page()->verticalScrollBar()->isVisible());
+    QTest::keyClick(window->Page(), Qt::Key_End);
+    EXPECT_EQ(window->VerticalPosition(), 2);
+    QTest::keyClick(window->Page(), Qt::Key_Up);
+    EXPECT_EQ(window->VerticalPosition(), 1);
+    QTest::keyClick(window->Page(), Qt::Key_Home);
+    EXPECT_EQ(window->VerticalPosition(), 0);
+
+    TTaskWindow* fits = Open("fits.txt", "#30,8\r\n1\r\n\r\n2\r\n\r\n3\r\n\r\n4\r\n\r\n");
+    ASSERT_NE(fits, nullptr);
+    EXPECT_EQ(fits->LargestPosition(), 0);
+    EXPECT_FALSE(fits->Page()->verticalScrollBar()->isVisible());
+}
+
+TEST_F(TaskWindowTest, ABitmapLineDrawsTheBitmapOfTheTaskFolder)
+{
+    QImage star(6, 40, QImage::Format_RGB32);
+    star.fill(Qt::red);
+    ASSERT_TRUE(star.save(folder.filePath("star.bmp"), "BMP"));
+    TTaskWindow* window = Open("star.txt", "#20,10 Star\r\n#star\r\nafter\r\n#missing\r\nend\r\n");
+    ASSERT_NE(window, nullptr);
+    const std::vector<TTaskLine> lines = window->DisplayLines();
+    ASSERT_EQ(lines.size(), 4u);
+    const int rows = (40 + window->LineHeight() - 1) / window->LineHeight();
+    EXPECT_EQ(lines[0].Rows, rows);
+    EXPECT_EQ(lines[1].Row, rows);
+    EXPECT_EQ(lines[3].Row, rows + 2);
+    const QImage shown = window->Page()->viewport()->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(window->CharacterWidth() / 2 + 1, 5), QColor(Qt::red));
+}
+
+TEST_F(TaskWindowTest, MinimisingCloses)
+{
+    TTaskWindow* window = Open("t.txt", "Title\r\n");
+    ASSERT_NE(window, nullptr);
+    window->showMinimized();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FindTaskWindow(window->FileName()), nullptr);
+}
+
+TEST_F(TaskWindowTest, LoadAndCloseProblem)
+{
+    const std::string name = Write("t1.txt", "#40,10 One\r\nbody\r\n");
+    EXPECT_EQ(Run("loadproblem \"t1"), 0);
+    TTaskWindow* first = FindTaskWindow(name);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(Run("loadproblem \"T1"), 0);
+    EXPECT_EQ(FindTaskWindow(name), first);
+    EXPECT_EQ(Run("(loadproblem \"t1 [10 20 30 5 1])"), 0);
+    TTaskWindow* again = FindTaskWindow(name);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->pos(), QPoint(10, 20));
+    EXPECT_EQ(again->VisibleColumns(), 30);
+    EXPECT_EQ(again->VisibleLines(), 5);
+    EXPECT_TRUE(again->NotMovable());
+    EXPECT_FALSE(again->NoSizingFrame());
+
+    EXPECT_EQ(Run("loadproblem \"nosuch"), 1050);
+    EXPECT_EQ(DatumText(), "nosuch");
+    EXPECT_EQ(Run("loadproblem \"" + std::string(300, 'x')), 1050);
+    EXPECT_EQ(Run("(loadproblem \"t1 [1 2 3])"), 5890);
+    Write("t2.txt", "Two\r\n");
+    EXPECT_EQ(Run("loadproblem \"t2"), 0);
+    EXPECT_EQ(Run("closeproblem \"t1"), 0);
+    EXPECT_EQ(FindTaskWindow(name), nullptr);
+    EXPECT_NE(FindTaskWindow(ProblemFolder + "\\t2.txt"), nullptr);
+    EXPECT_EQ(Run("closeproblem []"), 0);
+    EXPECT_EQ(FindTaskWindow(ProblemFolder + "\\t2.txt"), nullptr);
+}
+
+}  // namespace
+
+}  // namespace kestrando

@@ -1,6 +1,7 @@
 #include "console/console_window.h"
 
 #include "console/console_host.h"
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "platform/code_page.h"
 #include "platform/logo_colours.h"
@@ -23,8 +24,6 @@ namespace kestrando {
 TConsoleWindow* ConsoleWindowPtr = nullptr;
 
 namespace {
-
-constexpr uint16_t StopError = 25;
 
 QColor QColorOfLogo(uint8_t number)
 {
@@ -277,7 +276,7 @@ uint16_t TConsoleWindow::ReadKey()
 void TConsoleWindow::Break()
 {
     if (HostRunState() != 0 && ErrorCode == 0)
-        ErrorCode = StopError;
+        ErrorCode = StopErrorCode;
 }
 
 // ---- output ----

@@ -10,6 +10,7 @@
 #include "graphics/turtle_graphics.h"
 #include "graphics/turtle_list.h"
 #include "graphics/world_extents.h"
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/roots.h"
@@ -27,8 +28,6 @@ void (*MainWindowResetHook)() = nullptr;
 
 namespace {
 
-constexpr uint16_t NotInsideEachOrAsk = 272;
-constexpr uint16_t RangeError = 6;
 constexpr TColourValue White = PaletteIndexColour(15);
 
 void ApplyBackground(TColourValue colour, bool clear)
@@ -52,9 +51,8 @@ TValue setbackground(TTurtleArguments& a)
         LocalRoot modeValue = PopValue();
         mode = ValueToIntegerInRange(modeValue, 0, 1);
         TNumberBuffer number;
-        if (ErrorCode == RangeError && WordToNumber(modeValue, number) && std::trunc(number.AsReal()) == 2) {
-            ErrorCode = 0;
-            ErrorDatum = Nil;
+        if (ErrorCode == NumberOutOfRange && WordToNumber(modeValue, number) && std::trunc(number.AsReal()) == 2) {
+            SetError(0, Nil);
             mode = 2;
         }
         if (ErrorCode != 0) {
@@ -94,8 +92,7 @@ TValue background(TTurtleArguments&) { return ColourNumberOrList(BackgroundColou
 TValue draw(TTurtleArguments&)
 {
     if (TellMask > 1) {
-        ErrorCode = NotInsideEachOrAsk;
-        ErrorDatum = Nil;
+        SetError(InsideAsk, Nil);
         return Nil;
     }
     ResetWorld();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/roots.h"
@@ -13,8 +14,6 @@ namespace kestrando {
 
 namespace {
 
-constexpr uint16_t RgbListTooShort = 5634;
-
 }  // namespace
 
 bool ParseRgbList(TValue list, uint8_t (&rgb)[3])
@@ -22,8 +21,7 @@ bool ParseRgbList(TValue list, uint8_t (&rgb)[3])
     TValue cell = list;
     for (uint8_t& byte : rgb) {
         if (cell == Nil || IsEmptyList(cell)) {
-            ErrorCode = RgbListTooShort;
-            ErrorDatum = list;
+            SetError(ColourListTooShort, list);
             return true;
         }
         byte = uint8_t(ValueToIntegerInRange(Cell(cell).First, 0, 255));

@@ -272,8 +272,7 @@ void setshape(TValue shape)
     if (ToldTurtles() == Nil) {
         const int runState = OptionHooks.RunState ? OptionHooks.RunState() : 1;
         if (runState != 0) {
-            ErrorCode = 32;
-            ErrorDatum = Nil;
+            SetError(32, Nil);
             return;
         }
         const TValue previous = Turtle(TurtleTemplate).Shape;

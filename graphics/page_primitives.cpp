@@ -3,6 +3,7 @@
 #include "graphics/colour_lists.h"
 #include "graphics/page_size.h"
 #include "graphics/turtle_dispatch.h"
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/values/typed_inputs.h"
@@ -12,8 +13,6 @@
 namespace kestrando {
 
 namespace {
-
-constexpr uint16_t PageNotMade = 37;
 
 // The items of the list replace width, height, centred and scrollable in
 // turn; an empty list item keeps its value.
@@ -36,8 +35,7 @@ TValue setgs(TTurtleArguments& a)
             return Nil;
     }
     if (!ChangePictureSize(page)) {
-        ErrorCode = PageNotMade;
-        ErrorDatum = Nil;
+        SetError(PageNotMade, Nil);
     }
     return Nil;
 }

@@ -57,8 +57,7 @@ TValue setpen(TTurtleArguments& a)
         return Nil;
     uint8_t state = 0;
     if (!PenStateOfWord(word, state)) {
-        ErrorCode = NotAPenWord;
-        ErrorDatum = word;
+        SetError(NotAPenWord, word);
         return Nil;
     }
     for (TValue t = ToldTurtles(); t != Nil; t = Turtle(t).NextTold)

@@ -93,8 +93,7 @@ bool ReadPolygonDescription(TValue list, std::vector<TPolygonStep>& steps)
     steps.clear();
     if (Walk(list, steps))
         return true;
-    ErrorCode = BadDescription;
-    ErrorDatum = list;
+    SetError(BadDescription, list);
     return false;
 }
 

@@ -68,8 +68,7 @@ bool ParseRectInput(TValue value, TPictureRect& rect)
     }
     auto fail = [value] {
         if (ErrorCode == 0) {
-            ErrorCode = BadRectangle;
-            ErrorDatum = value;
+            SetError(BadRectangle, value);
         }
         return false;
     };

@@ -7,6 +7,7 @@
 #include "graphics/turtle_dispatch.h"
 #include "graphics/turtle_list.h"
 #include "graphics/world_extents.h"
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/roots.h"
@@ -26,14 +27,7 @@ namespace kestrando {
 
 namespace {
 
-constexpr uint16_t NoValue = 3;
 constexpr uint16_t BadOption = 2818;
-
-void SetError(uint16_t code, TValue datum)
-{
-    ErrorCode = code;
-    ErrorDatum = datum;
-}
 
 // The option words: each names a primitive in any of its names.
 enum class TOptionWord : uint8_t { None, PenState, Shown, Tell, FrameMode };
@@ -72,7 +66,7 @@ TValue ShapeOfItem(TValue item, bool& isShape)
         const TValue symbol = WordTreeFindString(WordTreeRoot, name);
         if (symbol == Nil || Symbol(symbol).Value == Nil) {
             const TValue word = MakeWord(name);
-            SetError(NoValue, word);
+            SetError(VariableWithoutValue, word);
             return Nil;
         }
         const TValue value = Symbol(symbol).Value;

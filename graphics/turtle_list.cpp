@@ -6,6 +6,7 @@
 #include "graphics/sprite_compositor.h"
 #include "graphics/turtle_shape.h"
 #include "graphics/world_extents.h"
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/roots.h"
@@ -27,19 +28,6 @@ uint32_t LookupPosition = 0;
 TValue (*ImageFileLoader)(std::string_view fileName) = nullptr;
 
 namespace {
-
-constexpr uint16_t TooManyTurtles = 30;
-constexpr uint16_t NoSuchTurtle = 31;
-constexpr uint16_t NoToldTurtle = 32;
-constexpr uint16_t TooManyLevels = 35;
-constexpr uint16_t NotInsideEachOrAsk = 272;
-constexpr uint16_t NoValue = 3;
-
-void SetError(uint16_t code, TValue datum = Nil)
-{
-    ErrorCode = code;
-    ErrorDatum = datum;
-}
 
 void SetName(TValue turtle, std::string_view name)
 {
@@ -171,7 +159,7 @@ TValue ShapeOfText(std::string_view text)
         const TValue symbol = WordTreeFindString(WordTreeRoot, name);
         if (symbol == Nil || Symbol(symbol).Value == Nil) {
             const TValue word = MakeWord(name);
-            SetError(NoValue, word);
+            SetError(VariableWithoutValue, word);
             return Nil;
         }
         const TValue value = Symbol(symbol).Value;
@@ -294,7 +282,7 @@ TValue OpenTurtle(std::string_view name, bool& existed)
 bool TellTurtleHere(TValue turtle)
 {
     if (TellMask != 1) {
-        SetError(NotInsideEachOrAsk);
+        SetError(InsideAsk);
         return false;
     }
     Turtle(turtle).GroupMask = Turtle(turtle).GroupMask | TellMask;
@@ -442,7 +430,7 @@ void InvalidateToldCache()
 void tell(uint8_t count, bool fromAsk)
 {
     if (!fromAsk && TellMask != 1) {
-        SetError(NotInsideEachOrAsk);
+        SetError(InsideAsk);
     } else {
         InvalidateToldCache();
         ClearLevelBit(TellMask);

@@ -20,13 +20,13 @@ void BeepTone(uint16_t frequency, uint16_t ms)
     frequency = std::max(frequency, LowestFrequency);
     TSoundOutput* output = SoundOutput();
     if (!output) {
-        ErrorCode = SoundDeviceErrorCode;
+        ErrorCode = ResourceRefused;
         return;
     }
     output->Log("tone " + std::to_string(frequency) + " " + std::to_string(ms));
     output->Mixer().StartTone(frequency, uint32_t(FramesOfMilliseconds(ms)));
     if (!output->PlayToneOut(ms))
-        ErrorCode = SoundDeviceErrorCode;
+        ErrorCode = ResourceRefused;
 }
 
 }  // namespace kestrando

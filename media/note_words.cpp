@@ -50,7 +50,7 @@ struct TNoteReader {
     }
 };
 
-void Malformed() { ErrorCode = NotAllowedHereErrorCode; }
+void Malformed() { ErrorCode = NotAllowedValue; }
 
 bool IsLength(uint16_t n) { return n >= 1 && n <= 64 && std::has_single_bit(n); }
 

@@ -80,7 +80,7 @@ TValue wait(uint16_t, uint8_t)
 void PlayNoteInput(TValue input)
 {
     if (IsArray(input) || !IsWord(input)) {
-        ErrorCode = NotAllowedHereErrorCode;
+        ErrorCode = NotAllowedValue;
         ErrorDatum = input;
         return;
     }
@@ -128,7 +128,7 @@ TValue playwave(uint16_t, uint8_t count)
         const bool lastInput = n + 1 == count;
         current = Input(count, n);
         if (IsArray(current)) {
-            ErrorCode = NotAllowedHereErrorCode;
+            ErrorCode = NotAllowedValue;
             ErrorDatum = current;
         } else if (IsWord(current)) {
             ErrorDatum = current;

@@ -34,7 +34,7 @@ void PlayWaveFile(std::string_view name, bool asynchronous)
     if (!given.empty()) {
         ExpandFileName(file, SoundFolder, ".wav");
         if (!FileExists(file)) {
-            ErrorCode = FileNotFoundErrorCode;
+            ErrorCode = NoSuchWaveFile;
             ErrorDatum = MakeWord(file);
             return;
         }
@@ -55,7 +55,7 @@ void PlayWaveFile(std::string_view name, bool asynchronous)
     const uint32_t ms = MillisecondsOfSamples(samples->size());
     output->Mixer().StartWave(std::move(*samples));
     if (!asynchronous && !output->PlayWaveOut(ms))
-        ErrorCode = SoundDeviceErrorCode;
+        ErrorCode = ResourceRefused;
 }
 
 }  // namespace kestrando

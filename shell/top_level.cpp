@@ -1,6 +1,7 @@
 #include "shell/top_level.h"
 
 #include "graphics/turtle_list.h"
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/base/fatal_error_messages.h"
 #include "interpreter/errors/error_context.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr uint16_t ToCode = 35;
 constexpr uint16_t EndCode = 36;
-constexpr uint16_t EndOutsideDefinition = 1040;
 
 // The instruction line of the current pass; a root for as long as it lives.
 TValue TopLevelLine = Nil;

@@ -120,11 +120,9 @@ void setlogosize(TValue list)
         return;
     }
     if (CheckFourItems(list)) {
-        ErrorCode = 0;
-        ErrorDatum = Nil;
+        SetError(0, Nil);
         if (CheckFiveItems(list)) {
-            ErrorCode = 0;
-            ErrorDatum = Nil;
+            SetError(0, Nil);
             if (CheckSixItems(list))
                 return;
         }

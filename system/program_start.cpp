@@ -46,8 +46,7 @@ TValue runprogram(uint16_t, uint8_t count)
     if (ErrorCode != 0)
         return Nil;
     if (IsArray(command)) {
-        ErrorCode = BadCommand;
-        ErrorDatum = command;
+        SetError(BadCommand, command);
         return Nil;
     }
     const std::string text = DatumToCommandText(command);

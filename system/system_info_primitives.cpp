@@ -81,8 +81,7 @@ TValue systemmetrics(uint16_t, uint8_t)
 {
     LocalRoot index = PopValue();
     if (!HasWordText(index)) {
-        ErrorCode = BadWord;
-        ErrorDatum = index;
+        SetError(BadWord, index);
         return Nil;
     }
     TNumberBuffer number;
@@ -91,8 +90,7 @@ TValue systemmetrics(uint16_t, uint8_t)
     bool known = false;
     const int value = NamedMetric(UpCaseText(getstring(index)), known);
     if (!known) {
-        ErrorCode = BadWord;
-        ErrorDatum = index;
+        SetError(BadWord, index);
         return Nil;
     }
     return LongintToAtom(value);

@@ -1,14 +1,112 @@
 #pragma once
-// Logo error codes shared by more than one unit: group in the low byte, variant in the high byte.
+// The Logo error codes: the group in the low byte, the variant in the high byte.
 
 #include <cstdint>
 
 namespace kestrando {
 
+constexpr uint16_t ValueNotUsed = 1;  // a value that nothing uses
+constexpr uint16_t SpecialWord = 2;  // a special word where a value is needed, or an unknown word of a command language
+constexpr uint16_t NotAWord = 258;
+constexpr uint16_t ArrayTooLong = 514;  // more than 250 array elements
+constexpr uint16_t EmptyListGiven = 770;
+constexpr uint16_t EmptyWordGiven = 1026;
+constexpr uint16_t PhaseBeyondImage = 1282;
+constexpr uint16_t NotAList = 1538;
+constexpr uint16_t NotAnArray = 1794;       // not an array, or an array where a word is needed
+constexpr uint16_t NotAWordOrArray = 2050;  // not a word, or an array
+constexpr uint16_t LogarithmDomain = 2306;
+constexpr uint16_t SquareRootDomain = 2562;
+constexpr uint16_t NotAllowedValue = 2818;  // a value not allowed here
+constexpr uint16_t WrongListForm = 3074;
+constexpr uint16_t ArrayIndexBeyondEnd = 3330;
+constexpr uint16_t WordIndexBeyondEnd = 3586;
+constexpr uint16_t ListIndexBeyondEnd = 3842;
+constexpr uint16_t NotANumber = 4098;
+constexpr uint16_t NotAPoint = 4354;
+constexpr uint16_t NotFourItems = 4610;
+constexpr uint16_t NoSuchWaveFile = 4866;
+constexpr uint16_t TextTooLong = 5122;
+constexpr uint16_t NoChooserForName = 5378;
+constexpr uint16_t ColourListTooShort = 5634;
+constexpr uint16_t NotFiveOrSixItems = 5890;
+constexpr uint16_t EmptyArrayGiven = 6146;
+constexpr uint16_t VariableWithoutValue = 3;
+constexpr uint16_t NotAProcedure = 4;
+constexpr uint16_t ResourceRefused = 261;  // the system refused a bitmap or a sound
+constexpr uint16_t NoTemporaryFileName = 517;
+constexpr uint16_t PictureProgramSilent = 1029;
+constexpr uint16_t ItemEditorNotMade = 1285;
+constexpr uint16_t PolygonTooLarge = 1541;
+constexpr uint16_t PictureSizeUnchanged = 1797;
+constexpr uint16_t TokenMisplaced = 2053;
+constexpr uint16_t NoClipboardFile = 2309;
+constexpr uint16_t NumberOutOfRange = 6;
+constexpr uint16_t TooFewInputs = 7;
+constexpr uint16_t OddPropertyList = 263;
+constexpr uint16_t CloseWithoutOpen = 8;
+constexpr uint16_t OutOfMemoryError = 9;
+constexpr uint16_t NotTrueOrFalse = 10;
+constexpr uint16_t ReservedName = 11;
+constexpr uint16_t ReservedListing = 267;
+constexpr uint16_t ParenthesisOpen = 12;
+constexpr uint16_t OperandMissing =
+    13;  // an infix operator without its left operand; a primitive redefined with another input count
+constexpr uint16_t DivisionByZero = 14;
+constexpr uint16_t NoOutputGiven = 15;
+constexpr uint16_t NotAllowedHere = 16;  // stop, output, local or let outside a procedure
+constexpr uint16_t InsideAsk = 272;
+constexpr uint16_t EditWhileLoading = 528;
+constexpr uint16_t LoadWhileLoading = 784;
+constexpr uint16_t EndOutsideDefinition = 1040;
+constexpr uint16_t ToInsideRunningList = 1296;
+constexpr uint16_t RepcountOutsideLoop = 1808;
+constexpr uint16_t TooManyInputs = 17;
+constexpr uint16_t WordTooLong = 18;
+constexpr uint16_t NoTitleLine = 19;
+constexpr uint16_t NoTestYet = 20;
+constexpr uint16_t NoCatchForTag = 21;
+constexpr uint16_t SecondExpression = 22;
+constexpr uint16_t TooManyInputNames = 23;
+constexpr uint16_t ProcedureExists = 24;
 constexpr uint16_t StopErrorCode = 25;
+constexpr uint16_t CannotWriteFile = 282;
+constexpr uint16_t CannotLoadPicture = 538;
+constexpr uint16_t CannotSavePicture = 794;
+constexpr uint16_t CannotReadFile = 1050;
+constexpr uint16_t PhaseBeyondFile = 1306;
+constexpr uint16_t IntegerRangeError = 27;
+constexpr uint16_t FloatFaultError = 28;
+constexpr uint16_t ItemEditorRefused = 29;
+constexpr uint16_t ArrayInsideList = 285;
+constexpr uint16_t TextCutWhilePrinting = 541;
+constexpr uint16_t EditPictureNotWritten = 797;
+constexpr uint16_t HasProcedure = 1053;
+constexpr uint16_t HasValue = 1309;
+constexpr uint16_t HasPropertyList = 1565;
+constexpr uint16_t EditVariableWithoutValue = 1821;
+constexpr uint16_t ProcedureRunning = 2077;  // editing or redefining a procedure that is running
+constexpr uint16_t TooManyTurtles = 30;
+constexpr uint16_t NoSuchTurtle = 31;
+constexpr uint16_t NoToldTurtle = 32;
+constexpr uint16_t NoPropertyList = 34;
+constexpr uint16_t TooManyLevels = 35;
+constexpr uint16_t WordsAndArraysMixed = 36;
+constexpr uint16_t PageNotMade = 37;
+constexpr uint16_t NoSuchFolder = 38;
+constexpr uint16_t NoTaskFiles = 39;
+constexpr uint16_t NoDemonstrations = 40;
+constexpr uint16_t ExtensionMessageCode = 41;
+constexpr uint16_t SavingSwitchedOff = 809;
+constexpr uint16_t PictureProgramNotStarted = 1577;
+constexpr uint16_t BadProcedureName = 42;
+constexpr uint16_t EraseVariableWithoutValue = 43;
+constexpr uint16_t EraseProcedureRunning = 299;
+constexpr uint16_t NoSuchProcedure = 555;
+constexpr uint16_t PrimitiveCannotBeErased = 811;
+constexpr uint16_t UnmatchedCloseBracket = 44;
+constexpr uint16_t EditorTextTooLarge = 46;
 constexpr uint16_t MediaErrorCode = 48;
-constexpr uint16_t NotAllowedHereErrorCode = 2818;
-constexpr uint16_t SoundDeviceErrorCode = 261;
-constexpr uint16_t FileNotFoundErrorCode = 4866;
+constexpr uint16_t UserErrorCode = 100;
 
 }  // namespace kestrando

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/heap_value.h"
 
 namespace kestrando {
@@ -19,7 +20,6 @@ extern uint16_t FailedPrimitive;  // code of the primitive that failed
 extern TValue UserErrorMessage;   // the message of a user error (code 100)
 
 constexpr std::size_t ErrorMessageLimit = 80;
-constexpr uint16_t UserErrorCode = 100;
 
 // Clears the state and protects its values for good (start-up, after InitHeap).
 void InitErrorContext();

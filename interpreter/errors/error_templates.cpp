@@ -21,7 +21,6 @@ namespace {
 
 constexpr uint16_t DatumBudget = 33;
 constexpr uint16_t UserMessageBudget = 90;
-constexpr uint16_t ExtensionMessageCode = 41;
 
 // The cell of item n (from 1) of a list with at least n items; nil otherwise.
 TValue ItemCell(TValue list, unsigned n)

@@ -1,7 +1,9 @@
 // The control primitives the evaluator runs itself: run, repeat, if, catch, output, local, for...
+#include <array>
 #include <string>
 #include <vector>
 
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/errors/error_as_list.h"
 #include "interpreter/errors/error_context.h"
@@ -17,6 +19,7 @@
 #include "interpreter/values/value_predicates.h"
 #include "interpreter/values/word_tree.h"
 #include "interpreter/values/words.h"
+#include "interpreter/vocabulary/primitive_codes.h"
 #include "interpreter/vocabulary/primitive_names.h"
 #include "interpreter/vocabulary/primitive_table.h"
 #include "interpreter/vocabulary/truth_words.h"
@@ -25,19 +28,6 @@
 namespace kestrando {
 
 namespace {
-
-constexpr uint16_t TooFewInputs = 7;
-constexpr uint16_t TooManyInputs = 17;
-constexpr uint16_t NotTrueOrFalse = 10;
-constexpr uint16_t NotAllowedHere = 16;
-constexpr uint16_t NoTestYet = 20;
-constexpr uint16_t NoCatchForTag = 21;
-constexpr uint16_t EmptyListGiven = 770;
-constexpr uint16_t NotAList = 1538;
-constexpr uint16_t RepcountOutsideLoop = 1808;
-constexpr uint16_t WrongListForm = 3074;
-constexpr uint16_t NotAWord = 2050;
-constexpr uint16_t ValueNotUsed = 1;
 
 constexpr uint16_t ErrorCode265 = 265;
 constexpr uint16_t TestCode = 273;
@@ -208,446 +198,535 @@ TStep TEvaluator::Throw()
     return EndBody();
 }
 
-TStep TEvaluator::ReduceControl(uint16_t code)
+TStep TEvaluator::RunPrimitive(uint16_t, bool callerWants)
 {
-    PrimitiveCode = code;
-    const bool callerWants = WantsInputs(TopFrame().Next);
-    switch (code) {
-    case 255: {  // run
-        if (!CountCheck())
-            return TStep::ErrorPath;
-        LocalRoot list = PopValue();
-        if (IsEmptyList(list))
+    if (!CountCheck())
+        return TStep::ErrorPath;
+    LocalRoot list = PopValue();
+    if (IsEmptyList(list))
+        return EndWithoutOutput();
+    if (!IsList(list))
+        return FailPrimitive(NotAList, list);
+    return RunBody(RunFrame, list, callerWants);
+}
+
+TStep TEvaluator::DotPrimitivesPrimitive(uint16_t, bool callerWants)
+{
+    if (!CountCheck())
+        return TStep::ErrorPath;
+    LocalRoot value = PopValue();
+    if (IsList(value)) {
+        if (IsEmptyList(value))
             return EndWithoutOutput();
-        if (!IsList(list))
-            return FailPrimitive(NotAList, list);
-        return RunBody(RunFrame, list, callerWants);
+        ++PrimitivesFirstDepth;
+        return RunBody(RunFrame, value, callerWants, -1);
     }
-    case 317: {  // .primitives
-        if (!CountCheck())
-            return TStep::ErrorPath;
-        LocalRoot value = PopValue();
-        if (IsList(value)) {
-            if (IsEmptyList(value))
-                return EndWithoutOutput();
-            ++PrimitivesFirstDepth;
-            return RunBody(RunFrame, value, callerWants, -1);
-        }
-        const int32_t selector = ValueToIntegerInRange(value, 0, 3);
-        if (ErrorCode != 0)
-            return FailPrimitive(ErrorCode, ErrorDatum);
-        std::vector<TValue> symbols;
-        WordTreeWalk(WordTreeRoot, [&](TValue symbol) {
-            const TSymbol& s = Symbol(symbol);
-            if (s.Code < 3 || (s.Code >= 274 && s.Code <= 296))
-                return;
-            if ((selector & 1) && !(s.Flags & SymbolSecondLanguage))
-                return;
-            if ((selector & 2) && !(s.Flags & SymbolSynonym))
-                return;
-            symbols.push_back(symbol);
-        });
-        LocalRoot names;
-        for (const TValue symbol : symbols)
-            names = Cons(0, Symbol(symbol).Name, names);
-        return Output(NilToEmptyList(names));
+    const int32_t selector = ValueToIntegerInRange(value, 0, 3);
+    if (ErrorCode != 0)
+        return FailPrimitive(ErrorCode, ErrorDatum);
+    std::vector<TValue> symbols;
+    WordTreeWalk(WordTreeRoot, [&](TValue symbol) {
+        const TSymbol& s = Symbol(symbol);
+        if (s.Code < 3 || (s.Code >= 274 && s.Code <= 296))
+            return;
+        if ((selector & 1) && !(s.Flags & SymbolSecondLanguage))
+            return;
+        if ((selector & 2) && !(s.Flags & SymbolSynonym))
+            return;
+        symbols.push_back(symbol);
+    });
+    LocalRoot names;
+    for (const TValue symbol : symbols)
+        names = Cons(0, Symbol(symbol).Name, names);
+    return Output(NilToEmptyList(names));
+}
+
+TStep TEvaluator::RepeatPrimitive(uint16_t, bool)
+{
+    if (!CountCheck())
+        return TStep::ErrorPath;
+    LocalRoot list = PopValue();
+    if (CheckList(list)) {
+        PopValue();
+        return FailPrimitive(ErrorCode, ErrorDatum);
     }
-    case 256: {  // repeat
-        if (!CountCheck())
-            return TStep::ErrorPath;
-        LocalRoot list = PopValue();
-        if (CheckList(list)) {
-            PopValue();
-            return FailPrimitive(ErrorCode, ErrorDatum);
-        }
-        const int32_t count = PopIntegerInRange(0, 0);
-        if (ErrorCode != 0)
-            return FailPrimitive(ErrorCode, ErrorDatum);
-        if (count <= 0 || IsEmptyList(list))
-            return EndWithoutOutput();
-        return RunBody(LoopFrame, list, false, count, 1, list);
+    const int32_t count = PopIntegerInRange(0, 0);
+    if (ErrorCode != 0)
+        return FailPrimitive(ErrorCode, ErrorDatum);
+    if (count <= 0 || IsEmptyList(list))
+        return EndWithoutOutput();
+    return RunBody(LoopFrame, list, false, count, 1, list);
+}
+
+TStep TEvaluator::RepCountPrimitive(uint16_t, bool)
+{
+    if (InputCount() != 0)
+        return FailPrimitive(TooManyInputs);
+    for (TValue frame = TopFrame().Next; frame != Nil; frame = Frame(frame).Next) {
+        if (Frame(frame).Code == BottomFrame)
+            break;
+        if (Frame(frame).Code == LoopFrame)
+            return Output(LongintToAtom(Frame(frame).Index));
     }
-    case 257: {  // repcount
-        if (InputCount() != 0)
-            return FailPrimitive(TooManyInputs);
-        for (TValue frame = TopFrame().Next; frame != Nil; frame = Frame(frame).Next) {
-            if (Frame(frame).Code == BottomFrame)
-                break;
-            if (Frame(frame).Code == LoopFrame)
-                return Output(LongintToAtom(Frame(frame).Index));
-        }
-        return FailPrimitive(RepcountOutsideLoop);
-    }
-    case 258:  // output
-    case 262:  // stop
-        return StopOrOutput(code);
-    case 259: {  // local
-        const unsigned count = InputCount();
-        if (count < TopFrame().Wanted)
-            return FailPrimitive(TooFewInputs);
-        const TValue procedure = NearestProcedureFrame();
-        if (procedure == Nil)
-            return FailPrimitive(NotAllowedHere);
-        LocalRoot frame(procedure);
-        for (unsigned n = 0; n < count; ++n) {
-            LocalRoot input = PopValue();
-            if (IsEmptyList(input))
-                continue;
-            if (IsList(input)) {
-                for (LocalRoot cell(input); cell != Nil && Cell(cell).First != Nil; cell = Cell(cell).Rest) {
-                    if (CheckNonEmptyWord(Cell(cell).First)) {
-                        for (++n; n < count; ++n)
-                            PopValue();
-                        return FailPrimitive(ErrorCode, ErrorDatum);
-                    }
-                    MakeLocal(frame, Cell(cell).First);
-                }
-            } else {
-                if (CheckNonEmptyWord(input)) {
+    return FailPrimitive(RepcountOutsideLoop);
+}
+
+TStep TEvaluator::StopOrOutputPrimitive(uint16_t code, bool) { return StopOrOutput(code); }
+
+TStep TEvaluator::LocalPrimitive(uint16_t, bool)
+{
+    const unsigned count = InputCount();
+    if (count < TopFrame().Wanted)
+        return FailPrimitive(TooFewInputs);
+    const TValue procedure = NearestProcedureFrame();
+    if (procedure == Nil)
+        return FailPrimitive(NotAllowedHere);
+    LocalRoot frame(procedure);
+    for (unsigned n = 0; n < count; ++n) {
+        LocalRoot input = PopValue();
+        if (IsEmptyList(input))
+            continue;
+        if (IsList(input)) {
+            for (LocalRoot cell(input); cell != Nil && Cell(cell).First != Nil; cell = Cell(cell).Rest) {
+                if (CheckNonEmptyWord(Cell(cell).First)) {
                     for (++n; n < count; ++n)
                         PopValue();
                     return FailPrimitive(ErrorCode, ErrorDatum);
                 }
-                MakeLocal(frame, input);
+                MakeLocal(frame, Cell(cell).First);
             }
-            WorkspaceChanged = 1;
-        }
-        return EndWithoutOutput();
-    }
-    case 260:    // iffalse
-    case 261: {  // iftrue
-        if (TestFlag == 2)
-            return FailPrimitive(NoTestYet, SymbolOfCode(TestCode, SelectSynonym));
-        if (!CountCheck())
-            return TStep::ErrorPath;
-        LocalRoot list = PopValue();
-        if (CheckList(list))
-            return FailPrimitive(ErrorCode, ErrorDatum);
-        if ((code == 261) == (TestFlag == 1))
-            return RunBody(ListFrame, list, callerWants);
-        return EndWithoutOutput();
-    }
-    case 263: {  // catch
-        if (!CountCheck())
-            return TStep::ErrorPath;
-        LocalRoot list = PopValue();
-        LocalRoot tag = PopValue();
-        if (CheckNonEmptyWord(tag) || CheckList(list))
-            return FailPrimitive(ErrorCode, ErrorDatum);
-        if (IsEmptyList(list))
-            return FailPrimitive(EmptyListGiven, list);
-        return RunBody(CatchBodyFrame, list, callerWants, 0, 0, tag, ValueStack);
-    }
-    case 264:  // throw
-        return Throw();
-    case 265: {  // error
-        if (InputCount() != 0)
-            return FailPrimitive(TooManyInputs);
-        if (LastErrorCode == 0)
-            return Output(EmptyList);
-        LocalRoot result = NilToEmptyList(SavedErrorDatum);
-        result = Cons(0, result, Nil);
-        LocalRoot item = ErrorText.empty() ? EmptyList : MakeWord(ErrorText);
-        result = Cons(0, item, result);
-        item = LongintToAtom(ErrorLine);
-        result = Cons(0, item, result);
-        result = Cons(0, NilToEmptyList(ErrorProcedure), result);
-        LocalRoot message = NilToEmptyList(ErrorAsList());
-        result = Cons(0, message, result);
-        item = LongintToAtom(LastErrorCode & 0xFF);
-        result = Cons(0, item, result);
-        LastErrorCode = 0;
-        SavedErrorDatum = EmptyList;
-        ErrorProcedure = EmptyList;
-        return Output(result);
-    }
-    case 266: {  // makeerror
-        if (!CountCheck())
-            return TStep::ErrorPath;
-        LocalRoot datum = PopValue();
-        LocalRoot message = PopValue();
-        if (CheckList(message))
-            return FailPrimitive(ErrorCode, ErrorDatum);
-        const TValue item = TopFrame().Item;
-        PopFrame();
-        if (WantsInputs(OpStack)) {
-            DidNotOutput(item);
-            return TStep::ErrorPath;
-        }
-        // The error counts as made by the running procedure, at the line of its call here.
-        LastErrorCode = UserErrorCode;
-        ErrorCode = 0;
-        UserErrorMessage = message;
-        ErrorDatum = datum;
-        SavedErrorDatum = NilToEmptyList(datum);
-        ErrorProcedure = EmptyList;
-        ErrorMessage.clear();
-        ErrorLine = 0;
-        const TValue running = NearestProcedureFrame();
-        if (running != Nil) {
-            ErrorProcedure = ItemName(Frame(Frame(running).Next).Item);
-            SetErrorMessage(getstring(ErrorProcedure));
-            ErrorLine = ErrorLineNumber();
-        }
-        ErrorText = ErrorMessage;
-        if (UnwindToCatch(SymbolOfCode(ErrorCode265, SelectSecondLanguage))) {
-            ErrorDatum = Nil;
-            return EndBody();
-        }
-        UnwindAll();
-        ErrorCode = UserErrorCode;
-        Mode = EvaluationFailed;
-        return TStep::Exit;
-    }
-    case 271: {  // waituntil
-        if (!CountCheck())
-            return TStep::ErrorPath;
-        LocalRoot condition = PopValue();
-        if (CheckList(condition))
-            return FailPrimitive(ErrorCode, ErrorDatum);
-        return RunBody(WaitFrame, condition, true, 0, 0, condition);
-    }
-    case 272: {  // if
-        const unsigned count = InputCount();
-        if (count > 3)
-            return FailPrimitive(TooManyInputs);
-        if (count < 2 || (count < 3 && callerWants))
-            return FailPrimitive(TooFewInputs);
-        LocalRoot otherwise = count == 3 ? PopValue() : Nil;
-        LocalRoot then = PopValue();
-        LocalRoot condition = PopValue();
-        if ((count == 3 && CheckList(otherwise)) || CheckList(then))
-            return FailPrimitive(ErrorCode, ErrorDatum);
-        bool truth = false;
-        if (!ReadTruthWord(condition, truth))
-            return FailPrimitive(ErrorCode, ErrorDatum);
-        if (!truth && count < 3)
-            return EndWithoutOutput();
-        return RunBody(ListFrame, truth ? then : otherwise, callerWants);
-    }
-    case 273: {  // test
-        if (!CountCheck())
-            return TStep::ErrorPath;
-        bool truth = false;
-        if (!ReadTruthWord(PopValue(), truth))
-            return FailPrimitive(ErrorCode, ErrorDatum);
-        TestFlag = truth ? 1 : 0;
-        return EndWithoutOutput();
-    }
-    case 298: {  // while
-        if (!CountCheck())
-            return TStep::ErrorPath;
-        LocalRoot body = PopValue();
-        LocalRoot condition = PopValue();
-        if (CheckList(body) || CheckList(condition))
-            return FailPrimitive(ErrorCode, ErrorDatum);
-        LocalRoot extra = Cons(0, condition, body);
-        if (IsEmptyList(condition))
-            return RunBody(LoopFrame, body, false, WhileBody, 1, extra);
-        TStep step = RunBody(LoopFrame, condition, false, WhileCondition, 1, extra);
-        TopFrame().Wanted = TopFrame().MaxInputs = 1;
-        return step;
-    }
-    case 299: {  // for
-        if (!CountCheck())
-            return TStep::ErrorPath;
-        LocalRoot body = PopValue();
-        if (CheckList(body)) {
-            PopValue();
-            PopValue();
-            return FailPrimitive(ErrorCode, ErrorDatum);
-        }
-        LocalRoot range = PopValue();
-        LocalRoot name = PopValue();
-        if (PrepareForRange(range.ref()))
-            return FailPrimitive(ErrorCode, ErrorDatum);
-        if (CheckNonEmptyWord(name))
-            return FailPrimitive(ErrorCode, ErrorDatum);
-        const TValue symbol = InternSymbolOfWord(name);
-        SetSymbolValue(symbol, Cell(range).First);
-        if (IsEmptyList(body) || !ForInRange(symbol, Cell(range).Rest))
-            return EndWithoutOutput();
-        LocalRoot extra = Cons(0, Cell(range).Rest, body);
-        extra = Cons(0, symbol, extra);
-        return RunBody(LoopFrame, body, false, ForBody, 1, extra);
-    }
-    case 300: {  // foreach
-        if (!CountCheck())
-            return TStep::ErrorPath;
-        LocalRoot body = PopValue();
-        LocalRoot values = PopValue();
-        LocalRoot name = PopValue();
-        if (CheckList(body))
-            return FailPrimitive(ErrorCode, ErrorDatum);
-        if (!IsList(values) && (!IsWord(values) || IsArray(values)))
-            return FailPrimitive(NotAWord, values);
-        if (CheckNonEmptyWord(name))
-            return FailPrimitive(ErrorCode, ErrorDatum);
-        const TValue symbol = InternSymbolOfWord(name);
-        const bool empty = IsEmpty(values);
-        SetSymbolValue(symbol, empty ? values.operator TValue() : FirstOf(values));
-        if (empty || IsEmptyList(body))
-            return EndWithoutOutput();
-        LocalRoot extra = ButFirstOf(values);
-        extra = Cons(0, extra, body);
-        extra = Cons(0, symbol, extra);
-        return RunBody(LoopFrame, body, false, ForeachBody, 1, extra);
-    }
-    case 301: {  // case
-        if (!CountCheck())
-            return TStep::ErrorPath;
-        LocalRoot clauses = PopValue();
-        LocalRoot key = PopValue();
-        if (CheckList(clauses))
-            return FailPrimitive(ErrorCode, ErrorDatum);
-        LocalRoot chosen = ItemAfterKey(key, clauses);
-        if (chosen == Nil || IsEmptyList(chosen))
-            return EndWithoutOutput();
-        if (CheckList(chosen))
-            return FailPrimitive(ErrorCode, ErrorDatum);
-        return RunBody(ListFrame, chosen, callerWants);
-    }
-    case 324: {  // let
-        const unsigned count = InputCount();
-        if (count < 1)
-            return FailPrimitive(TooFewInputs);
-        const TValue procedure = NearestProcedureFrame();
-        if (procedure == Nil)
-            return FailPrimitive(NotAllowedHere);
-        LocalRoot frame(procedure);
-        for (unsigned n = 0; n < count; ++n) {
-            LocalRoot input = PeekValue(count - 1 - n);
-            if (IsList(input)) {
-                if (ListLength(input) % 2 != 0)
-                    return FailPrimitive(WrongListForm, input);
-                for (LocalRoot cell(input); cell != Nil && Cell(cell).First != Nil; cell = Cell(Cell(cell).Rest).Rest) {
-                    if (CheckNonEmptyWord(Cell(cell).First))
-                        return FailPrimitive(ErrorCode, ErrorDatum);
-                    MakeLocal(frame, Cell(cell).First);
-                    const TValue symbol = InternSymbolOfWord(Cell(cell).First);
-                    Symbol(symbol).Value = NilToEmptyList(Cell(Cell(cell).Rest).First);
-                }
-            } else {
-                if (CheckNonEmptyWord(input))
-                    return FailPrimitive(ErrorCode, ErrorDatum);
-                if (n + 1 >= count)
-                    return FailPrimitive(TooFewInputs);
-                ++n;
-                MakeLocal(frame, input);
-                const TValue symbol = InternSymbolOfWord(input);
-                Symbol(symbol).Value = NilToEmptyList(PeekValue(count - 1 - n));
-            }
-            WorkspaceChanged = 1;
-        }
-        for (unsigned n = 0; n < count; ++n)
-            PopValue();
-        return EndWithoutOutput();
-    }
-    case 180: {  // ask
-        if (!TellLevelHooks.EnterAskLevel)
-            return Dispatch();
-        if (!CountCheck())
-            return TStep::ErrorPath;
-        LocalRoot list = PopValue();
-        LocalRoot names = PopValue();
-        if (!TellLevelHooks.EnterAskLevel(names))
-            return FailPrimitive(ErrorCode, ErrorDatum);
-        if (CheckList(list)) {
-            TellLevelHooks.LeaveTellLevel();
-            return FailPrimitive(ErrorCode, ErrorDatum);
-        }
-        if (IsEmptyList(list)) {
-            TellLevelHooks.LeaveTellLevel();
-            return EndWithoutOutput();
-        }
-        return RunBody(TellFrame, list, callerWants);
-    }
-    case 181: {  // each
-        if (!TellLevelHooks.EnterEachLevel)
-            return Dispatch();
-        if (!CountCheck())
-            return TStep::ErrorPath;
-        LocalRoot list = PopValue();
-        if (CheckList(list))
-            return FailPrimitive(ErrorCode, ErrorDatum);
-        bool told = false;
-        if (!TellLevelHooks.EnterEachLevel(told))
-            return FailPrimitive(ErrorCode, ErrorDatum);
-        if (IsEmptyList(list) || !told) {
-            if (told)
-                TellLevelHooks.LeaveTellLevel();
-            return EndWithoutOutput();
-        }
-        return RunBody(TellFrame, list, false, 0, 0, list);
-    }
-    case 309: {  // apply
-        if (!TemplateHooks.MakeTemplateCall)
-            return Dispatch();
-        if (!CountCheck())
-            return TStep::ErrorPath;
-        LocalRoot inputs = PopValue();
-        LocalRoot templateValue = PopValue();
-        if (CheckList(inputs))
-            return FailPrimitive(ErrorCode, ErrorDatum);
-        uint32_t numbers = 0;
-        LocalRoot call = TemplateHooks.MakeTemplateCall(numbers, inputs, templateValue);
-        if (ErrorCode != 0)
-            return FailPrimitive(ErrorCode, ErrorDatum);
-        return RunBody(RunFrame, call, callerWants, static_cast<int32_t>(numbers));
-    }
-    case 310: {  // map
-        if (!TemplateHooks.StartMap)
-            return Dispatch();
-        const unsigned count = InputCount();
-        if (count < TopFrame().Wanted)
-            return FailPrimitive(TooFewInputs);
-        uint32_t numbers = 0;
-        int32_t mode = 0;
-        LocalRoot state;
-        LocalRoot call = TemplateHooks.StartMap(static_cast<uint8_t>(count), numbers, mode, state.ref());
-        if (ErrorCode != 0)
-            return FailPrimitive(ErrorCode, ErrorDatum);
-        if (call == Nil) {
-            if (callerWants)
-                return Output(EmptyList);
-            PopFrame();
-            return TStep::Reexamine;
-        }
-        if (CheckList(call))
-            return FailPrimitive(ErrorCode, ErrorDatum);
-        return RunBody(RunFrame, call, callerWants, static_cast<int32_t>(numbers), mode, state);
-    }
-    case 311:    // filter
-    case 312: {  // generate
-        if (!(code == 311 ? TemplateHooks.StartFilter != nullptr : TemplateHooks.StartGenerate != nullptr))
-            return Dispatch();
-        if (!CountCheck())
-            return TStep::ErrorPath;
-        uint32_t numbers = 0;
-        int32_t mode = 0;
-        LocalRoot state;
-        LocalRoot call;
-        if (code == 311) {
-            LocalRoot data = PopValue();
-            LocalRoot templateValue = PopValue();
-            if (CheckList(data))
-                return FailPrimitive(ErrorCode, ErrorDatum);
-            if (IsEmptyList(data))
-                return Output(EmptyList);
-            call = TemplateHooks.StartFilter(state.ref(), mode, numbers, data, templateValue);
         } else {
-            call = TemplateHooks.StartGenerate(numbers, state.ref(), mode);
+            if (CheckNonEmptyWord(input)) {
+                for (++n; n < count; ++n)
+                    PopValue();
+                return FailPrimitive(ErrorCode, ErrorDatum);
+            }
+            MakeLocal(frame, input);
         }
-        if (ErrorCode != 0)
-            return FailPrimitive(ErrorCode, ErrorDatum);
-        if (call == Nil)
-            return Output(NilToEmptyList(state));
-        TStep step = RunBody(RunFrame, call, true, static_cast<int32_t>(numbers), mode, state);
-        return step;
+        WorkspaceChanged = 1;
     }
-    default:
+    return EndWithoutOutput();
+}
+
+TStep TEvaluator::IfTrueIfFalsePrimitive(uint16_t code, bool callerWants)
+{
+    if (TestFlag == 2)
+        return FailPrimitive(NoTestYet, SymbolOfCode(TestCode, SelectSynonym));
+    if (!CountCheck())
+        return TStep::ErrorPath;
+    LocalRoot list = PopValue();
+    if (CheckList(list))
+        return FailPrimitive(ErrorCode, ErrorDatum);
+    if ((code == 261) == (TestFlag == 1))
+        return RunBody(ListFrame, list, callerWants);
+    return EndWithoutOutput();
+}
+
+TStep TEvaluator::CatchPrimitive(uint16_t, bool callerWants)
+{
+    if (!CountCheck())
+        return TStep::ErrorPath;
+    LocalRoot list = PopValue();
+    LocalRoot tag = PopValue();
+    if (CheckNonEmptyWord(tag) || CheckList(list))
+        return FailPrimitive(ErrorCode, ErrorDatum);
+    if (IsEmptyList(list))
+        return FailPrimitive(EmptyListGiven, list);
+    return RunBody(CatchBodyFrame, list, callerWants, 0, 0, tag, ValueStack);
+}
+
+TStep TEvaluator::ThrowPrimitive(uint16_t, bool) { return Throw(); }
+
+TStep TEvaluator::ErrorPrimitive(uint16_t, bool)
+{
+    if (InputCount() != 0)
+        return FailPrimitive(TooManyInputs);
+    if (LastErrorCode == 0)
+        return Output(EmptyList);
+    LocalRoot result = NilToEmptyList(SavedErrorDatum);
+    result = Cons(0, result, Nil);
+    LocalRoot item = ErrorText.empty() ? EmptyList : MakeWord(ErrorText);
+    result = Cons(0, item, result);
+    item = LongintToAtom(ErrorLine);
+    result = Cons(0, item, result);
+    result = Cons(0, NilToEmptyList(ErrorProcedure), result);
+    LocalRoot message = NilToEmptyList(ErrorAsList());
+    result = Cons(0, message, result);
+    item = LongintToAtom(LastErrorCode & 0xFF);
+    result = Cons(0, item, result);
+    LastErrorCode = 0;
+    SavedErrorDatum = EmptyList;
+    ErrorProcedure = EmptyList;
+    return Output(result);
+}
+
+TStep TEvaluator::MakeErrorPrimitive(uint16_t, bool)
+{
+    if (!CountCheck())
+        return TStep::ErrorPath;
+    LocalRoot datum = PopValue();
+    LocalRoot message = PopValue();
+    if (CheckList(message))
+        return FailPrimitive(ErrorCode, ErrorDatum);
+    const TValue item = TopFrame().Item;
+    PopFrame();
+    if (WantsInputs(OpStack)) {
+        DidNotOutput(item);
+        return TStep::ErrorPath;
+    }
+    // The error counts as made by the running procedure, at the line of its call here.
+    LastErrorCode = UserErrorCode;
+    ErrorCode = 0;
+    UserErrorMessage = message;
+    ErrorDatum = datum;
+    SavedErrorDatum = NilToEmptyList(datum);
+    ErrorProcedure = EmptyList;
+    ErrorMessage.clear();
+    ErrorLine = 0;
+    const TValue running = NearestProcedureFrame();
+    if (running != Nil) {
+        ErrorProcedure = ItemName(Frame(Frame(running).Next).Item);
+        SetErrorMessage(getstring(ErrorProcedure));
+        ErrorLine = ErrorLineNumber();
+    }
+    ErrorText = ErrorMessage;
+    if (UnwindToCatch(SymbolOfCode(ErrorCode265, SelectSecondLanguage))) {
+        ErrorDatum = Nil;
+        return EndBody();
+    }
+    UnwindAll();
+    ErrorCode = UserErrorCode;
+    Mode = EvaluationFailed;
+    return TStep::Exit;
+}
+
+TStep TEvaluator::WaitUntilPrimitive(uint16_t, bool)
+{
+    if (!CountCheck())
+        return TStep::ErrorPath;
+    LocalRoot condition = PopValue();
+    if (CheckList(condition))
+        return FailPrimitive(ErrorCode, ErrorDatum);
+    return RunBody(WaitFrame, condition, true, 0, 0, condition);
+}
+
+TStep TEvaluator::IfPrimitive(uint16_t, bool callerWants)
+{
+    const unsigned count = InputCount();
+    if (count > 3)
+        return FailPrimitive(TooManyInputs);
+    if (count < 2 || (count < 3 && callerWants))
+        return FailPrimitive(TooFewInputs);
+    LocalRoot otherwise = count == 3 ? PopValue() : Nil;
+    LocalRoot then = PopValue();
+    LocalRoot condition = PopValue();
+    if ((count == 3 && CheckList(otherwise)) || CheckList(then))
+        return FailPrimitive(ErrorCode, ErrorDatum);
+    bool truth = false;
+    if (!ReadTruthWord(condition, truth))
+        return FailPrimitive(ErrorCode, ErrorDatum);
+    if (!truth && count < 3)
+        return EndWithoutOutput();
+    return RunBody(ListFrame, truth ? then : otherwise, callerWants);
+}
+
+TStep TEvaluator::TestPrimitive(uint16_t, bool)
+{
+    if (!CountCheck())
+        return TStep::ErrorPath;
+    bool truth = false;
+    if (!ReadTruthWord(PopValue(), truth))
+        return FailPrimitive(ErrorCode, ErrorDatum);
+    TestFlag = truth ? 1 : 0;
+    return EndWithoutOutput();
+}
+
+TStep TEvaluator::WhilePrimitive(uint16_t, bool)
+{
+    if (!CountCheck())
+        return TStep::ErrorPath;
+    LocalRoot body = PopValue();
+    LocalRoot condition = PopValue();
+    if (CheckList(body) || CheckList(condition))
+        return FailPrimitive(ErrorCode, ErrorDatum);
+    LocalRoot extra = Cons(0, condition, body);
+    if (IsEmptyList(condition))
+        return RunBody(LoopFrame, body, false, WhileBody, 1, extra);
+    TStep step = RunBody(LoopFrame, condition, false, WhileCondition, 1, extra);
+    TopFrame().Wanted = TopFrame().MaxInputs = 1;
+    return step;
+}
+
+TStep TEvaluator::ForPrimitive(uint16_t, bool)
+{
+    if (!CountCheck())
+        return TStep::ErrorPath;
+    LocalRoot body = PopValue();
+    if (CheckList(body)) {
+        PopValue();
+        PopValue();
+        return FailPrimitive(ErrorCode, ErrorDatum);
+    }
+    LocalRoot range = PopValue();
+    LocalRoot name = PopValue();
+    if (PrepareForRange(range.ref()))
+        return FailPrimitive(ErrorCode, ErrorDatum);
+    if (CheckNonEmptyWord(name))
+        return FailPrimitive(ErrorCode, ErrorDatum);
+    const TValue symbol = InternSymbolOfWord(name);
+    SetSymbolValue(symbol, Cell(range).First);
+    if (IsEmptyList(body) || !ForInRange(symbol, Cell(range).Rest))
+        return EndWithoutOutput();
+    LocalRoot extra = Cons(0, Cell(range).Rest, body);
+    extra = Cons(0, symbol, extra);
+    return RunBody(LoopFrame, body, false, ForBody, 1, extra);
+}
+
+TStep TEvaluator::ForeachPrimitive(uint16_t, bool)
+{
+    if (!CountCheck())
+        return TStep::ErrorPath;
+    LocalRoot body = PopValue();
+    LocalRoot values = PopValue();
+    LocalRoot name = PopValue();
+    if (CheckList(body))
+        return FailPrimitive(ErrorCode, ErrorDatum);
+    if (!IsList(values) && (!IsWord(values) || IsArray(values)))
+        return FailPrimitive(NotAWordOrArray, values);
+    if (CheckNonEmptyWord(name))
+        return FailPrimitive(ErrorCode, ErrorDatum);
+    const TValue symbol = InternSymbolOfWord(name);
+    const bool empty = IsEmpty(values);
+    SetSymbolValue(symbol, empty ? values.operator TValue() : FirstOf(values));
+    if (empty || IsEmptyList(body))
+        return EndWithoutOutput();
+    LocalRoot extra = ButFirstOf(values);
+    extra = Cons(0, extra, body);
+    extra = Cons(0, symbol, extra);
+    return RunBody(LoopFrame, body, false, ForeachBody, 1, extra);
+}
+
+TStep TEvaluator::CasePrimitive(uint16_t, bool callerWants)
+{
+    if (!CountCheck())
+        return TStep::ErrorPath;
+    LocalRoot clauses = PopValue();
+    LocalRoot key = PopValue();
+    if (CheckList(clauses))
+        return FailPrimitive(ErrorCode, ErrorDatum);
+    LocalRoot chosen = ItemAfterKey(key, clauses);
+    if (chosen == Nil || IsEmptyList(chosen))
+        return EndWithoutOutput();
+    if (CheckList(chosen))
+        return FailPrimitive(ErrorCode, ErrorDatum);
+    return RunBody(ListFrame, chosen, callerWants);
+}
+
+TStep TEvaluator::LetPrimitive(uint16_t, bool)
+{
+    const unsigned count = InputCount();
+    if (count < 1)
+        return FailPrimitive(TooFewInputs);
+    const TValue procedure = NearestProcedureFrame();
+    if (procedure == Nil)
+        return FailPrimitive(NotAllowedHere);
+    LocalRoot frame(procedure);
+    for (unsigned n = 0; n < count; ++n) {
+        LocalRoot input = PeekValue(count - 1 - n);
+        if (IsList(input)) {
+            if (ListLength(input) % 2 != 0)
+                return FailPrimitive(WrongListForm, input);
+            for (LocalRoot cell(input); cell != Nil && Cell(cell).First != Nil; cell = Cell(Cell(cell).Rest).Rest) {
+                if (CheckNonEmptyWord(Cell(cell).First))
+                    return FailPrimitive(ErrorCode, ErrorDatum);
+                MakeLocal(frame, Cell(cell).First);
+                const TValue symbol = InternSymbolOfWord(Cell(cell).First);
+                Symbol(symbol).Value = NilToEmptyList(Cell(Cell(cell).Rest).First);
+            }
+        } else {
+            if (CheckNonEmptyWord(input))
+                return FailPrimitive(ErrorCode, ErrorDatum);
+            if (n + 1 >= count)
+                return FailPrimitive(TooFewInputs);
+            ++n;
+            MakeLocal(frame, input);
+            const TValue symbol = InternSymbolOfWord(input);
+            Symbol(symbol).Value = NilToEmptyList(PeekValue(count - 1 - n));
+        }
+        WorkspaceChanged = 1;
+    }
+    for (unsigned n = 0; n < count; ++n)
+        PopValue();
+    return EndWithoutOutput();
+}
+
+TStep TEvaluator::AskPrimitive(uint16_t, bool callerWants)
+{
+    if (!TellLevelHooks.EnterAskLevel)
         return Dispatch();
+    if (!CountCheck())
+        return TStep::ErrorPath;
+    LocalRoot list = PopValue();
+    LocalRoot names = PopValue();
+    if (!TellLevelHooks.EnterAskLevel(names))
+        return FailPrimitive(ErrorCode, ErrorDatum);
+    if (CheckList(list)) {
+        TellLevelHooks.LeaveTellLevel();
+        return FailPrimitive(ErrorCode, ErrorDatum);
     }
+    if (IsEmptyList(list)) {
+        TellLevelHooks.LeaveTellLevel();
+        return EndWithoutOutput();
+    }
+    return RunBody(TellFrame, list, callerWants);
+}
+
+TStep TEvaluator::EachPrimitive(uint16_t, bool)
+{
+    if (!TellLevelHooks.EnterEachLevel)
+        return Dispatch();
+    if (!CountCheck())
+        return TStep::ErrorPath;
+    LocalRoot list = PopValue();
+    if (CheckList(list))
+        return FailPrimitive(ErrorCode, ErrorDatum);
+    bool told = false;
+    if (!TellLevelHooks.EnterEachLevel(told))
+        return FailPrimitive(ErrorCode, ErrorDatum);
+    if (IsEmptyList(list) || !told) {
+        if (told)
+            TellLevelHooks.LeaveTellLevel();
+        return EndWithoutOutput();
+    }
+    return RunBody(TellFrame, list, false, 0, 0, list);
+}
+
+TStep TEvaluator::ApplyPrimitive(uint16_t, bool callerWants)
+{
+    if (!TemplateHooks.MakeTemplateCall)
+        return Dispatch();
+    if (!CountCheck())
+        return TStep::ErrorPath;
+    LocalRoot inputs = PopValue();
+    LocalRoot templateValue = PopValue();
+    if (CheckList(inputs))
+        return FailPrimitive(ErrorCode, ErrorDatum);
+    uint32_t numbers = 0;
+    LocalRoot call = TemplateHooks.MakeTemplateCall(numbers, inputs, templateValue);
+    if (ErrorCode != 0)
+        return FailPrimitive(ErrorCode, ErrorDatum);
+    return RunBody(RunFrame, call, callerWants, static_cast<int32_t>(numbers));
+}
+
+TStep TEvaluator::MapPrimitive(uint16_t, bool callerWants)
+{
+    if (!TemplateHooks.StartMap)
+        return Dispatch();
+    const unsigned count = InputCount();
+    if (count < TopFrame().Wanted)
+        return FailPrimitive(TooFewInputs);
+    uint32_t numbers = 0;
+    int32_t mode = 0;
+    LocalRoot state;
+    LocalRoot call = TemplateHooks.StartMap(static_cast<uint8_t>(count), numbers, mode, state.ref());
+    if (ErrorCode != 0)
+        return FailPrimitive(ErrorCode, ErrorDatum);
+    if (call == Nil) {
+        if (callerWants)
+            return Output(EmptyList);
+        PopFrame();
+        return TStep::Reexamine;
+    }
+    if (CheckList(call))
+        return FailPrimitive(ErrorCode, ErrorDatum);
+    return RunBody(RunFrame, call, callerWants, static_cast<int32_t>(numbers), mode, state);
+}
+
+TStep TEvaluator::FilterGeneratePrimitive(uint16_t code, bool)
+{
+    if (!(code == 311 ? TemplateHooks.StartFilter != nullptr : TemplateHooks.StartGenerate != nullptr))
+        return Dispatch();
+    if (!CountCheck())
+        return TStep::ErrorPath;
+    uint32_t numbers = 0;
+    int32_t mode = 0;
+    LocalRoot state;
+    LocalRoot call;
+    if (code == 311) {
+        LocalRoot data = PopValue();
+        LocalRoot templateValue = PopValue();
+        if (CheckList(data))
+            return FailPrimitive(ErrorCode, ErrorDatum);
+        if (IsEmptyList(data))
+            return Output(EmptyList);
+        call = TemplateHooks.StartFilter(state.ref(), mode, numbers, data, templateValue);
+    } else {
+        call = TemplateHooks.StartGenerate(numbers, state.ref(), mode);
+    }
+    if (ErrorCode != 0)
+        return FailPrimitive(ErrorCode, ErrorDatum);
+    if (call == Nil)
+        return Output(NilToEmptyList(state));
+    TStep step = RunBody(RunFrame, call, true, static_cast<int32_t>(numbers), mode, state);
+    return step;
+}
+
+namespace {
+
+// The control primitives the evaluator runs itself, by code.
+const std::array<TEvaluator::TControlHandler, PrimitiveTableSize>& ControlHandlers()
+{
+    struct TRow {
+        TPrimitiveCode Code;
+        TEvaluator::TControlHandler Handler;
+    };
+    static const auto table = [] {
+        constexpr TRow rows[] = {
+            {TPrimitiveCode::Run, &TEvaluator::RunPrimitive},
+            {TPrimitiveCode::DotPrimitives, &TEvaluator::DotPrimitivesPrimitive},
+            {TPrimitiveCode::Repeat, &TEvaluator::RepeatPrimitive},
+            {TPrimitiveCode::RepCount, &TEvaluator::RepCountPrimitive},
+            {TPrimitiveCode::Output, &TEvaluator::StopOrOutputPrimitive},
+            {TPrimitiveCode::Stop, &TEvaluator::StopOrOutputPrimitive},
+            {TPrimitiveCode::Local, &TEvaluator::LocalPrimitive},
+            {TPrimitiveCode::IfFalse, &TEvaluator::IfTrueIfFalsePrimitive},
+            {TPrimitiveCode::IfTrue, &TEvaluator::IfTrueIfFalsePrimitive},
+            {TPrimitiveCode::Catch, &TEvaluator::CatchPrimitive},
+            {TPrimitiveCode::Throw, &TEvaluator::ThrowPrimitive},
+            {TPrimitiveCode::Error, &TEvaluator::ErrorPrimitive},
+            {TPrimitiveCode::MakeError, &TEvaluator::MakeErrorPrimitive},
+            {TPrimitiveCode::WaitUntil, &TEvaluator::WaitUntilPrimitive},
+            {TPrimitiveCode::If, &TEvaluator::IfPrimitive},
+            {TPrimitiveCode::Test, &TEvaluator::TestPrimitive},
+            {TPrimitiveCode::While, &TEvaluator::WhilePrimitive},
+            {TPrimitiveCode::For, &TEvaluator::ForPrimitive},
+            {TPrimitiveCode::Foreach, &TEvaluator::ForeachPrimitive},
+            {TPrimitiveCode::Case, &TEvaluator::CasePrimitive},
+            {TPrimitiveCode::Let, &TEvaluator::LetPrimitive},
+            {TPrimitiveCode::Ask, &TEvaluator::AskPrimitive},
+            {TPrimitiveCode::Each, &TEvaluator::EachPrimitive},
+            {TPrimitiveCode::Apply, &TEvaluator::ApplyPrimitive},
+            {TPrimitiveCode::Map, &TEvaluator::MapPrimitive},
+            {TPrimitiveCode::Filter, &TEvaluator::FilterGeneratePrimitive},
+            {TPrimitiveCode::Generate, &TEvaluator::FilterGeneratePrimitive},
+        };
+        std::array<TEvaluator::TControlHandler, PrimitiveTableSize> handlers{};
+        for (const TRow& row : rows)
+            handlers[CodeOf(row.Code)] = row.Handler;
+        return handlers;
+    }();
+    return table;
+}
+
+}  // namespace
+
+TStep TEvaluator::ReduceControl(uint16_t code)
+{
+    PrimitiveCode = code;
+    const TControlHandler handler = ControlHandlers()[code];
+    if (!handler)
+        return Dispatch();
+    return (this->*handler)(code, WantsInputs(TopFrame().Next));
 }
 
 TStep TEvaluator::ReduceLoop()

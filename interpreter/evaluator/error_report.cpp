@@ -168,8 +168,7 @@ uint8_t ErrorAttribute(uint8_t attribute)
 
 void InitErrorState()
 {
-    ErrorCode = 0;
-    ErrorDatum = EmptyList;
+    SetError(0, EmptyList);
     Protect(ErrorDatum);
     InitErrorContext();
     ErrorTexts = TErrorText{};

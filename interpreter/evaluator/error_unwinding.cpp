@@ -1,6 +1,7 @@
 // The evaluator's error path: unwinding frames to a catch or to the top level.
 #include <vector>
 
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/errors/error_context.h"
 #include "interpreter/evaluator/evaluator.h"
@@ -15,7 +16,6 @@ namespace kestrando {
 
 namespace {
 
-constexpr uint16_t DidNotOutputError = 15;
 constexpr uint16_t ErrorCode265 = 265;
 constexpr uint16_t UnknownLine = 65535;
 
@@ -91,8 +91,7 @@ void TEvaluator::DidNotOutput(TValue item)
         if (code != WaitFrame)
             PopFrame();
     }
-    ErrorCode = DidNotOutputError;
-    ErrorDatum = ItemName(TopFrame().Item);
+    SetError(NoOutputGiven, ItemName(TopFrame().Item));
     SetErrorMessage(NameText(given));
 }
 
@@ -147,7 +146,7 @@ TStep TEvaluator::ErrorPath()
     ErrorProcedure = procedureFrame == Nil ? EmptyList : ItemName(Frame(Frame(procedureFrame).Next).Item);
     SavedErrorDatum = NilToEmptyList(ErrorDatum);
 
-    if (LastErrorCode != DidNotOutputError) {
+    if (LastErrorCode != NoOutputGiven) {
         ErrorMessage.clear();
         for (TValue frame = OpStack; frame != Nil; frame = Frame(frame).Next) {
             const TOpFrame& f = Frame(frame);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/base/fatal_errors.h"
 #include "interpreter/errors/error_context.h"
@@ -25,12 +26,6 @@ uint16_t PrimitivesFirstDepth = 0;
 
 namespace {
 
-constexpr uint16_t ValueNotUsed = 1;
-constexpr uint16_t TooFewInputs = 7;
-constexpr uint16_t TooManyInputs = 17;
-constexpr uint16_t CloseWithoutOpen = 8;
-constexpr uint16_t NotAProcedure = 4;
-constexpr uint16_t NotAList = 1538;
 constexpr uint16_t EvaluatorStateError = 25;
 constexpr uint16_t CatchCode = 263;
 constexpr uint16_t ToplevelCode = 269;
@@ -98,8 +93,7 @@ TValue NearestProcedureFrame()
 
 TStep TEvaluator::Fail(uint16_t code, TValue datum)
 {
-    ErrorCode = code;
-    ErrorDatum = datum;
+    SetError(code, datum);
     return TStep::ErrorPath;
 }
 
@@ -113,8 +107,7 @@ bool TEvaluator::AddPending(TValue frame)
 {
     TOpFrame& f = Frame(frame);
     if (f.Taken + f.Pending >= 255) {
-        ErrorCode = TooManyInputs;
-        ErrorDatum = Nil;
+        SetError(TooManyInputs, Nil);
         return false;
     }
     ++f.Pending;
@@ -133,8 +126,7 @@ bool TEvaluator::CloseInputs(TValue frame)
     if (f.Taken <= f.MaxInputs)
         return true;
     if (f.State == ClassVariadic || f.State == ClassVariadicComparing) {
-        ErrorCode = TooManyInputs;
-        ErrorDatum = Nil;
+        SetError(TooManyInputs, Nil);
         return false;
     }
     const unsigned count = f.Taken;
@@ -562,8 +554,7 @@ void RunList(TValue list, uint8_t mode)
     if (IsEmptyList(list))
         return;
     if (!IsList(list)) {
-        ErrorCode = NotAList;
-        ErrorDatum = list;
+        SetError(NotAList, list);
         SetErrorMessage(PrimitiveNameOfCode(RunCode, SelectSecondLanguage));
         return;
     }

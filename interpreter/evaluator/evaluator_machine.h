@@ -75,6 +75,32 @@ public:
 
     // The evaluator's own primitives and frames.
     TStep ReduceControl(uint16_t code);
+    // The control primitives, one handler each; callerWants: the frame below takes a value.
+    using TControlHandler = TStep (TEvaluator::*)(uint16_t code, bool callerWants);
+    TStep RunPrimitive(uint16_t code, bool callerWants);
+    TStep DotPrimitivesPrimitive(uint16_t code, bool callerWants);
+    TStep RepeatPrimitive(uint16_t code, bool callerWants);
+    TStep RepCountPrimitive(uint16_t code, bool callerWants);
+    TStep StopOrOutputPrimitive(uint16_t code, bool callerWants);
+    TStep LocalPrimitive(uint16_t code, bool callerWants);
+    TStep IfTrueIfFalsePrimitive(uint16_t code, bool callerWants);
+    TStep CatchPrimitive(uint16_t code, bool callerWants);
+    TStep ThrowPrimitive(uint16_t code, bool callerWants);
+    TStep ErrorPrimitive(uint16_t code, bool callerWants);
+    TStep MakeErrorPrimitive(uint16_t code, bool callerWants);
+    TStep WaitUntilPrimitive(uint16_t code, bool callerWants);
+    TStep IfPrimitive(uint16_t code, bool callerWants);
+    TStep TestPrimitive(uint16_t code, bool callerWants);
+    TStep WhilePrimitive(uint16_t code, bool callerWants);
+    TStep ForPrimitive(uint16_t code, bool callerWants);
+    TStep ForeachPrimitive(uint16_t code, bool callerWants);
+    TStep CasePrimitive(uint16_t code, bool callerWants);
+    TStep LetPrimitive(uint16_t code, bool callerWants);
+    TStep AskPrimitive(uint16_t code, bool callerWants);
+    TStep EachPrimitive(uint16_t code, bool callerWants);
+    TStep ApplyPrimitive(uint16_t code, bool callerWants);
+    TStep MapPrimitive(uint16_t code, bool callerWants);
+    TStep FilterGeneratePrimitive(uint16_t code, bool callerWants);
     TStep ReduceLoop();
     TStep ReduceTell();
     TStep ReduceWait();

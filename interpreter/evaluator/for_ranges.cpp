@@ -1,5 +1,6 @@
 #include "interpreter/evaluator/for_ranges.h"
 
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/roots.h"
@@ -12,8 +13,6 @@
 namespace kestrando {
 
 namespace {
-
-constexpr uint16_t WrongListForm = 3074;
 
 TValue Item(TValue list, unsigned n)
 {
@@ -52,8 +51,7 @@ bool Within(const TNumberBuffer& v, const TNumberBuffer& limit, int sign)
 
 bool PrepareForRange(TValue& control)
 {
-    ErrorCode = WrongListForm;
-    ErrorDatum = control;
+    SetError(WrongListForm, control);
     const uint32_t length = IsList(control) ? ListLength(control) : 0;
     if (length != 2 && length != 3)
         return true;
@@ -83,8 +81,7 @@ bool PrepareForRange(TValue& control)
     completed = Cons(0, to, completed);
     completed = Cons(0, from, completed);
     control = completed;
-    ErrorCode = 0;
-    ErrorDatum = Nil;
+    SetError(0, Nil);
     return false;
 }
 

@@ -1,4 +1,5 @@
 // The evaluator's reading of the next item of an instruction list, with the symbol cache.
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/evaluator/evaluator.h"
 #include "interpreter/evaluator/evaluator_machine.h"
@@ -13,8 +14,6 @@ namespace kestrando {
 
 namespace {
 
-constexpr uint16_t VariableWithoutValue = 3;
-constexpr uint16_t NotAProcedure = 4;
 constexpr uint16_t MakeCode = 3;
 constexpr uint16_t IncCode = 16;
 constexpr uint16_t DecCode = 17;
@@ -98,8 +97,7 @@ bool TEvaluator::NextInstructionItem()
                     symbol = inner;
                 }
                 if (symbol == Nil || Symbol(symbol).Value == Nil) {
-                    ErrorCode = VariableWithoutValue;
-                    ErrorDatum = symbol != Nil ? Symbol(symbol).Name : inner;
+                    SetError(VariableWithoutValue, symbol != Nil ? Symbol(symbol).Name : inner);
                     result = false;
                 } else {
                     Item = Symbol(symbol).Value;
@@ -111,8 +109,7 @@ bool TEvaluator::NextInstructionItem()
         }
         if (name) {
             if (symbol == Nil || (Symbol(symbol).Procedure == Nil && Symbol(symbol).Code == 0)) {
-                ErrorCode = NotAProcedure;
-                ErrorDatum = Item;
+                SetError(NotAProcedure, Item);
                 result = false;
                 Code = 0;
             } else {
@@ -145,8 +142,7 @@ bool TEvaluator::NextInstructionItem()
         Inputs = 1;
         Code = Code == PlusCode ? UnaryPlusCode : UnaryMinusCode;
     } else if (action != ItemNothing) {
-        ErrorCode = ItemActionErrors[action];
-        ErrorDatum = Nil;
+        SetError(ItemActionErrors[action], Nil);
         result = false;
     }
     if (CurrentCell != Nil)

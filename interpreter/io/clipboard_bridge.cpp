@@ -1,5 +1,6 @@
 #include "interpreter/io/clipboard_bridge.h"
 
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/errors/error_context.h"
 #include "interpreter/host/console_service.h"
@@ -16,8 +17,6 @@ uint16_t LgwClipboardFormat = 0;
 
 namespace {
 
-constexpr uint16_t NoTemporaryFile = 2309;
-constexpr uint16_t CannotOpenFile = 1050;
 constexpr uint16_t ClipboardNameMessage = 130;
 // The clipboard text is read whole.
 constexpr size_t ClipboardTextLimit = size_t(1) << 30;
@@ -76,13 +75,12 @@ bool ResolveFileName(std::string& name, std::string_view folder, std::string_vie
         return false;
     }
     if (!MakeTempFileName(name, prefix)) {
-        ErrorCode = NoTemporaryFile;
+        ErrorCode = NoClipboardFile;
         SetErrorMessage(ClipboardPseudoName());
         return true;
     }
     if (format != 0 && !ClipboardToFile(format, name)) {
-        ErrorCode = CannotOpenFile;
-        ErrorDatum = MakeWord(ClipboardPseudoName());
+        SetError(CannotReadFile, MakeWord(ClipboardPseudoName()));
     }
     return true;
 }

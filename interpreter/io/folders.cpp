@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/values/text_utilities.h"
 #include "interpreter/values/typed_inputs.h"
@@ -23,8 +24,6 @@ std::string* PictureFolder = &ProjectFolder;
 std::string LoadPath;
 
 namespace {
-
-constexpr uint16_t NoSuchFolder = 38;
 
 struct TFolderKind {
     std::string* Folder;
@@ -60,8 +59,7 @@ void SetFolderFromInput(TValue value, std::string& folder)
     std::string text = getstring(value);
     ExpandFileName(text, folder, "");
     if (!FolderExists(text, true)) {
-        ErrorCode = NoSuchFolder;
-        ErrorDatum = value;
+        SetError(NoSuchFolder, value);
         return;
     }
     folder = std::move(text);
@@ -82,8 +80,7 @@ std::string* FolderOfKind(TValue kind)
     for (const TFolderKind& entry : FolderKinds)
         if (text == MessageString(entry.Message) || text == entry.FixedName)
             return entry.Folder;
-    ErrorCode = NoSuchFolder;
-    ErrorDatum = kind;
+    SetError(NoSuchFolder, kind);
     return nullptr;
 }
 

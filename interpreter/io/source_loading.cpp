@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/base/frame_codes.h"
 #include "interpreter/errors/error_context.h"
@@ -36,10 +37,6 @@ TSourceLoadHooks SourceLoadHooks;
 
 namespace {
 
-constexpr uint16_t CannotReadFile = 1050;
-constexpr uint16_t CannotWriteFile = 282;
-constexpr uint16_t LoadRunning = 784;
-constexpr uint16_t EndOutsideDefinition = 1040;
 constexpr uint16_t ToCode = 35;
 constexpr uint16_t EndCode = 36;
 constexpr uint16_t SaveCode = 32;
@@ -204,8 +201,7 @@ bool WriteSourceFile(std::string_view given, bool append, uint8_t namedCount)
     std::unique_ptr<TTextFileSink> sink =
         clipboard ? TTextFileSink::CreateClipboard() : TTextFileSink::Create(name, append);
     if (!sink) {
-        ErrorCode = CannotWriteFile;
-        ErrorDatum = MakeWord(given);
+        SetError(CannotWriteFile, MakeWord(given));
         return false;
     }
     TTextSink* const editorFile = EditorTextFile;
@@ -224,8 +220,7 @@ bool WriteSourceFile(std::string_view given, bool append, uint8_t namedCount)
     PrintWidth = width;
     if (!sink->Close()) {
         if (ErrorCode == 0) {
-            ErrorCode = CannotWriteFile;
-            ErrorDatum = MakeWord(given);
+            SetError(CannotWriteFile, MakeWord(given));
         }
         return false;
     }
@@ -257,14 +252,13 @@ TValue SaveOrAppend(uint16_t code, uint8_t count)
 void LoadSourceFile(std::string_view given)
 {
     if (LoadingSource) {
-        ErrorCode = LoadRunning;
+        ErrorCode = LoadWhileLoading;
         return;
     }
     std::string name(given);
     const bool clipboard = ResolveFileName(name, ProjectFolder, ".lgo", ImageTempPrefix, LgwClipboardFormat);
     if (ErrorCode == CannotReadFile) {
-        ErrorCode = 0;
-        ErrorDatum = Nil;
+        SetError(0, Nil);
     }
     if (ErrorCode != 0)
         return;
@@ -273,8 +267,7 @@ void LoadSourceFile(std::string_view given)
     if (!source) {
         if (clipboard)
             EraseFileByName(name);
-        ErrorCode = CannotReadFile;
-        ErrorDatum = MakeWord(clipboard ? ClipboardPseudoName() : name);
+        SetError(CannotReadFile, MakeWord(clipboard ? ClipboardPseudoName() : name));
         return;
     }
 
@@ -304,8 +297,7 @@ void LoadSourceFile(std::string_view given)
     SourceAtEnd = false;
     EchoDefinitions = 0;
     if (RunState() == 0) {
-        ErrorCode = 0;
-        ErrorDatum = Nil;
+        SetError(0, Nil);
     }
     RefreshMemoryWindow();
     if (clipboard) {

@@ -1,6 +1,7 @@
 // The text input and output primitives and their dispatcher.
 #include <cstdio>
 
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/errors/error_context.h"
 #include "interpreter/heap/objects.h"
@@ -31,8 +32,6 @@ std::string VersionText;
 TValue (*TextDialogPrimitives)(uint16_t code, uint8_t count) = nullptr;
 
 namespace {
-
-constexpr uint16_t NotAList = 1538;
 
 void DropInputs(uint8_t count)
 {
@@ -73,8 +72,7 @@ void PrintPrimitive(uint16_t code, uint8_t count)
 void setcursor(TValue position)
 {
     if (!IsList(position) || ListLength(position) < 2) {
-        ErrorCode = NotAList;
-        ErrorDatum = position;
+        SetError(NotAList, position);
         return;
     }
     const int32_t column = ValueToIntegerInRange(Cell(position).First, 1, ConsoleColumns());

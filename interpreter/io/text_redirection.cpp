@@ -1,6 +1,7 @@
 // readfrom and printto: the redirection of text input and output to files and variables.
 #include <memory>
 
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/io/folders.h"
 #include "interpreter/io/text_files.h"
@@ -25,9 +26,6 @@ TBoxTurtleHooks BoxTurtleHooks;
 
 namespace {
 
-constexpr uint16_t CannotReadFile = 1050;
-constexpr uint16_t CannotWriteFile = 282;
-constexpr uint16_t NoSuchTurtle = 31;
 constexpr size_t RedirectionNameLimit = 16;
 
 std::unique_ptr<TTextFileSource> ReadFromSource;
@@ -52,11 +50,7 @@ bool ClosePrintTo()
     return written;
 }
 
-void FileWriteError()
-{
-    ErrorCode = CannotWriteFile;
-    ErrorDatum = MakeWord(PrintToInput);
-}
+void FileWriteError() { SetError(CannotWriteFile, MakeWord(PrintToInput)); }
 
 std::string RedirectionName(const std::string& text) { return text.substr(1, RedirectionNameLimit); }
 
@@ -90,8 +84,7 @@ void readfrom(TValue input)
         ReadFromSource = TTextFileSource::Open(name);
     }
     if (!ReadFromSource) {
-        ErrorCode = CannotReadFile;
-        ErrorDatum = input;
+        SetError(CannotReadFile, input);
         return;
     }
     ReadFromFile = ReadFromSource.get();
@@ -117,8 +110,7 @@ void printto(TValue input)
             PrintToMode = 2;
             return;
         }
-        ErrorCode = NoSuchTurtle;
-        ErrorDatum = MakeWord(PrintToName);
+        SetError(NoSuchTurtle, MakeWord(PrintToName));
         return;
     }
     if (IsClipboardName(text)) {
@@ -129,8 +121,7 @@ void printto(TValue input)
         PrintToSink = TTextFileSink::Create(name);
     }
     if (!PrintToSink) {
-        ErrorCode = CannotWriteFile;
-        ErrorDatum = input;
+        SetError(CannotWriteFile, input);
         return;
     }
     PrintToInput = text;

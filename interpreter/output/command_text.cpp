@@ -19,8 +19,7 @@ std::string DatumToCommandText(TValue value)
     OutputChannel = channel;
     PrintWidth = width;
     if (tooLong) {
-        ErrorCode = CommandTextTooLong;
-        ErrorDatum = value;
+        SetError(TextTooLong, value);
         return {};
     }
     return text;

@@ -4,12 +4,12 @@
 #include <cstddef>
 #include <string>
 
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/heap_value.h"
 
 namespace kestrando {
 
 constexpr size_t CommandTextLimit = 254;
-constexpr uint16_t CommandTextTooLong = 5122;
 
 // The value in print form (a list without its outer brackets); a text longer
 // than CommandTextLimit is error 5122 naming the value, and answers "".

@@ -1,5 +1,6 @@
 #include "interpreter/primitives/arithmetic_primitives.h"
 
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/errors/error_context.h"
 #include "interpreter/heap/objects.h"
@@ -27,12 +28,6 @@ namespace {
 
 constexpr long double DegreeFactor = 0.01745329252L;
 
-constexpr uint16_t NotANumber = 4098;
-constexpr uint16_t DivisionByZero = 14;
-constexpr uint16_t NotAWordOrArray = 2050;
-constexpr uint16_t NotAllowedHere = 2818;
-constexpr uint16_t LogarithmDomain = 2306;
-constexpr uint16_t SquareRootDomain = 2562;
 constexpr uint16_t QuotientCode = 127;
 
 // A number or a point [x y], read from one input.
@@ -40,12 +35,6 @@ struct TOperand {
     bool IsPoint = false;
     TNumberBuffer X, Y;  // X alone for a number
 };
-
-void Fail(uint16_t code, TValue datum)
-{
-    ErrorCode = code;
-    ErrorDatum = datum;
-}
 
 // A number, or a list read as a point. A list that is no point keeps the point reader's error
 // when pointErrors is set; anything else is error 4098.
@@ -63,7 +52,7 @@ bool ReadOperand(TValue v, TOperand& operand, bool pointErrors = false)
         PairToNumbers(v, operand.X, operand.Y);
         return false;
     }
-    Fail(NotANumber, v);
+    SetError(NotANumber, v);
     return false;
 }
 
@@ -98,7 +87,7 @@ bool IsZero(const TNumberBuffer& n) { return n.IsInteger() ? n.Integer() == 0 : 
 bool Divide(const TNumberBuffer& a, const TNumberBuffer& b, TNumberBuffer& result, TValue datum)
 {
     if (IsZero(b)) {
-        Fail(DivisionByZero, datum);
+        SetError(DivisionByZero, datum);
         return false;
     }
     if (a.IsInteger() && b.IsInteger()) {
@@ -227,12 +216,12 @@ bool ToInteger(const TNumberBuffer& n, int32_t& result, TValue datum)
 bool FloorDivide(bool wantRemainder, int32_t a, int32_t b, int32_t& result, TValue dividend, TValue divisor)
 {
     if (b == 0) {
-        Fail(DivisionByZero, divisor);
+        SetError(DivisionByZero, divisor);
         return false;
     }
     if (b == -1) {
         if (!wantRemainder && a == std::numeric_limits<int32_t>::min()) {
-            Fail(IntegerRangeError, dividend);
+            SetError(IntegerRangeError, dividend);
             return false;
         }
         result = wantRemainder ? 0 : -a;
@@ -263,7 +252,7 @@ TValue DivOrMod(uint16_t code, uint8_t)
     if (!ReadOperand(b, y))
         return Nil;
     if (y.IsPoint && !x.IsPoint) {
-        Fail(NotANumber, b);
+        SetError(NotANumber, b);
         return Nil;
     }
     int32_t ax, ay = 0, bx, by = 0;
@@ -405,7 +394,7 @@ TValue RealFunction(uint16_t code, uint8_t)
     case 137: {
         const long double c = CheckedReal([](long double t) { return cosl(t * DegreeFactor); }, x);
         if (std::fabs(c) < 0.000001L) {
-            Fail(NotAllowedHere, v);
+            SetError(NotAllowedValue, v);
             return Nil;
         }
         r = RealDivide(CheckedReal([](long double t) { return sinl(t * DegreeFactor); }, x), c);
@@ -413,7 +402,7 @@ TValue RealFunction(uint16_t code, uint8_t)
     }
     case 132:
         if (x <= 0) {
-            Fail(LogarithmDomain, v);
+            SetError(LogarithmDomain, v);
             return Nil;
         }
         r = CheckedReal([](long double t) { return logl(t); }, x);
@@ -423,7 +412,7 @@ TValue RealFunction(uint16_t code, uint8_t)
         break;
     case 135:
         if (x < 0) {
-            Fail(SquareRootDomain, v);
+            SetError(SquareRootDomain, v);
             return Nil;
         }
         r = CheckedReal([](long double t) { return sqrtl(t); }, x);
@@ -492,7 +481,7 @@ TValue Compare(uint16_t code, uint8_t count)
     TNumberBuffer px, py;
     const bool pointMode = !IsPlainWord(lastPopped) && ReadNumberPair(lastPopped, px, py);
     if (!pointMode && !IsPlainWord(lastPopped)) {
-        Fail(NotAWordOrArray, lastPopped);
+        SetError(NotAWordOrArray, lastPopped);
         return Nil;
     }
     bool result = true;
@@ -505,7 +494,7 @@ TValue Compare(uint16_t code, uint8_t count)
             result = result && Holds(comparison, CompareNumbers(lx, rx)) && Holds(comparison, CompareNumbers(ly, ry));
         } else {
             if (!IsPlainWord(left)) {
-                Fail(NotAWordOrArray, left);
+                SetError(NotAWordOrArray, left);
                 return Nil;
             }
             result = result && Holds(comparison, CompareWordValues(left, right));

@@ -28,8 +28,7 @@ TValue Sum(uint16_t, uint8_t count)
             if (!ValueToNumber(v, a)) {
                 if (!ReadNumberPair(v, a, b))
                     continue;
-                ErrorCode = 0;
-                ErrorDatum = Nil;
+                SetError(0, Nil);
                 points = true;
             }
         } else if (points ? PairToNumbers(v, a, b) : !ValueToNumber(v, a)) {
@@ -60,8 +59,7 @@ TValue Difference(uint16_t, uint8_t)
         ErrorDatum = b;
         return Nil;
     }
-    ErrorCode = 0;
-    ErrorDatum = Nil;
+    SetError(0, Nil);
     TNumberBuffer ax, ay;
     if (PairToNumbers(a, ax, ay))
         return Nil;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/roots.h"
@@ -23,19 +24,7 @@ namespace kestrando {
 
 namespace {
 
-constexpr uint16_t WordsAndArraysMixed = 36;
-constexpr uint16_t WordTooLong = 18;
-constexpr uint16_t ArrayTooLong = 514;
-constexpr uint16_t ListItemBeyondEnd = 3842;
-constexpr uint16_t ArrayItemBeyondEnd = 3330;
-constexpr uint16_t WordPieceBeyondEnd = 3586;
 constexpr size_t MaxWordLength = 65535;
-
-void Fail(uint16_t code, TValue datum)
-{
-    ErrorCode = code;
-    ErrorDatum = datum;
-}
 
 // A new array of the items of source from..to (1-based, inclusive).
 TValue ArraySlice(TValue source, unsigned from, unsigned to)
@@ -216,12 +205,12 @@ bool ReplaceRange(TValue index, uint16_t& start, uint16_t& count)
 TValue ReplaceInList(bool listIndex, uint16_t start, uint16_t count, TValue thing, TValue replacement)
 {
     if (listIndex && !IsList(replacement)) {
-        Fail(1538, replacement);
+        SetError(1538, replacement);
         return Nil;
     }
     const uint32_t length = ListLength(thing);
     if (start > length + 1) {
-        Fail(ListItemBeyondEnd, thing);
+        SetError(ListIndexBeyondEnd, thing);
         return Nil;
     }
     LocalRoot list(thing);
@@ -239,14 +228,14 @@ TValue ReplaceInArray(uint16_t start, uint16_t count, TValue thing, TValue repla
         return Nil;
     const unsigned length = ArrayLength(thing);
     if (start > length + 1) {
-        Fail(ArrayItemBeyondEnd, thing);
+        SetError(ArrayIndexBeyondEnd, thing);
         return Nil;
     }
     const unsigned removed = std::min<unsigned>(count, length - start + 1);
     const unsigned inserted = ArrayLength(replacement);
     const unsigned total = length - removed + inserted;
     if (total > MaxArrayItems) {
-        Fail(ArrayTooLong, thing);
+        SetError(ArrayTooLong, thing);
         return Nil;
     }
     LocalRoot source(thing), added(replacement);
@@ -267,7 +256,7 @@ TValue ReplaceInWord(uint16_t start, uint16_t count, TValue thing, TValue replac
         return Nil;
     const std::string text = FullWordText(thing);
     if (start > text.size() + 1) {
-        Fail(WordPieceBeyondEnd, thing);
+        SetError(WordIndexBeyondEnd, thing);
         return Nil;
     }
     const size_t removed = std::min<size_t>(count, text.size() - (start - 1));
@@ -276,7 +265,7 @@ TValue ReplaceInWord(uint16_t start, uint16_t count, TValue thing, TValue replac
         return thing;
     const std::string result = text.substr(0, start - 1) + inserted + text.substr(start - 1 + removed);
     if (result.size() > MaxWordLength) {
-        Fail(WordTooLong, thing);
+        SetError(WordTooLong, thing);
         return Nil;
     }
     return MakeWordKeepingPrefix(result);
@@ -410,19 +399,19 @@ TValue JoinWords(unsigned count, const std::function<TValue(unsigned)>& input)
         else if (!empty)
             texts = true;
         if (texts && arrays) {
-            Fail(WordsAndArraysMixed, v);
+            SetError(WordsAndArraysMixed, v);
             return Nil;
         }
         if (array) {
             elements += ArrayLength(v);
             if (elements > MaxArrayItems) {
-                Fail(ArrayTooLong, v);
+                SetError(ArrayTooLong, v);
                 return Nil;
             }
         } else {
             characters += WordLength(v);
             if (characters > MaxWordLength) {
-                Fail(WordTooLong, v);
+                SetError(WordTooLong, v);
                 return Nil;
             }
         }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/roots.h"
@@ -19,7 +20,6 @@ TValue PendingReadWords = Nil;
 namespace {
 
 constexpr uint16_t DepthLimit = 65535;
-constexpr uint16_t UnmatchedCloseBracket = 44;
 
 // The levels of a line still open on the value stack; an unwinding error
 // takes them off again.
@@ -137,8 +137,7 @@ TValue ParseTokens()
         level = ReverseOnto(level, Nil);
         if (depth == 1) {
             if (TokenKind == CloseBracketToken) {
-                ErrorCode = UnmatchedCloseBracket;
-                ErrorDatum = Nil;
+                SetError(UnmatchedCloseBracket, Nil);
             }
             break;
         }
@@ -183,8 +182,7 @@ TValue ParseBuffer(std::string_view text)
 
 TValue ParseString(std::string_view text)
 {
-    ErrorCode = 0;
-    ErrorDatum = Nil;
+    SetError(0, Nil);
     if (text.empty())
         return EmptyList;
     const TValue list = ParseBuffer(text);

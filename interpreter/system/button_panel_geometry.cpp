@@ -28,8 +28,7 @@ void setbuttonssize(TValue list)
         return;
     }
     if (CheckFourItems(list)) {
-        ErrorCode = 0;
-        ErrorDatum = Nil;
+        SetError(0, Nil);
         if (CheckFiveItems(list))
             return;
     }

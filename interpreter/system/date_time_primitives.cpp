@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/roots.h"
@@ -27,7 +28,6 @@ namespace kestrando {
 
 namespace {
 
-constexpr uint16_t BadItem = 3074;
 constexpr std::string_view DefaultDatePicture = "dd.mm.yyyy";
 
 // How the first input of dateword and timeword reads.
@@ -59,8 +59,7 @@ TValue ListOfNumbers(std::initializer_list<int32_t> numbers)
 TPicture ReadPicture(TValue value)
 {
     if (IsArray(value) || !(IsWord(value) || IsList(value))) {
-        ErrorCode = BadItem;
-        ErrorDatum = value;
+        SetError(WrongListForm, value);
         return {};
     }
     if (IsWord(value)) {
@@ -90,8 +89,7 @@ std::optional<TListItems> ReadItems(TValue list)
     TListItems items;
     for (TValue cell = list; !IsEmptyList(cell); cell = Cell(cell).Rest) {
         if (items.Count == items.Items.size()) {
-            ErrorCode = BadItem;
-            ErrorDatum = list;
+            SetError(WrongListForm, list);
             return std::nullopt;
         }
         items.Items[items.Count++] = Cell(cell).First;
@@ -122,7 +120,7 @@ bool ReadDate(TValue list, TDate& date)
     if (!items)
         return false;
     if (items->Count < 3) {
-        ErrorCode = BadItem;
+        ErrorCode = WrongListForm;
         return false;
     }
     date.Day = uint16_t(ValueToIntegerInRange(items->Items[0], 1, 31));
@@ -134,8 +132,7 @@ bool ReadDate(TValue list, TDate& date)
         return false;
     date.Year = uint16_t(year < 100 ? 1900 + year : year);
     if (!IsValidDate(date.Day, date.Month, date.Year)) {
-        ErrorCode = BadItem;
-        ErrorDatum = list;
+        SetError(WrongListForm, list);
         return false;
     }
     date.Weekday = items->Count == 4 ? uint8_t(ValueToIntegerInRange(items->Items[3], 0, 6))

@@ -1,5 +1,6 @@
 #include "interpreter/system/system_primitives.h"
 
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/roots.h"
 #include "interpreter/heap/value_stack.h"
@@ -14,7 +15,6 @@ namespace kestrando {
 namespace {
 
 constexpr uint16_t ToOutsideDefinition = 1296;
-constexpr uint16_t EndOutsideDefinition = 1040;
 
 TValue to(uint16_t, uint8_t)
 {

@@ -1,5 +1,6 @@
 #include "interpreter/system/title_items.h"
 
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/output/command_text.h"
 #include "interpreter/reader/reader.h"
@@ -11,15 +12,12 @@ namespace kestrando {
 
 namespace {
 
-constexpr uint16_t BadItem = 3074;
-
 }  // namespace
 
 std::string TitleItemText(TValue item)
 {
     if (IsArray(item)) {
-        ErrorCode = BadItem;
-        ErrorDatum = item;
+        SetError(WrongListForm, item);
         return {};
     }
     const std::string text = IsList(item) ? DatumToCommandText(item) : getstring(item);
@@ -31,8 +29,7 @@ TValue TitleAsList(const std::string& title)
     const TValue list = ParseText(title);
     if (ErrorCode == 0)
         return NilToEmptyList(list);
-    ErrorCode = 0;
-    ErrorDatum = Nil;
+    SetError(0, Nil);
     return Nil;
 }
 

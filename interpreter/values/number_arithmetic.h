@@ -4,11 +4,10 @@
 
 #include <cstdint>
 
+#include "interpreter/base/error_codes.h"
 #include "interpreter/values/number_buffer.h"
 
 namespace kestrando {
-
-constexpr uint16_t IntegerRangeError = 27;
 
 // a := a + b, a := a - b.
 void AddNumbers(TNumberBuffer& a, const TNumberBuffer& b);

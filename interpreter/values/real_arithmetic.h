@@ -6,9 +6,8 @@
 
 #include <cstdint>
 
+#include "interpreter/base/error_codes.h"
 namespace kestrando {
-
-constexpr uint16_t FloatFaultError = 28;
 
 // Clears the floating-point exception flags.
 void ClearRealFlags();

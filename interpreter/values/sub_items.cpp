@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/roots.h"
@@ -13,9 +14,6 @@
 namespace kestrando {
 
 namespace {
-
-constexpr uint16_t ListItemBeyondEnd = 3842;
-constexpr uint16_t ArrayItemBeyondEnd = 3330;
 
 }  // namespace
 
@@ -68,8 +66,7 @@ TValue SubItems(uint16_t start, uint16_t count, bool asList, TValue thing)
         for (unsigned k = 1; k < start && cell != Nil; ++k)
             cell = Cell(cell).Rest;
         if (cell == Nil || Cell(cell).First == Nil) {
-            ErrorCode = ListItemBeyondEnd;
-            ErrorDatum = thing;
+            SetError(ListIndexBeyondEnd, thing);
             return Nil;
         }
         if (!asList)
@@ -81,8 +78,7 @@ TValue SubItems(uint16_t start, uint16_t count, bool asList, TValue thing)
     if (IsArray(thing)) {
         const unsigned length = ArrayLength(thing);
         if (start > length) {
-            ErrorCode = ArrayItemBeyondEnd;
-            ErrorDatum = thing;
+            SetError(ArrayIndexBeyondEnd, thing);
             return Nil;
         }
         const unsigned n = std::min<unsigned>(count, length - start + 1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/roots.h"
@@ -17,34 +18,11 @@ namespace kestrando {
 
 namespace {
 
-constexpr uint16_t SpecialAtomError = 2;
-constexpr uint16_t kRangeError = 6;
-constexpr uint16_t kTooFewInputs = 7;
-constexpr uint16_t kTooManyInputs = 17;
-constexpr uint16_t BadProcedureName = 42;
-constexpr uint16_t kNotAWord = 258;
-constexpr uint16_t EmptyListError = 770;
-constexpr uint16_t kEmptyWordError = 1026;
-constexpr uint16_t kNotAList = 1538;
-constexpr uint16_t NotAnArray = 1794;
-constexpr uint16_t kNotAWordOrArray = 2050;
-constexpr uint16_t PointItemNotNumber = 3074;
-constexpr uint16_t kNotANumber = 4098;
-constexpr uint16_t NotTwoItems = 4354;
-constexpr uint16_t NotFourItems = 4610;
-constexpr uint16_t NotFiveOrSixItems = 5890;
 constexpr uint16_t EmptyArrayError = 6146;
-
-bool Fail(uint16_t code, TValue datum)
-{
-    ErrorCode = code;
-    ErrorDatum = datum;
-    return true;
-}
 
 bool HasItemCount(TValue v, uint32_t n) { return IsList(v) && !IsEmptyList(v) && ListLength(v) == n; }
 
-bool CheckItemCount(TValue v, uint32_t n, uint16_t code) { return HasItemCount(v, n) ? false : Fail(code, v); }
+bool CheckItemCount(TValue v, uint32_t n, uint16_t code) { return HasItemCount(v, n) ? false : SetError(code, v); }
 
 bool IsEmptyTextWord(TValue v)
 {
@@ -62,21 +40,21 @@ void RangeError(TValue v, int32_t lo, int32_t hi)
         const TValue atom = LongintToAtom(bound);
         datum = Cons(0, atom, datum);
     }
-    Fail(kRangeError, datum);
+    SetError(NumberOutOfRange, datum);
 }
 
 uint16_t EmptyClassError(TValueClass c)
 {
     switch (c) {
     case EmptyListClass:
-        return EmptyListError;
+        return EmptyListGiven;
     case EmptyWordClass:
-        return kEmptyWordError;
+        return EmptyWordGiven;
     case EmptyArrayClass:
         return EmptyArrayError;
     case EmptySpecialClass:
     case SpecialClass:
-        return SpecialAtomError;
+        return SpecialWord;
     default:
         return 0;
     }
@@ -88,7 +66,7 @@ bool ValueToNumber(TValue v, TNumberBuffer& number)
 {
     if (WordToNumber(v, number))
         return true;
-    Fail(kNotANumber, v);
+    SetError(NotANumber, v);
     return false;
 }
 
@@ -106,9 +84,9 @@ bool PopTwoNumbers(TNumberBuffer& a, TNumberBuffer& b)
 bool PairToNumbers(TValue v, TNumberBuffer& x, TNumberBuffer& y)
 {
     if (!HasItemCount(v, 2))
-        return Fail(NotTwoItems, v);
+        return SetError(NotAPoint, v);
     if (!WordToNumber(Cell(v).First, x) || !WordToNumber(Cell(Cell(v).Rest).First, y))
-        return Fail(PointItemNotNumber, v);
+        return SetError(WrongListForm, v);
     return false;
 }
 
@@ -122,7 +100,7 @@ int32_t ValueToIntegerInRange(TValue v, int32_t lo, int32_t hi)
         if (ranged)
             RangeError(v, lo, hi);
         else
-            Fail(kNotANumber, v);
+            SetError(NotANumber, v);
         return 0;
     }
     const int32_t n = NumberToLongint(number);
@@ -150,28 +128,28 @@ int32_t PopIntegerInRange(int32_t lo, int32_t hi)
 bool CheckInputCount(uint8_t n, uint8_t min, uint8_t max)
 {
     if (n < min)
-        return Fail(kTooFewInputs, ErrorDatum);
+        return SetError(TooFewInputs, ErrorDatum);
     if (n > max)
-        return Fail(kTooManyInputs, ErrorDatum);
+        return SetError(TooManyInputs, ErrorDatum);
     return false;
 }
 
-bool CheckWord(TValue v) { return IsWord(v) ? false : Fail(kNotAWord, v); }
+bool CheckWord(TValue v) { return IsWord(v) ? false : SetError(NotAWord, v); }
 
-bool CheckWordNotArray(TValue v) { return IsWord(v) && !IsArray(v) ? false : Fail(kNotAWordOrArray, v); }
+bool CheckWordNotArray(TValue v) { return IsWord(v) && !IsArray(v) ? false : SetError(NotAWordOrArray, v); }
 
 bool CheckNonEmptyWord(TValue v)
 {
     if (!IsWord(v) || IsArray(v))
-        return Fail(kNotAWordOrArray, v);
-    return IsEmptyTextWord(v) ? Fail(kEmptyWordError, v) : false;
+        return SetError(NotAWordOrArray, v);
+    return IsEmptyTextWord(v) ? SetError(EmptyWordGiven, v) : false;
 }
 
-bool CheckList(TValue v) { return IsList(v) ? false : Fail(kNotAList, v); }
+bool CheckList(TValue v) { return IsList(v) ? false : SetError(NotAList, v); }
 
-bool CheckArray(TValue v) { return IsArray(v) ? false : Fail(NotAnArray, v); }
+bool CheckArray(TValue v) { return IsArray(v) ? false : SetError(NotAnArray, v); }
 
-bool CheckTwoItems(TValue v) { return CheckItemCount(v, 2, NotTwoItems); }
+bool CheckTwoItems(TValue v) { return CheckItemCount(v, 2, NotAPoint); }
 
 bool CheckFourItems(TValue v) { return CheckItemCount(v, 4, NotFourItems); }
 
@@ -183,7 +161,7 @@ TValueClass ClassifyNonEmpty(TValue v)
 {
     const TValueClass c = ValueClass(v);
     if (const uint16_t code = EmptyClassError(c); code != 0)
-        Fail(code, v);
+        SetError(code, v);
     return c;
 }
 
@@ -195,7 +173,7 @@ bool CheckProcedureName(std::string_view name)
         return true;
     const bool bad = name.empty() || IsNumberText(name) || name.front() == '"' || name.front() == ':' ||
                      std::any_of(name.begin(), name.end(), [](char c) { return static_cast<uint8_t>(c) <= 32; });
-    return bad ? Fail(BadProcedureName, MakeWord(name)) : false;
+    return bad ? SetError(BadProcedureName, MakeWord(name)) : false;
 }
 
 }  // namespace kestrando

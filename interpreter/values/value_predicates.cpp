@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/base/fatal_errors.h"
 #include "interpreter/heap/objects.h"
@@ -13,7 +14,6 @@ namespace kestrando {
 
 namespace {
 
-constexpr uint16_t SpecialAtomError = 2;
 constexpr uint16_t BadTagInValue = 1001;
 
 bool IsAtomOfKindAtLeast(TValue v, uint8_t kind) { return v != Nil && TagOf(v) == TTag::Atom && Atom(v).Kind >= kind; }
@@ -59,8 +59,7 @@ TValueClass ValueClass(TValue v)
                 return EmptyArrayClass;
             if (atom.Kind > ArrayKind)
                 return ArrayClass;
-            ErrorCode = SpecialAtomError;
-            ErrorDatum = v;
+            SetError(SpecialWord, v);
             return atom.Length == 0 ? EmptySpecialClass : SpecialClass;
         }
         default:

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/base/fatal_errors.h"
 #include "interpreter/heap/objects.h"
@@ -22,7 +23,6 @@ namespace {
 constexpr size_t MaxStringLength = 255;
 constexpr uint16_t BadTagInText = 101;
 constexpr uint16_t BadTagInWordLength = 106;
-constexpr uint16_t PieceBeyondEndError = 3586;
 
 [[noreturn]] void BadTag(TValue v, const char* where, uint16_t code)
 {
@@ -194,8 +194,7 @@ TValue SubWord(TValue word, uint16_t skip, uint16_t count, bool keepPrefix)
         return EmptyWord;
     const uint16_t length = WordLength(word);
     if (length < skip) {
-        ErrorCode = PieceBeyondEndError;
-        ErrorDatum = word;
+        SetError(WordIndexBeyondEnd, word);
         return Nil;
     }
     count = std::min<uint16_t>(count, length - skip);

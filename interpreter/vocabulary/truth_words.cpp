@@ -1,5 +1,6 @@
 #include "interpreter/vocabulary/truth_words.h"
 
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/values/words.h"
@@ -11,7 +12,6 @@ namespace {
 
 constexpr uint16_t FalseCode = 267;
 constexpr uint16_t TrueCode = 268;
-constexpr uint16_t NotTrueOrFalseError = 10;
 
 }  // namespace
 
@@ -34,8 +34,7 @@ bool ReadTruthWord(TValue value, bool& result)
         result = false;
         return true;
     }
-    ErrorCode = NotTrueOrFalseError;
-    ErrorDatum = value;
+    SetError(NotTrueOrFalse, value);
     result = false;
     return false;
 }

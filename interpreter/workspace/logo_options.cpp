@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/roots.h"
@@ -54,19 +55,9 @@ TOptionHooks OptionHooks;
 
 namespace {
 
-constexpr uint16_t NotAProcedure = 4;
-constexpr uint16_t PairWithoutValue = 3074;
-constexpr uint16_t NotAllowedHere = 2818;
-constexpr uint16_t NotOneCharacter = 5122;
 constexpr size_t KeyLimit = 80;
 constexpr uint16_t SetLogoCode = 4;
 constexpr uint16_t LogoCode = 29;
-
-void Fail(uint16_t code, TValue datum)
-{
-    ErrorCode = code;
-    ErrorDatum = datum;
-}
 
 bool RunOnly() { return OptionHooks.RunOnlyMode && OptionHooks.RunOnlyMode(); }
 
@@ -173,7 +164,7 @@ bool SetSecret(TValue v)
             return false;
         const TValue symbol = SymbolOfWord(element);
         if (symbol == Nil || Symbol(symbol).Procedure == Nil) {
-            Fail(NotAProcedure, element);
+            SetError(NotAProcedure, element);
             return false;
         }
         TSymbol& s = Symbol(symbol);
@@ -208,11 +199,11 @@ bool SetDecimal(TValue v)
         return false;
     const std::string text = getstring(v).substr(0, KeyLimit);
     if (text.size() != 1) {
-        Fail(NotOneCharacter, v);
+        SetError(TextTooLong, v);
         return false;
     }
     if (IsReservedSeparator(static_cast<uint8_t>(text[0]))) {
-        Fail(NotAllowedHere, v);
+        SetError(NotAllowedValue, v);
         return false;
     }
     DecimalSeparator = text[0];
@@ -241,7 +232,7 @@ template <uint16_t& Variable, uint8_t SignBit> bool SetColourBits(TValue v)
         return false;
     const int32_t magnitude = n < 0 ? -n : n;
     if (magnitude != 1 && magnitude != 4 && magnitude != 8 && magnitude != 24) {
-        Fail(NotAllowedHere, v);
+        SetError(NotAllowedValue, v);
         return false;
     }
     Variable = static_cast<uint16_t>(magnitude);
@@ -375,12 +366,12 @@ TValue SetLogo(TValue input)
         if (CheckNonEmptyWord(key))
             return Nil;
         if (Cell(cell).Rest == Nil) {
-            Fail(PairWithoutValue, cell);
+            SetError(WrongListForm, cell);
             return Nil;
         }
         const TOption* option = FindOption(NormalisedKey(key), false);
         if (!option) {
-            Fail(NotAllowedHere, Cell(cell).First);
+            SetError(NotAllowedValue, Cell(cell).First);
             return Nil;
         }
         if (!option->Set(Cell(Cell(cell).Rest).First))
@@ -396,7 +387,7 @@ TValue Logo(TValue key)
         return Nil;
     const TOption* option = FindOption(NormalisedKey(key), true);
     if (!option) {
-        Fail(NotAllowedHere, key);
+        SetError(NotAllowedValue, key);
         return Nil;
     }
     return option->Get();

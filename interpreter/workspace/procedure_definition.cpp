@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/errors/error_context.h"
 #include "interpreter/heap/objects.h"
@@ -29,15 +30,6 @@ void (*ReportDefinitionError)() = nullptr;
 
 namespace {
 
-constexpr uint16_t TooFewInputs = 7;
-constexpr uint16_t ReservedName = 11;
-constexpr uint16_t OtherShape = 13;
-constexpr uint16_t TooManyInputNames = 23;
-constexpr uint16_t ProcedureExists = 24;
-constexpr uint16_t BracketWithoutOpen = 44;
-constexpr uint16_t EmptyListGiven = 770;
-constexpr uint16_t ProcedureIsRunning = 2077;
-constexpr uint16_t WrongListForm = 3074;
 constexpr uint16_t DefineCode = 30;
 constexpr uint16_t TextCode = 31;
 constexpr uint16_t ToCode = 35;
@@ -45,12 +37,6 @@ constexpr uint16_t EndCode = 36;
 constexpr uint16_t PrimitivesCode = 317;
 constexpr uint16_t DefinedMessage = 2;
 constexpr unsigned MaxInputNames = 255;
-
-void SetError(uint16_t code, TValue datum)
-{
-    ErrorCode = code;
-    ErrorDatum = datum;
-}
 
 struct TInputShape {
     unsigned count = 0;
@@ -172,11 +158,11 @@ TValue DefineProcedure(std::string_view name, TValue definition)
     TSymbol& s = Symbol(symbol);
     if (s.Code != 0 &&
         (s.Inputs != shape.count || static_cast<bool>(s.Flags & SymbolVariableInputs) != shape.gathering)) {
-        SetError(OtherShape, Nil);
+        SetError(OperandMissing, Nil);
         return Nil;
     }
     if (IsProcedureRunning(symbol)) {
-        SetError(ProcedureIsRunning, MakeWord(name));
+        SetError(ProcedureRunning, MakeWord(name));
         return Nil;
     }
     TSymbol& t = Symbol(symbol);
@@ -236,7 +222,7 @@ void DefineFromSource(TValue title, uint8_t interactive)
         inputs = kept == 0 ? Nil : CopyFirstItems(kept, inputs);
     inputs = NilToEmptyList(StripColons(inputs));
     if (primitive && (primitiveInputs != shape.count || primitiveGathering != shape.gathering)) {
-        SetError(OtherShape, Nil);
+        SetError(OperandMissing, Nil);
         return;
     }
 
@@ -251,11 +237,10 @@ void DefineFromSource(TValue title, uint8_t interactive)
         if (ErrorCode != 0)
             break;
         LocalRoot line = ReadAndParseLine();
-        if (ErrorCode == BracketWithoutOpen && interactive) {
+        if (ErrorCode == UnmatchedCloseBracket && interactive) {
             if (ReportDefinitionError)
                 ReportDefinitionError();
-            ErrorCode = 0;
-            ErrorDatum = Nil;
+            SetError(0, Nil);
             continue;
         }
         if (ErrorCode != 0)

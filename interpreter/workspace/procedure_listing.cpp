@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/roots.h"
@@ -30,26 +31,12 @@ TEditHooks EditHooks;
 
 namespace {
 
-constexpr uint16_t NoValue = 3;
-constexpr uint16_t NoProcedure = 4;
-constexpr uint16_t CannotEdit = 29;
-constexpr uint16_t NoPropertyList = 34;
-constexpr uint16_t ReservedListing = 267;
-constexpr uint16_t NotWhileLoading = 528;
-constexpr uint16_t ReservedName = 11;
-constexpr uint16_t ProcedureIsRunning = 2077;
 constexpr uint16_t MakeCode = 3;
 constexpr uint16_t EditCode = 33;
 constexpr uint16_t PotsCode = 37;
 constexpr uint16_t PoCode = 38;
 constexpr uint16_t IsMessage = 3;
 constexpr int32_t LastEditLine = 250;
-
-void SetError(uint16_t code, TValue datum)
-{
-    ErrorCode = code;
-    ErrorDatum = datum;
-}
 
 bool ToTextWindow() { return (OutputChannel & ChannelDestination) == DestinationText; }
 
@@ -180,7 +167,7 @@ bool PrepareEditItem(TValue item, char kind, TValue name)
         return false;
     }
     if (symbol != Nil && IsProcedureRunning(symbol)) {
-        SetError(ProcedureIsRunning, item);
+        SetError(ProcedureRunning, item);
         return false;
     }
     if (symbol == Nil || Symbol(symbol).Procedure == Nil) {
@@ -207,7 +194,7 @@ void EditItem(uint8_t count)
     if (ErrorCode != 0)
         return;
     if (LoadingSource) {
-        ErrorCode = NotWhileLoading;
+        ErrorCode = EditWhileLoading;
         return;
     }
     if (IsList(item) && !IsEmptyList(item) && Cell(item).Rest == Nil)
@@ -222,7 +209,7 @@ void EditItem(uint8_t count)
     if (!EditHooks.EditItemByName || !EditHooks.EditItemByName(kind, name, static_cast<uint8_t>(line))) {
         ErrorDatum = item;
         if (ErrorCode == 0)
-            ErrorCode = CannotEdit;
+            ErrorCode = ItemEditorRefused;
     }
 }
 
@@ -246,7 +233,7 @@ void PrintProcedureText(TValue name)
         return;
     }
     if (symbol == Nil || Symbol(symbol).Procedure == Nil) {
-        SetError(NoProcedure, name);
+        SetError(NotAProcedure, name);
         return;
     }
     const TValue definition = Symbol(symbol).Procedure;
@@ -272,7 +259,7 @@ void PrintVariable(TValue name)
         return;
     const TValue symbol = SymbolOfWord(name);
     if (symbol == Nil || Symbol(symbol).Value == Nil) {
-        SetError(NoValue, name);
+        SetError(VariableWithoutValue, name);
         return;
     }
     OutputChannel &= ChannelDestination;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/roots.h"
@@ -22,8 +23,6 @@ namespace kestrando {
 
 namespace {
 
-constexpr uint16_t EmptyWordError = 1026;
-constexpr uint16_t OddPropertyList = 263;
 constexpr uint16_t PutPropertyCode = 11;
 constexpr uint16_t PairTextIs = 405;
 constexpr uint16_t KeyWithoutValue = 406;
@@ -51,8 +50,7 @@ bool EmptyName(std::string_view name)
 {
     if (!name.empty())
         return false;
-    ErrorCode = EmptyWordError;
-    ErrorDatum = EmptyWord;
+    SetError(EmptyWordGiven, EmptyWord);
     return true;
 }
 
@@ -205,8 +203,7 @@ TValue SetPropertyList(TValue list, std::string_view name)
         if (CheckNonEmptyWord(Cell(cell).First))
             return Nil;
         if (Cell(cell).Rest == Nil) {
-            ErrorCode = OddPropertyList;
-            ErrorDatum = cell;
+            SetError(OddPropertyList, cell);
             return Nil;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/roots.h"
@@ -25,8 +26,6 @@ uint32_t TemplateCounter = 0;
 
 namespace {
 
-constexpr uint16_t NotAProcedure = 4;
-constexpr uint16_t DifferentLengths = 3074;
 constexpr uint16_t OutputCode = 258;
 constexpr uint16_t FalseCode = 267;
 constexpr uint32_t HighestTemplateNumber = 65534;
@@ -34,12 +33,6 @@ constexpr int32_t MapMode = 0, MapInParentheses = 1, FilterMode = 2, FilterInPar
 constexpr int32_t GenerateRecord = 4, GenerateJudge = 5;
 
 std::string TemplateName(uint32_t number) { return "internal.proc" + std::to_string(number); }
-
-void Fail(uint16_t code, TValue datum)
-{
-    ErrorCode = code;
-    ErrorDatum = datum;
-}
 
 bool NeedsQuoting(TValue v) { return IsWord(v) && !IsArray(v) && !IsNumber(v); }
 
@@ -74,7 +67,7 @@ TValue DefineTemplate(TValue definition, uint32_t& number)
     LocalRoot held(definition);
     number = NextTemplateNumber();
     if (number == 0) {
-        Fail(NotAProcedure, held);
+        SetError(NotAProcedure, held);
         return Nil;
     }
     const TValue symbol = DefineProcedure(TemplateName(number), held);
@@ -119,7 +112,7 @@ TValue TemplateSymbol(TValue templateValue, unsigned inputs, uint32_t& number)
         return Nil;
     const TValue symbol = SymbolOfWord(templ);
     if (symbol == Nil || (Symbol(symbol).Code == 0 && Symbol(symbol).Procedure == Nil)) {
-        Fail(NotAProcedure, templ);
+        SetError(NotAProcedure, templ);
         return Nil;
     }
     return symbol;
@@ -197,7 +190,7 @@ TValue StartMap(uint8_t count, uint32_t& numbers, int32_t& mode, TValue& state)
         if (k == 0)
             length = n;
         else if (n != length) {
-            Fail(DifferentLengths, NilToEmptyList(items));
+            SetError(WrongListForm, NilToEmptyList(items));
             continue;
         }
         data = Cons(0, items, data);

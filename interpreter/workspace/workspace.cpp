@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/errors/error_context.h"
 #include "interpreter/heap/catch_frame.h"
@@ -33,27 +34,9 @@ TMemoryWindowService* MemoryWindowService = nullptr;
 
 namespace {
 
-constexpr uint16_t VariableWithoutValue = 3;
-constexpr uint16_t NotAProcedure = 4;
-constexpr uint16_t NotTrueOrFalse = 10;
-constexpr uint16_t ArrayWhereWordNeeded = 1794;
-constexpr uint16_t NotAWord = 2050;
-constexpr uint16_t NotANumber = 4098;
-constexpr uint16_t InsideAsk = 272;
-constexpr uint16_t NoPropertyList = 34;
-constexpr uint16_t ProcedureIsRunning = 299;
-constexpr uint16_t NoSuchProcedure = 555;
-constexpr uint16_t PrimitiveCannotBeErased = 811;
-
 constexpr uint8_t ProcedureList = 49;
 constexpr uint8_t VariableList = 50;
 constexpr uint8_t PropertyListList = 51;
-
-void SetError(uint16_t code, TValue datum)
-{
-    ErrorCode = code;
-    ErrorDatum = datum;
-}
 
 void RefreshBox(TValue symbol)
 {
@@ -90,7 +73,7 @@ void EraseProcedureAction(TValue word)
         return;
     }
     if (IsProcedureRunning(symbol)) {
-        SetError(ProcedureIsRunning, word);
+        SetError(EraseProcedureRunning, word);
         return;
     }
     TSymbol& s = Symbol(symbol);
@@ -211,7 +194,7 @@ using TContentsAction = void (*)(TValue word);
 void ContentsItem(TValue item, TContentsAction procedure, TContentsAction variable, TContentsAction properties)
 {
     if (!IsWord(item) || IsArray(item) || !HasWordText(item)) {
-        SetError(NotAWord, item);
+        SetError(NotAWordOrArray, item);
         return;
     }
     const uint8_t first = FirstChar(item);
@@ -449,8 +432,7 @@ TValue InternSymbolOfWord(TValue word)
     if (word != Nil && TagOf(word) == TTag::Symbol)
         return word;
     if (IsArray(word)) {
-        ErrorCode = ArrayWhereWordNeeded;
-        ErrorDatum = word;
+        SetError(NotAnArray, word);
         JumpToCatchFrame(99);
     }
     return InternWord(getstring(word));

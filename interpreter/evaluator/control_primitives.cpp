@@ -106,6 +106,12 @@ TValue ItemAfterKey(TValue key, TValue clauses)
 
 }  // namespace
 
+bool TEvaluator::VariadicCall() const
+{
+    const TOpFrame& top = Frame(OpStack);
+    return top.SavedClass == ClassVariadic || top.SavedClass == ClassVariadicComparing;
+}
+
 bool TEvaluator::CountCheck()
 {
     const unsigned count = InputCount();
@@ -889,15 +895,10 @@ TStep TEvaluator::ReduceRunFrame()
 
 TStep TEvaluator::ReduceEditor(uint16_t code)
 {
-    TOpFrame& top = TopFrame();
-    const unsigned count = top.Taken + top.Pending;
     PrimitiveCode = code;
-    if (top.SavedClass != ClassVariadic && top.SavedClass != ClassVariadicComparing) {
-        if (count < top.Wanted)
-            return FailPrimitive(TooFewInputs);
-        if (count > top.Wanted)
-            return FailPrimitive(TooManyInputs);
-    }
+    if (!VariadicCall() && !CountCheck())
+        return TStep::ErrorPath;
+    const unsigned count = InputCount();
     const bool edit = code == 33;
     const auto readBack = [](uint8_t on) {
         if (ItemEditorHooks.SetReadBackError)

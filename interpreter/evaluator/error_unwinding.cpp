@@ -110,31 +110,25 @@ bool TEvaluator::UnwindToCatch(TValue tag)
     }
     if (target == Nil)
         return false;
-    while (OpStack != target) {
-        const uint16_t code = TopFrame().Code;
-        if (code == ProcedureFrame)
-            RestoreFrame(OpStack);
-        LeaveTellLevelOf(OpStack);
-        EraseFrameTemplates(OpStack);
-        PopFrame();
-    }
+    UnwindTo(target);
     ValueStack = TopFrame().SavedStack;
     TopFrame().Pending = 0;
     TopFrame().Taken = 0;
     return true;
 }
 
-void TEvaluator::UnwindAll()
+void TEvaluator::UnwindTo(TValue target)
 {
-    while (OpStack != Nil && TopFrame().Code != BottomFrame) {
-        const uint16_t code = TopFrame().Code;
-        if (code == ProcedureFrame)
+    while (OpStack != target && OpStack != Nil && TopFrame().Code != BottomFrame) {
+        if (TopFrame().Code == ProcedureFrame)
             RestoreFrame(OpStack);
         LeaveTellLevelOf(OpStack);
         EraseFrameTemplates(OpStack);
         PopFrame();
     }
 }
+
+void TEvaluator::UnwindAll() { UnwindTo(Nil); }
 
 TStep TEvaluator::ErrorPath()
 {

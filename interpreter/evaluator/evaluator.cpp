@@ -302,16 +302,11 @@ TStep TEvaluator::Reduce()
 
 TStep TEvaluator::Dispatch()
 {
-    TOpFrame& top = TopFrame();
-    const uint16_t code = top.Code;
-    const unsigned count = top.Taken + top.Pending;
+    const uint16_t code = TopFrame().Code;
     PrimitiveCode = code;
-    if (top.SavedClass != ClassVariadic && top.SavedClass != ClassVariadicComparing) {
-        if (count < top.Wanted)
-            return FailPrimitive(TooFewInputs);
-        if (count > top.Wanted)
-            return FailPrimitive(TooManyInputs);
-    }
+    if (!VariadicCall() && !CountCheck())
+        return TStep::ErrorPath;
+    const unsigned count = TopFrame().Taken + TopFrame().Pending;
     LocalRoot result = DispatchPrimitive(code, static_cast<uint8_t>(count));
     if (ErrorCode != 0)
         return TStep::ErrorPath;

@@ -69,6 +69,9 @@ public:
     TStep FailPrimitive(uint16_t code, TValue datum = Nil);
     void DidNotOutput(TValue item);
     bool UnwindToCatch(TValue tag);
+    // Pops frames, restoring procedures' bindings and tell levels, until target is on top or
+    // the bottom frame is reached.
+    void UnwindTo(TValue target);
     void UnwindAll();
     TStep ErrorPath();
     uint16_t ErrorLineNumber();
@@ -111,6 +114,8 @@ public:
 
     // Count check of the top frame: errors 7 and 17 with FailedPrimitive.
     bool CountCheck();
+    // A call in parentheses of a primitive that takes any number of inputs.
+    bool VariadicCall() const;
 };
 
 // Frame helpers.

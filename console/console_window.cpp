@@ -6,6 +6,7 @@
 #include "platform/code_page.h"
 #include "platform/logo_colours.h"
 #include "platform/transcript.h"
+#include "windows/fonts.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -83,7 +84,7 @@ constexpr std::array<KeyChar, 5> kCharKeys = {{
 
 QFont DefaultFixedFont()
 {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont font = FixedFontFace();
     font.setStyleStrategy(QFont::NoAntialias);
     return font;
 }

@@ -69,7 +69,14 @@ TFont SystemFace(int weight)
 
 TFont::TFont(const TLogFont& request) : TFont(FaceOf(request), request) { }
 
-TFont::TFont(const QFont& face, const TLogFont& request) : FFace(face), FRequest(request) { Measure(); }
+uint8_t (*GrantFontCharSet)(const TLogFont& request) = nullptr;
+
+TFont::TFont(const QFont& face, const TLogFont& request) : FFace(face), FRequest(request)
+{
+    if (GrantFontCharSet)
+        FCharSet = GrantFontCharSet(request);
+    Measure();
+}
 
 TFont TFont::System()
 {

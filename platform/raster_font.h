@@ -52,6 +52,9 @@ struct TTextExtent {
     int Height = 0;
 };
 
+// The character set a request is granted; the fonts unit installs it. Unset: ANSI.
+extern uint8_t (*GrantFontCharSet)(const TLogFont& request);
+
 class TFont {
 public:
     explicit TFont(const TLogFont& request);
@@ -61,9 +64,8 @@ public:
     static TFont SystemFixed();
 
     const TLogFont& Request() const { return FRequest; }
-    // The character set the font supplies: every font here has the code page
-    // of the program's text.
-    uint8_t CharSet() const { return AnsiCharset; }
+    // The character set the font supplies, decided when it is made.
+    uint8_t CharSet() const { return FCharSet; }
     const QFont& Face() const { return FFace; }
     const TTextMetrics& Metrics() const { return FMetrics; }
     TTextExtent Extent(std::string_view text) const;
@@ -81,6 +83,7 @@ private:
     QFont FFace;
     TLogFont FRequest;
     TTextMetrics FMetrics;
+    uint8_t FCharSet = AnsiCharset;
 };
 
 }  // namespace kestrando

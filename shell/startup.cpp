@@ -29,6 +29,7 @@
 #include "native/file_names.h"
 #include "native/os_paths.h"
 #include "shell/clipboard_service.h"
+#include "shell/dialog_primitives.h"
 #include "shell/error_report_hooks.h"
 #include "shell/logo_application.h"
 #include "shell/main_window.h"
@@ -40,6 +41,7 @@
 #include "texts/ui_strings.h"
 #include "windows/beep.h"
 #include "windows/busy_cursor.h"
+#include "windows/fonts.h"
 #include "windows/message_box.h"
 
 #include <QApplication>
@@ -172,6 +174,7 @@ void RunProgram(int argc, char** argv)
     if (!InitHeap())
         FatalStartupError();
     StartInterpreter();
+    InitFonts();
     PrintAllowed = uint8_t(settings.PrintAllowed);
     InstallErrorReportHooks();
     InstallWorkspaceHooks();
@@ -181,6 +184,7 @@ void RunProgram(int argc, char** argv)
     InstallTurtlePrimitives();
     InstallSystemWindowPrimitives();
     InstallSoundPrimitives();
+    InstallDialogPrimitives();
 
     IniFileName = settings.IniFileName;
     if (!IniFileName.empty())

@@ -16,7 +16,30 @@ const std::string_view UiTextSource = R"TABLE(
 38 Pen &down
 39 Pen &up
 40 &Graphics only
+44 Screen
+45 &Defaults
+46 Page
+47 Text window
+64 &Width:
+65 &Height:
+66 &Centred
+67 &Scroll bars
+68 &Rows:
+69 &Prompt:
+86 Store as
+87 &Text
+88 &Picture
+93 About Kestrando
+95 This command is not available in this version.
 90 Stop
+144 Find
+145 &Find:
+146 &Match case
+147 Replace
+148 &Find:
+149 &Replace with:
+150 Replace &all
+151 &Ask each time
 198 &Delete
 199 Typed lines
 
@@ -78,6 +101,15 @@ const std::string_view UiTextSource = R"TABLE(
 404 Kestrando
 405 " = "
 406 " (no value)"
+409 Hide &procedures\tF4
+410 Show &procedures\tF4
+411 Hide speed &bar
+412 Show speed &bar
+413 Save changes
+414 The workspace has changed. Save it before closing?
+439 The file exists
+440 The file %s exists already. Replace it?
+441 Add the picture to the file %s?
 442 Cannot find "%s".
 443 Find
 444 Replace this occurrence?
@@ -95,6 +127,12 @@ const std::string_view UiTextSource = R"TABLE(
 463 Kestrando needs a newer version of the system.
 464 Kestrando is already running.
 466 anfang
+487 "Kestrando, version "
+488 "A Logo environment for learning: "
+489 "type instructions at the prompt, "
+490 "define procedures "
+491 "and watch the turtles draw. "
+492 Press the pictures for more.
 502 fehler
 503 sprache
 504 auswahl
@@ -119,6 +157,28 @@ const std::string_view UiTextSource = R"TABLE(
 528 \screens
 530 CLIPBOARD
 544 Kestrando
+545 "The turtle: "
+546 "fd and bk move it, "
+547 "rt and lt turn it, "
+548 "pu and pd lift and lower its pen, "
+549 "cs clears the page. "
+550 "Many turtles: "
+551 "tell names the turtles that obey, "
+552 "ask and each give one instruction to some. "
+553 "Shapes, boxes and sliders "
+554 show a turtle in other ways.
+555 "Procedures: "
+556 "to name :input begins one, "
+557 "end closes it. "
+558 "Variables: "
+559 "make names a value, "
+560 ":name gives it back. "
+561 "Lists: "
+562 "first, butfirst, fput and lput "
+563 "take them apart and build them. "
+564 Help (F1) tells more about each primitive.
+565 Turtles
+566 Procedures and lists
 
 # Error entries: ErrorTextCount (the index of the last entry), then the
 # template and detail of errors without a group, then one group for each

@@ -78,10 +78,12 @@ void SetControl(QDialog& dialog, int id, const QString& text)
         combo->setCurrentText(text);
 }
 
-void Press(QAbstractButton* button, const bool& finished)
+void Press(QDialog& dialog, QAbstractButton* button, int id, const bool& finished)
 {
     if (button && button->isEnabled())
         button->click();
+    else if (!button && id == IDCANCEL)
+        dialog.reject();
     if (!finished)
         WriteTranscriptLine("[dialog stays open]");
 }
@@ -98,11 +100,12 @@ int AnswerAutomatically(QDialog& dialog)
         if (answer.Action == TDialogAnswer::Set) {
             SetControl(dialog, answer.Control, answer.Text);
         } else {
-            Press(dialog.findChild<QAbstractButton*>(QString::number(answer.Control)), finished);
+            Press(dialog, dialog.findChild<QAbstractButton*>(QString::number(answer.Control)), answer.Control,
+                  finished);
         }
     }
     if (QAbstractButton* button = DefaultButton(dialog); button && !finished)
-        Press(button, finished);
+        Press(dialog, button, 0, finished);
     QObject::disconnect(connection);
     if (!finished)
         dialog.done(IDCANCEL);

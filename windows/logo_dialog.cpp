@@ -49,4 +49,6 @@ void TLogoDialog::Command(int id)
 
 void TLogoDialog::reject() { Command(IDCANCEL); }
 
+void TLogoDialog::accept() { Command(IDOK); }
+
 }  // namespace kestrando

@@ -34,8 +34,9 @@ public:
     bool IsSetUp() const { return setUp_; }
     void MarkSetUp() { setUp_ = true; }
 
-    // Closing the window or Escape is Cancel.
+    // Closing the window or Escape is Cancel; Enter without a default button is OK.
     void reject() override;
+    void accept() override;
 
 private:
     void ConnectButtons();

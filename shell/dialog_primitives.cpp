@@ -112,12 +112,22 @@ TValue RunInputBox(uint16_t code, uint8_t count)
     layout.EditColour = system.color(QPalette::Base);
     std::string defaultText;
     std::string caption = MessageText(144);
-    if (count == 4 && (FailOnArray(inputs[3]) || (defaultText = DatumToCommandText(inputs[3]), ErrorCode != 0)))
-        return Nil;
+    if (count == 4) {
+        if (FailOnArray(inputs[3]))
+            return Nil;
+        defaultText = DatumToCommandText(inputs[3]);
+        if (ErrorCode != 0)
+            return Nil;
+    }
     if (count >= 3 && ReadLayout(inputs[2], withEdit, layout))
         return Nil;
-    if (count >= 2 && (FailOnArray(inputs[1]) || (caption = DatumToCommandText(inputs[1]), ErrorCode != 0)))
-        return Nil;
+    if (count >= 2) {
+        if (FailOnArray(inputs[1]))
+            return Nil;
+        caption = DatumToCommandText(inputs[1]);
+        if (ErrorCode != 0)
+            return Nil;
+    }
     std::string message;
     if (count >= 1) {
         if (FailOnArray(inputs[0]))

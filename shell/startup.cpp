@@ -3,6 +3,7 @@
 #include "console/console_host.h"
 #include "console/console_window.h"
 #include "graphics/graph_window.h"
+#include "graphics/images/image_primitives.h"
 #include "graphics/turtle_dispatch.h"
 #include "graphics/turtle_graphics.h"
 #include "interpreter/base/error_state.h"
@@ -182,6 +183,7 @@ void RunProgram(int argc, char** argv)
         FatalStartupError();
     StartTurtleGraphics();
     InstallTurtlePrimitives();
+    InstallImagePrimitives();
     InstallSystemWindowPrimitives();
     InstallSoundPrimitives();
     InstallDialogPrimitives();

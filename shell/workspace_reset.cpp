@@ -1,6 +1,7 @@
 #include "shell/workspace_reset.h"
 
 #include "console/console_window.h"
+#include "graphics/images/image_commands.h"
 #include "graphics/turtle_list.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/errors/error_context.h"
@@ -43,6 +44,7 @@ void ResetAll(bool full)
     }
     ConsoleSetTextAttr(StartAttribute);
     HelpOption = AutoPath = SteppingOption = 0;
+    ResetImageCommandState();
     BigClean();
     EndRedirection();
     ReadDecimalSeparator();

@@ -26,7 +26,8 @@ std::vector<std::string> TSessionResult::Lines() const
 
 TSessionResult RunSession(const std::vector<std::string>& typed, const TSessionOptions& options)
 {
-    QTemporaryDir home;
+    QTemporaryDir temporary;
+    const QDir home(options.Home.empty() ? temporary.path() : QString::fromStdString(options.Home));
     const QString script = home.filePath("script.txt");
     const QString transcript = home.filePath("transcript.txt");
     {

@@ -22,6 +22,7 @@ struct TSessionOptions {
     std::vector<std::pair<std::string, std::string>> Environment;
     bool AnswerDialogs = true;  // KESTRANDO_DIALOGS=auto
     bool RecordSound = false;   // KESTRANDO_SOUND=FILE in the program folder
+    std::string Home;           // the program folder, kept afterwards; empty: a temporary one
     int TimeoutMs = 30000;
 };
 

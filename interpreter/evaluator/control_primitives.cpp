@@ -30,7 +30,6 @@ namespace kestrando {
 namespace {
 
 constexpr uint16_t ErrorCode265 = 265;
-constexpr uint16_t TestCode = 273;
 
 constexpr int32_t WhileCondition = -1;
 constexpr int32_t WhileBody = -2;
@@ -158,7 +157,7 @@ TStep TEvaluator::EndLoop()
 
 TStep TEvaluator::StopOrOutput(uint16_t code)
 {
-    const bool output = code == 258;
+    const bool output = code == CodeOf(TPrimitiveCode::Output);
     if (output ? !CountCheck() : InputCount() != 0)
         return output ? TStep::ErrorPath : FailPrimitive(TooManyInputs);
     const TValue below = TopFrame().Next;
@@ -317,13 +316,13 @@ TStep TEvaluator::LocalPrimitive(uint16_t, bool)
 TStep TEvaluator::IfTrueIfFalsePrimitive(uint16_t code, bool callerWants)
 {
     if (TestFlag == 2)
-        return FailPrimitive(NoTestYet, SymbolOfCode(TestCode, SelectSynonym));
+        return FailPrimitive(NoTestYet, SymbolOfCode(CodeOf(TPrimitiveCode::Test), SelectSynonym));
     if (!CountCheck())
         return TStep::ErrorPath;
     LocalRoot list = PopValue();
     if (CheckList(list))
         return FailPrimitive(ErrorCode, ErrorDatum);
-    if ((code == 261) == (TestFlag == 1))
+    if ((code == CodeOf(TPrimitiveCode::IfTrue)) == (TestFlag == 1))
         return RunBody(ListFrame, list, callerWants);
     return EndWithoutOutput();
 }
@@ -650,7 +649,8 @@ TStep TEvaluator::MapPrimitive(uint16_t, bool callerWants)
 
 TStep TEvaluator::FilterGeneratePrimitive(uint16_t code, bool)
 {
-    if (!(code == 311 ? TemplateHooks.StartFilter != nullptr : TemplateHooks.StartGenerate != nullptr))
+    if (!(code == CodeOf(TPrimitiveCode::Filter) ? TemplateHooks.StartFilter != nullptr
+                                                 : TemplateHooks.StartGenerate != nullptr))
         return Dispatch();
     if (!CountCheck())
         return TStep::ErrorPath;
@@ -658,7 +658,7 @@ TStep TEvaluator::FilterGeneratePrimitive(uint16_t code, bool)
     int32_t mode = 0;
     LocalRoot state;
     LocalRoot call;
-    if (code == 311) {
+    if (code == CodeOf(TPrimitiveCode::Filter)) {
         LocalRoot data = PopValue();
         LocalRoot templateValue = PopValue();
         if (CheckList(data))
@@ -899,7 +899,7 @@ TStep TEvaluator::ReduceEditor(uint16_t code)
     if (!VariadicCall() && !CountCheck())
         return TStep::ErrorPath;
     const unsigned count = InputCount();
-    const bool edit = code == 33;
+    const bool edit = code == CodeOf(TPrimitiveCode::Edit);
     const auto readBack = [](uint8_t on) {
         if (ItemEditorHooks.SetReadBackError)
             ItemEditorHooks.SetReadBackError(on);

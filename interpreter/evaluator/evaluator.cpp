@@ -16,6 +16,7 @@
 #include "interpreter/values/value_predicates.h"
 #include "interpreter/values/words.h"
 #include "interpreter/vocabulary/action_tables.h"
+#include "interpreter/vocabulary/primitive_codes.h"
 #include "interpreter/vocabulary/primitive_names.h"
 #include "interpreter/vocabulary/primitive_table.h"
 #include "interpreter/workspace/workspace.h"
@@ -27,16 +28,14 @@ uint16_t PrimitivesFirstDepth = 0;
 namespace {
 
 constexpr uint16_t EvaluatorStateError = 25;
-constexpr uint16_t CatchCode = 263;
-constexpr uint16_t ToplevelCode = 269;
-constexpr uint16_t RunCode = 255;
 
 constexpr auto PumpInterval = std::chrono::milliseconds(15);
 
 bool IsControlCode(uint16_t code)
 {
     return (code >= 255 && code <= 273) || (code >= 298 && code <= 301) || (code >= 309 && code <= 312) ||
-           code == 317 || code == 324 || code == 180 || code == 181;
+           code == CodeOf(TPrimitiveCode::DotPrimitives) || code == CodeOf(TPrimitiveCode::Let) ||
+           code == CodeOf(TPrimitiveCode::Ask) || code == CodeOf(TPrimitiveCode::Each);
 }
 
 // The symbol of an input name of a definition, cached in its cell.
@@ -288,8 +287,8 @@ TStep TEvaluator::Reduce()
         return ReduceTell();
     case WaitFrame:
         return ReduceWait();
-    case 33:
-    case 57:
+    case CodeOf(TPrimitiveCode::Edit):
+    case CodeOf(TPrimitiveCode::Debug):
         if (ItemEditorHooks.NoItemEditorOpen)
             return ReduceEditor(code);
         return Dispatch();
@@ -521,7 +520,7 @@ void Evaluate(TRunRequest& request)
     // The bottom frames come before the recovery point, so that the error path
     // always finds them.
     PushFrame(BottomFrame, ClassBody, 0, 0, Nil);
-    PushFrame(CatchCode, ClassPrefix, 0, 0, Nil);
+    PushFrame(CodeOf(TPrimitiveCode::Catch), ClassPrefix, 0, 0, Nil);
     PushFullFrame(CatchBodyFrame, ClassBody, 0, 0, Nil, Nil, ToplevelWord, ValueStack, 0, 0, ClassBody, EndOfLineCode,
                   ClassEndOfLine, 0, Nil);
 
@@ -550,7 +549,7 @@ void RunList(TValue list, uint8_t mode)
         return;
     if (!IsList(list)) {
         SetError(NotAList, list);
-        SetErrorMessage(PrimitiveNameOfCode(RunCode, SelectSecondLanguage));
+        SetErrorMessage(PrimitiveNameOfCode(CodeOf(TPrimitiveCode::Run), SelectSecondLanguage));
         return;
     }
     LocalRoot held(list);

@@ -8,15 +8,12 @@
 #include "interpreter/values/value_predicates.h"
 #include "interpreter/values/words.h"
 #include "interpreter/vocabulary/action_tables.h"
+#include "interpreter/vocabulary/primitive_codes.h"
 #include "interpreter/workspace/workspace.h"
 
 namespace kestrando {
 
 namespace {
-
-constexpr uint16_t MakeCode = 3;
-constexpr uint16_t IncCode = 16;
-constexpr uint16_t DecCode = 17;
 
 bool IsPrefixedWord(TValue v) { return TagOf(v) == TTag::PrefixedWord; }
 
@@ -77,7 +74,9 @@ bool TEvaluator::NextInstructionItem()
                 const TValue word = Item;
                 Item = WordButFirst(word);
                 const uint16_t topCode = TopFrame().Code;
-                if (IsPrefixedWord(word) && (topCode == MakeCode || topCode == IncCode || topCode == DecCode) &&
+                if (IsPrefixedWord(word) &&
+                    (topCode == CodeOf(TPrimitiveCode::Make) || topCode == CodeOf(TPrimitiveCode::Increment) ||
+                     topCode == CodeOf(TPrimitiveCode::Decrement)) &&
                     TopFrame().Taken == 0 && TopFrame().Pending == 0 && Item != Nil && TagOf(Item) != TTag::Symbol) {
                     const TValue found = SymbolOfWord(Item);
                     if (found != Nil && (!IgnoreCase || CompareWordsExact(Symbol(found).Name, Item) == 0))

@@ -15,10 +15,6 @@ namespace kestrando {
 
 namespace {
 
-constexpr uint16_t SetPathCode = 39;
-constexpr uint16_t PathCode = 40;
-constexpr uint16_t LoadPathCode = 46;
-
 void DropInputs(uint8_t count)
 {
     for (unsigned n = 0; n < count; ++n)
@@ -85,17 +81,17 @@ TValue loadpath(uint16_t, uint8_t count)
 TValue SetKindFolder(uint16_t code, uint8_t)
 {
     LocalRoot value = PopValue();
-    switch (code) {
-    case 47:
+    switch (static_cast<TPrimitiveCode>(code)) {
+    case TPrimitiveCode::SetDemoPath:
         SetFolderFromInput(value, DemoFolder);
         break;
-    case 48:
+    case TPrimitiveCode::SetExercisePath:
         SetFolderFromInput(value, ProblemFolder);
         break;
-    case 49:
+    case TPrimitiveCode::SetShapePath:
         SetFolderFromInput(value, ImageFolder);
         break;
-    case 50:
+    case TPrimitiveCode::SetSoundPath:
         SetFolderFromInput(value, SoundFolder);
         break;
     default:
@@ -109,9 +105,9 @@ TValue SetKindFolder(uint16_t code, uint8_t)
 
 void InstallFolderPrimitives()
 {
-    SetFileHandler(SetPathCode, setpath);
-    SetFileHandler(PathCode, path);
-    SetFileHandler(LoadPathCode, loadpath);
+    SetFileHandler(CodeOf(TPrimitiveCode::SetPath), setpath);
+    SetFileHandler(CodeOf(TPrimitiveCode::Path), path);
+    SetFileHandler(CodeOf(TPrimitiveCode::LoadPath), loadpath);
     for (TPrimitiveCode code :
          {TPrimitiveCode::SetDemoPath, TPrimitiveCode::SetExercisePath, TPrimitiveCode::SetShapePath,
           TPrimitiveCode::SetSoundPath, TPrimitiveCode::ScreenFolder})

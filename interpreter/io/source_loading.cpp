@@ -22,6 +22,7 @@
 #include "interpreter/values/word_tree.h"
 #include "interpreter/values/words.h"
 #include "interpreter/vocabulary/file_dispatch.h"
+#include "interpreter/vocabulary/primitive_codes.h"
 #include "interpreter/workspace/procedure_definition.h"
 #include "interpreter/workspace/procedure_listing.h"
 #include "interpreter/workspace/property_lists.h"
@@ -36,12 +37,6 @@ bool WorkspaceModified = false;
 TSourceLoadHooks SourceLoadHooks;
 
 namespace {
-
-constexpr uint16_t ToCode = 35;
-constexpr uint16_t EndCode = 36;
-constexpr uint16_t SaveCode = 32;
-constexpr uint16_t LoadCode = 34;
-constexpr uint16_t AppendCode = 43;
 
 int RunState() { return ReaderHost().runState ? ReaderHost().runState() : 1; }
 
@@ -71,7 +66,7 @@ uint16_t KeywordOfLine(TValue line)
     if (symbol == Nil)
         return 0;
     const uint16_t code = Symbol(symbol).Code;
-    return code == ToCode || code == EndCode ? code : 0;
+    return code == CodeOf(TPrimitiveCode::To) || code == CodeOf(TPrimitiveCode::End) ? code : 0;
 }
 
 void RunSourceLines()
@@ -83,11 +78,11 @@ void RunSourceLines()
             if (ErrorCode != 0)
                 break;
             switch (KeywordOfLine(line)) {
-            case ToCode:
+            case CodeOf(TPrimitiveCode::To):
                 DefineFromSource(Cell(line).Rest, 0);
                 line = Nil;
                 break;
-            case EndCode:
+            case CodeOf(TPrimitiveCode::End):
                 ErrorCode = EndOutsideDefinition;
                 SetErrorMessage(getstring(Cell(line).First));
                 break;
@@ -241,7 +236,7 @@ TValue SaveOrAppend(uint16_t code, uint8_t count)
         return Nil;
     LocalRoot name = PeekValue(count - 1u);
     if (!CheckNonEmptyWord(name))
-        WriteSourceFile(getstring(name), code == AppendCode, static_cast<uint8_t>(count - 1));
+        WriteSourceFile(getstring(name), code == CodeOf(TPrimitiveCode::Append), static_cast<uint8_t>(count - 1));
     for (unsigned n = 0; n < count; ++n)
         PopValue();
     return Nil;
@@ -312,9 +307,9 @@ bool SaveSourceFile(std::string_view name, bool append) { return WriteSourceFile
 
 void InstallSourceFilePrimitives()
 {
-    SetFileHandler(LoadCode, load);
-    SetFileHandler(SaveCode, SaveOrAppend);
-    SetFileHandler(AppendCode, SaveOrAppend);
+    SetFileHandler(CodeOf(TPrimitiveCode::Load), load);
+    SetFileHandler(CodeOf(TPrimitiveCode::Save), SaveOrAppend);
+    SetFileHandler(CodeOf(TPrimitiveCode::Append), SaveOrAppend);
 }
 
 }  // namespace kestrando

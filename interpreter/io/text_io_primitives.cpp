@@ -21,6 +21,7 @@
 #include "interpreter/values/typed_inputs.h"
 #include "interpreter/values/value_predicates.h"
 #include "interpreter/values/words.h"
+#include "interpreter/vocabulary/primitive_codes.h"
 #include "interpreter/vocabulary/primitive_names.h"
 #include "interpreter/vocabulary/primitive_table.h"
 #include "interpreter/vocabulary/truth_words.h"
@@ -45,14 +46,14 @@ void PrintPrimitive(uint16_t code, uint8_t count)
     const uint8_t channel = OutputChannel;
     OutputChannel = DestinationText;
     PrintToActive = PrintToMode;
-    switch (code) {
-    case 69:
+    switch (static_cast<TPrimitiveCode>(code)) {
+    case TPrimitiveCode::Print:
         PrintInputs(count, false, true);
         break;
-    case 70:
+    case TPrimitiveCode::Show:
         PrintInputs(count, true, true);
         break;
-    case 71:
+    case TPrimitiveCode::Type:
         PrintInputs(count, false, false);
         break;
     default:
@@ -102,72 +103,72 @@ void setreadlistprompt(TValue prompt)
 
 TValue RunTextPrimitive(uint16_t code, uint8_t count)
 {
-    switch (code) {
-    case 69:
-    case 70:
-    case 71:
-    case 83:
+    switch (static_cast<TPrimitiveCode>(code)) {
+    case TPrimitiveCode::Print:
+    case TPrimitiveCode::Show:
+    case TPrimitiveCode::Type:
+    case TPrimitiveCode::PrintLine:
         PrintPrimitive(code, count);
         return Nil;
-    case 72:
+    case TPrimitiveCode::ClearText:
         cleartext();
         return Nil;
-    case 73:
+    case TPrimitiveCode::ReadList:
         return readlist();
-    case 74:
+    case TPrimitiveCode::ReadChar:
         return readchar();
-    case 75: {
+    case TPrimitiveCode::KeyP: {
         const bool waiting = ConsoleKeyPressed() || MouseEventWaiting();
         return TruthWord(waiting);
     }
-    case 76:
+    case TPrimitiveCode::ReadWord:
         return readword();
-    case 77:
+    case TPrimitiveCode::ReadKey:
         return readkey(count);
-    case 78: {
+    case TPrimitiveCode::SetFormat: {
         const int32_t decimals = PopIntegerInRange(0, 20);
         if (ErrorCode == 0)
             RealDecimals = static_cast<uint8_t>(decimals);
         return Nil;
     }
-    case 79: {
+    case TPrimitiveCode::SetCursor: {
         LocalRoot position = PopValue();
         setcursor(position);
         return Nil;
     }
-    case 80: {
+    case TPrimitiveCode::Cursor: {
         const TNumberBuffer column = IntegerNumber(ConsoleWhereX());
         const TNumberBuffer row = IntegerNumber(ConsoleWhereY());
         return MakePair(column, row);
     }
-    case 81: {
+    case TPrimitiveCode::SetPrompt: {
         LocalRoot prompt = PopValue();
         setprompt(prompt);
         return Nil;
     }
-    case 82: {
+    case TPrimitiveCode::SetTextColour: {
         const int32_t attribute = PopIntegerInRange(0, 255);
         if (ErrorCode == 0)
             ConsoleSetTextAttr(static_cast<uint8_t>(attribute == 0 ? 240 : attribute));
         return Nil;
     }
-    case 84: {
+    case TPrimitiveCode::ReadFrom: {
         LocalRoot input = PopValue();
         readfrom(input);
         return Nil;
     }
-    case 85: {
+    case TPrimitiveCode::PrintTo: {
         LocalRoot input = PopValue();
         printto(input);
         return Nil;
     }
-    case 86:
+    case TPrimitiveCode::EofP:
         return TruthWord(AtEndOfInput());
-    case 88:
-    case 89:
+    case TPrimitiveCode::PrintMemory:
+    case TPrimitiveCode::PrintText:
         DropInputs(count);
         return Nil;
-    case 91: {
+    case TPrimitiveCode::SetReadListPrompt: {
         LocalRoot prompt = PopValue();
         setreadlistprompt(prompt);
         return Nil;

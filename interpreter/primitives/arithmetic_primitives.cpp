@@ -28,8 +28,6 @@ namespace {
 
 constexpr long double DegreeFactor = 0.01745329252L;
 
-constexpr uint16_t QuotientCode = 127;
-
 // A number or a point [x y], read from one input.
 struct TOperand {
     bool IsPoint = false;
@@ -163,7 +161,7 @@ TValue Quotient(uint16_t, uint8_t)
 {
     const TValue result = QuotientOfInputs();
     if (ErrorCode)
-        FailedPrimitive = QuotientCode;
+        FailedPrimitive = CodeOf(TPrimitiveCode::Quotient);
     return result;
 }
 
@@ -238,7 +236,7 @@ bool FloorDivide(bool wantRemainder, int32_t a, int32_t b, int32_t& result, TVal
 
 TValue DivOrMod(uint16_t code, uint8_t)
 {
-    const bool remainder = code != 128;
+    const bool remainder = code != CodeOf(TPrimitiveCode::Div);
     TValue a = PeekValue(1);
     TOperand x;
     if (!ReadOperand(a, x)) {
@@ -381,17 +379,17 @@ TValue RealFunction(uint16_t code, uint8_t)
         return Nil;
     const long double x = n.AsReal();
     long double r = 0;
-    switch (code) {
-    case 123:
+    switch (static_cast<TPrimitiveCode>(code)) {
+    case TPrimitiveCode::Arctan:
         r = CheckedReal([](long double t) { return atanl(t); }, x) / DegreeFactor;
         break;
-    case 124:
+    case TPrimitiveCode::Cos:
         r = CheckedReal([](long double t) { return cosl(t * DegreeFactor); }, x);
         break;
-    case 131:
+    case TPrimitiveCode::Sin:
         r = CheckedReal([](long double t) { return sinl(t * DegreeFactor); }, x);
         break;
-    case 137: {
+    case TPrimitiveCode::Tan: {
         const long double c = CheckedReal([](long double t) { return cosl(t * DegreeFactor); }, x);
         if (std::fabs(c) < 0.000001L) {
             SetError(NotAllowedValue, v);
@@ -400,22 +398,24 @@ TValue RealFunction(uint16_t code, uint8_t)
         r = RealDivide(CheckedReal([](long double t) { return sinl(t * DegreeFactor); }, x), c);
         break;
     }
-    case 132:
+    case TPrimitiveCode::Ln:
         if (x <= 0) {
             SetError(LogarithmDomain, v);
             return Nil;
         }
         r = CheckedReal([](long double t) { return logl(t); }, x);
         break;
-    case 133:
+    case TPrimitiveCode::Exp:
         r = CheckedReal([](long double t) { return expl(t); }, x);
         break;
-    case 135:
+    case TPrimitiveCode::Sqrt:
         if (x < 0) {
             SetError(SquareRootDomain, v);
             return Nil;
         }
         r = CheckedReal([](long double t) { return sqrtl(t); }, x);
+        break;
+    default:
         break;
     }
     return NumberToAtom(RealNumber(r));
@@ -425,14 +425,14 @@ enum class TComparison { Less, Greater, LessOrEqual, GreaterOrEqual };
 
 TComparison ComparisonOfCode(uint16_t code)
 {
-    switch (code) {
-    case 113:
-    case 280:
+    switch (static_cast<TPrimitiveCode>(code)) {
+    case TPrimitiveCode::LessP:
+    case TPrimitiveCode::Less:
         return TComparison::Less;
-    case 114:
-    case 281:
+    case TPrimitiveCode::GreaterP:
+    case TPrimitiveCode::Greater:
         return TComparison::Greater;
-    case 282:
+    case TPrimitiveCode::LessOrEqual:
         return TComparison::LessOrEqual;
     default:
         return TComparison::GreaterOrEqual;
@@ -507,17 +507,17 @@ TValue Compare(uint16_t code, uint8_t count)
 
 void InstallArithmeticPrimitives()
 {
-    SetCoreHandler(126, Product);
-    SetCoreHandler(127, Quotient);
-    SetCoreHandler(128, DivOrMod);
-    SetCoreHandler(129, DivOrMod);
+    SetCoreHandler(CodeOf(TPrimitiveCode::Product), Product);
+    SetCoreHandler(CodeOf(TPrimitiveCode::Quotient), Quotient);
+    SetCoreHandler(CodeOf(TPrimitiveCode::Div), DivOrMod);
+    SetCoreHandler(CodeOf(TPrimitiveCode::Mod), DivOrMod);
     SetCoreHandler(118, SignMinus);
     SetCoreHandler(119, SignPlus);
-    SetCoreHandler(117, Int);
-    SetCoreHandler(130, Round);
-    SetCoreHandler(122, Abs);
-    SetCoreHandler(120, Random);
-    SetCoreHandler(121, RandomizeSeed);
+    SetCoreHandler(CodeOf(TPrimitiveCode::Int), Int);
+    SetCoreHandler(CodeOf(TPrimitiveCode::Round), Round);
+    SetCoreHandler(CodeOf(TPrimitiveCode::Abs), Abs);
+    SetCoreHandler(CodeOf(TPrimitiveCode::Random), Random);
+    SetCoreHandler(CodeOf(TPrimitiveCode::Randomize), RandomizeSeed);
     for (TPrimitiveCode code : {TPrimitiveCode::Arctan, TPrimitiveCode::Cos, TPrimitiveCode::Sin, TPrimitiveCode::Tan,
                                 TPrimitiveCode::Ln, TPrimitiveCode::Exp, TPrimitiveCode::Sqrt})
         SetCoreHandler(CodeOf(code), RealFunction);

@@ -20,11 +20,6 @@ namespace kestrando {
 
 namespace {
 
-constexpr uint16_t MemberTestCode = 108;
-constexpr uint16_t MemberCode = 304;
-constexpr uint16_t ButMemberCode = 305;
-constexpr uint16_t FromMemberCode = 306;
-
 // The first list cell whose item equals thing, with its position; nil when none.
 TValue FindInList(TValue thing, TValue list, int32_t& position)
 {
@@ -93,14 +88,14 @@ TValue Membership(uint16_t code, uint8_t)
     LocalRoot collection = PopValue();
     LocalRoot thing = PopValue();
     if (IsList(collection)) {
-        if (code == ButMemberCode)
+        if (code == CodeOf(TPrimitiveCode::ButMember))
             return ListWithout(thing, collection);
         int32_t position = 0;
         const TValue found = FindInList(thing, collection, position);
         switch (code) {
-        case MemberTestCode:
+        case CodeOf(TPrimitiveCode::MemberP):
             return TruthWord(found != Nil);
-        case MemberCode:
+        case CodeOf(TPrimitiveCode::Member):
             return LongintToAtom(position);
         default:
             return found != Nil ? found : EmptyList;
@@ -108,15 +103,15 @@ TValue Membership(uint16_t code, uint8_t)
     }
     if (CheckWordNotArray(collection) || CheckWordNotArray(thing))
         return Nil;
-    if (code == ButMemberCode)
+    if (code == CodeOf(TPrimitiveCode::ButMember))
         return WordWithout(thing, collection);
     const std::string text = FullWordText(collection);
     const size_t position = FindInWord(thing, text);
     const bool found = position != std::string::npos;
     switch (code) {
-    case MemberTestCode:
+    case CodeOf(TPrimitiveCode::MemberP):
         return TruthWord(found);
-    case MemberCode:
+    case CodeOf(TPrimitiveCode::Member):
         return LongintToAtom(found ? static_cast<int32_t>(position + 1) : 0);
     default:
         return found ? MakeWordKeepingPrefix(std::string_view(text).substr(position)) : EmptyWord;
@@ -126,14 +121,14 @@ TValue Membership(uint16_t code, uint8_t)
 TValue TypeTest(uint16_t code, uint8_t)
 {
     const TValue v = PopValue();
-    switch (code) {
-    case 101: {
+    switch (static_cast<TPrimitiveCode>(code)) {
+    case TPrimitiveCode::EmptyP: {
         const bool empty = IsEmpty(v);
         return ErrorCode ? Nil : TruthWord(empty);
     }
-    case 105:
+    case TPrimitiveCode::ListP:
         return TruthWord(IsList(v));
-    case 112:
+    case TPrimitiveCode::WordP:
         return TruthWord(IsWord(v) && !IsArray(v));
     default:
         return TruthWord(IsNumber(v));
@@ -151,7 +146,7 @@ TValue Not(uint16_t, uint8_t)
 // and, or: once the answer is settled the other inputs are popped untested.
 TValue AndOr(uint16_t code, uint8_t count)
 {
-    const bool settling = code == 111;
+    const bool settling = code == CodeOf(TPrimitiveCode::Or);
     bool answer = !settling;
     for (unsigned n = 0; n < count; ++n) {
         const TValue v = PopValue();
@@ -175,23 +170,24 @@ TValue Equality(uint16_t code, uint8_t count)
     }
     for (unsigned n = 0; n < count; ++n)
         PopValue();
-    return TruthWord(code == 284 ? !equal : equal);
+    return TruthWord(code == CodeOf(TPrimitiveCode::NotEqual) ? !equal : equal);
 }
 
 }  // namespace
 
 void InstallMembershipPrimitives()
 {
-    for (uint16_t code : {MemberTestCode, MemberCode, ButMemberCode, FromMemberCode})
+    for (uint16_t code : {CodeOf(TPrimitiveCode::MemberP), CodeOf(TPrimitiveCode::Member),
+                          CodeOf(TPrimitiveCode::ButMember), CodeOf(TPrimitiveCode::FromMember)})
         SetCoreHandler(code, Membership);
     for (TPrimitiveCode code :
          {TPrimitiveCode::EmptyP, TPrimitiveCode::ListP, TPrimitiveCode::NumberP, TPrimitiveCode::WordP})
         SetCoreHandler(CodeOf(code), TypeTest);
-    SetCoreHandler(109, Not);
-    SetCoreHandler(102, AndOr);
-    SetCoreHandler(111, AndOr);
-    SetCoreHandler(115, Equality);
-    SetCoreHandler(284, Equality);
+    SetCoreHandler(CodeOf(TPrimitiveCode::Not), Not);
+    SetCoreHandler(CodeOf(TPrimitiveCode::And), AndOr);
+    SetCoreHandler(CodeOf(TPrimitiveCode::Or), AndOr);
+    SetCoreHandler(CodeOf(TPrimitiveCode::EqualP), Equality);
+    SetCoreHandler(CodeOf(TPrimitiveCode::NotEqual), Equality);
 }
 
 }  // namespace kestrando

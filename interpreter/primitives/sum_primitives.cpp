@@ -9,6 +9,7 @@
 #include "interpreter/values/typed_inputs.h"
 #include "interpreter/values/value_predicates.h"
 #include "interpreter/vocabulary/core_dispatch.h"
+#include "interpreter/vocabulary/primitive_codes.h"
 
 namespace kestrando {
 
@@ -72,8 +73,8 @@ TValue Difference(uint16_t, uint8_t)
 
 void InstallSumPrimitives()
 {
-    SetCoreHandler(136, Sum);
-    SetCoreHandler(125, Difference);
+    SetCoreHandler(CodeOf(TPrimitiveCode::Sum), Sum);
+    SetCoreHandler(CodeOf(TPrimitiveCode::Difference), Difference);
 }
 
 }  // namespace kestrando

@@ -60,12 +60,12 @@ TValue PartOfValue(uint16_t code, uint8_t)
     if (ErrorCode)
         return Nil;
     if (kind == ListClass) {
-        switch (code) {
-        case 92:
+        switch (static_cast<TPrimitiveCode>(code)) {
+        case TPrimitiveCode::First:
             return NilToEmptyList(Cell(v).First);
-        case 93:
+        case TPrimitiveCode::Last:
             return NilToEmptyList(Cell(LastCell(v)).First);
-        case 94:
+        case TPrimitiveCode::ButFirst:
             return NilToEmptyList(Cell(v).Rest);
         default:
             return NilToEmptyList(CopyItemsOnto(ListLength(v) - 1, v, Nil));
@@ -73,24 +73,24 @@ TValue PartOfValue(uint16_t code, uint8_t)
     }
     if (kind == ArrayClass) {
         const unsigned n = ArrayLength(v);
-        switch (code) {
-        case 92:
+        switch (static_cast<TPrimitiveCode>(code)) {
+        case TPrimitiveCode::First:
             return n == 1 ? TValue(v) : ArraySlice(v, 1, 1);
-        case 93:
+        case TPrimitiveCode::Last:
             return n == 1 ? TValue(v) : ArraySlice(v, n, n);
-        case 94:
+        case TPrimitiveCode::ButFirst:
             return ArraySlice(v, 2, n);
         default:
             return ArraySlice(v, 1, n - 1);
         }
     }
     const uint16_t length = WordLength(v);
-    switch (code) {
-    case 92:
+    switch (static_cast<TPrimitiveCode>(code)) {
+    case TPrimitiveCode::First:
         return SubWord(v, 0, 1, true);
-    case 93:
+    case TPrimitiveCode::Last:
         return SubWord(v, static_cast<uint16_t>(length - 1), 1, true);
-    case 94:
+    case TPrimitiveCode::ButFirst:
         return WordButFirst(v);
     default:
         return SubWord(v, 0, static_cast<uint16_t>(length - 1), true);
@@ -357,7 +357,7 @@ TValue Reorder(uint16_t code, uint8_t)
     const uint32_t n = ItemCount(thing);
     if (n <= 1)
         return thing;
-    return Reordered(thing, code == 318 ? ReversedOrder(n) : ShuffledOrder(n));
+    return Reordered(thing, code == CodeOf(TPrimitiveCode::Reverse) ? ReversedOrder(n) : ShuffledOrder(n));
 }
 
 TValue Char(uint16_t, uint8_t)
@@ -446,19 +446,19 @@ void InstallWordListPrimitives()
     for (TPrimitiveCode code :
          {TPrimitiveCode::First, TPrimitiveCode::Last, TPrimitiveCode::ButFirst, TPrimitiveCode::ButLast})
         SetCoreHandler(CodeOf(code), PartOfValue);
-    SetCoreHandler(96, Sentence);
-    SetCoreHandler(97, Word);
-    SetCoreHandler(99, Ascii);
-    SetCoreHandler(100, Char);
-    SetCoreHandler(103, Item);
-    SetCoreHandler(104, List);
-    SetCoreHandler(106, FirstPut);
-    SetCoreHandler(107, LastPut);
-    SetCoreHandler(116, Count);
-    SetCoreHandler(141, Replace);
-    SetCoreHandler(307, Pick);
-    SetCoreHandler(308, Reorder);
-    SetCoreHandler(318, Reorder);
+    SetCoreHandler(CodeOf(TPrimitiveCode::Sentence), Sentence);
+    SetCoreHandler(CodeOf(TPrimitiveCode::Word), Word);
+    SetCoreHandler(CodeOf(TPrimitiveCode::Ascii), Ascii);
+    SetCoreHandler(CodeOf(TPrimitiveCode::Char), Char);
+    SetCoreHandler(CodeOf(TPrimitiveCode::Item), Item);
+    SetCoreHandler(CodeOf(TPrimitiveCode::List), List);
+    SetCoreHandler(CodeOf(TPrimitiveCode::FirstPut), FirstPut);
+    SetCoreHandler(CodeOf(TPrimitiveCode::LastPut), LastPut);
+    SetCoreHandler(CodeOf(TPrimitiveCode::Count), Count);
+    SetCoreHandler(CodeOf(TPrimitiveCode::Replace), Replace);
+    SetCoreHandler(CodeOf(TPrimitiveCode::Pick), Pick);
+    SetCoreHandler(CodeOf(TPrimitiveCode::Shuffle), Reorder);
+    SetCoreHandler(CodeOf(TPrimitiveCode::Reverse), Reorder);
 }
 
 }  // namespace kestrando

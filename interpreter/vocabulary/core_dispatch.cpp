@@ -8,6 +8,7 @@
 #include "interpreter/errors/error_context.h"
 #include "interpreter/heap/regions.h"
 #include "interpreter/output/output_channels.h"
+#include "interpreter/vocabulary/primitive_codes.h"
 #include "interpreter/vocabulary/primitive_table.h"
 
 namespace kestrando {
@@ -22,10 +23,6 @@ constexpr std::pair<uint16_t, uint16_t> SharedHandlers[] = {
 // The parentheses, run by the evaluator itself.
 constexpr uint16_t OpenParenthesis = 278;
 constexpr uint16_t CloseParenthesis = 279;
-
-constexpr uint16_t MemCode = 142;
-constexpr uint16_t NothingCode = 143;
-constexpr uint16_t CleanMemCode = 144;
 
 std::array<TCoreHandler, PrimitiveTableSize> Handlers{};
 
@@ -90,9 +87,9 @@ TValue DispatchCorePrimitives(uint16_t code, uint8_t count)
 
 void InstallCorePrimitives()
 {
-    SetCoreHandler(MemCode, Mem);
-    SetCoreHandler(NothingCode, Nothing);
-    SetCoreHandler(CleanMemCode, CleanMem);
+    SetCoreHandler(CodeOf(TPrimitiveCode::DotMem), Mem);
+    SetCoreHandler(CodeOf(TPrimitiveCode::Unnamed143), Nothing);
+    SetCoreHandler(CodeOf(TPrimitiveCode::DotCleanMem), CleanMem);
     SetDispatcher(TDispatcherName::Core, DispatchCorePrimitives);
 }
 

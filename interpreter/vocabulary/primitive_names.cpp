@@ -1,4 +1,5 @@
 #include "interpreter/vocabulary/primitive_names.h"
+#include "interpreter/vocabulary/primitive_codes.h"
 #include "native/code_page_tables.h"
 
 #include <utility>
@@ -24,10 +25,8 @@ namespace {
 
 constexpr uint16_t CodeTo = 35;
 constexpr uint16_t CodeEnd = 36;
-constexpr uint16_t FirstKeywordCode = 267;
 constexpr uint16_t CodeToplevel = 269;
 constexpr uint16_t CodeCodeArea = 270;
-constexpr uint16_t LastKeywordCode = 270;
 
 constexpr std::string_view BannerUtf8 = "Kestrando für Windows    Version @\r\nWillkommen bei Kestrando!\r\n";
 static_assert(IsCodePageUtf8(BannerUtf8));
@@ -35,7 +34,10 @@ static_assert(IsCodePageUtf8(BannerUtf8));
 // The catalogue's names and the banner are checked at compile time.
 std::string ToCodePage(std::string_view utf8) { return Utf8ToCodePage(utf8); }
 
-bool IsKeywordCode(uint16_t code) { return code >= FirstKeywordCode && code <= LastKeywordCode; }
+bool IsKeywordCode(uint16_t code)
+{
+    return code >= CodeOf(TPrimitiveCode::False) && code <= CodeOf(TPrimitiveCode::CodeArea);
+}
 
 std::string KeywordText(std::string_view name) { return std::string(name.substr(0, KeywordTextLimit)); }
 
@@ -178,7 +180,7 @@ void AddPrimitiveName(uint16_t code, std::string_view name, uint8_t language,
     if (info->Kind == ConstantWordKind) {
         if (IsKeywordCode(code)) {
             auto& texts = KeywordNames[language == EnglishLanguage ? 0 : 1];
-            std::string& slot = texts[code - FirstKeywordCode];
+            std::string& slot = texts[code - CodeOf(TPrimitiveCode::False)];
             if (language != EnglishLanguage && code == CodeCodeArea && !slot.empty())
                 texts[SpareKeywordSlot] = slot;
             slot = KeywordText(name);
@@ -274,8 +276,8 @@ std::string PrimitiveNameOfCode(uint16_t code, uint8_t selector)
     if (IsKeywordCode(code)) {
         // The German texts stay in their slots when the German names are removed.
         bool second = (selector & SelectSecondLanguage) && NameLanguage == SecondLanguage;
-        const std::string& asked = KeywordNames[second ? 1 : 0][code - FirstKeywordCode];
-        return asked.empty() ? KeywordNames[0][code - FirstKeywordCode] : asked;
+        const std::string& asked = KeywordNames[second ? 1 : 0][code - CodeOf(TPrimitiveCode::False)];
+        return asked.empty() ? KeywordNames[0][code - CodeOf(TPrimitiveCode::False)] : asked;
     }
     TValue symbol = BestSymbolOfCode(code, selector);
     return symbol == Nil ? std::string() : getstring(Symbol(symbol).Name);
@@ -285,7 +287,7 @@ TValue SymbolOfCode(uint16_t code, uint8_t selector)
 {
     if (!IsKeywordCode(code))
         return BestSymbolOfCode(code, selector);
-    const std::size_t slot = code - FirstKeywordCode;
+    const std::size_t slot = code - CodeOf(TPrimitiveCode::False);
     bool second = NameLanguage == SecondLanguage;
     if (code == CodeCodeArea && selector == (SelectSecondLanguage | SelectSynonym))
         return second ? FindName(KeywordNames[1][SpareKeywordSlot]) : Nil;
@@ -307,7 +309,7 @@ bool IsKeyword(TValue value, uint16_t code)
         return symbol != Nil && Symbol(symbol).Code == code;
     }
     const std::string text = getstring(value).substr(0, KeywordTextLimit);
-    const std::size_t slot = code - FirstKeywordCode;
+    const std::size_t slot = code - CodeOf(TPrimitiveCode::False);
     bool second = NameLanguage == SecondLanguage;
     auto matches = [&](const std::string& keyword) { return !keyword.empty() && CompareStrings(text, keyword) == 0; };
     if (second && matches(KeywordNames[1][slot]))

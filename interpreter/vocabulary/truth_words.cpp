@@ -4,21 +4,19 @@
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/values/words.h"
+#include "interpreter/vocabulary/primitive_codes.h"
 #include "interpreter/vocabulary/primitive_names.h"
 
 namespace kestrando {
 
 namespace {
 
-constexpr uint16_t FalseCode = 267;
-constexpr uint16_t TrueCode = 268;
-
 }  // namespace
 
 TValue TruthWord(bool value)
 {
-    const TValue symbol =
-        SymbolOfCode(value ? TrueCode : FalseCode, NameLanguage == SecondLanguage ? SelectSecondLanguage : 0);
+    const TValue symbol = SymbolOfCode(value ? CodeOf(TPrimitiveCode::True) : CodeOf(TPrimitiveCode::False),
+                                       NameLanguage == SecondLanguage ? SelectSecondLanguage : 0);
     if (symbol != Nil)
         return Symbol(symbol).Name;
     return MakeWord(value ? "true" : "false");
@@ -26,11 +24,11 @@ TValue TruthWord(bool value)
 
 bool ReadTruthWord(TValue value, bool& result)
 {
-    if (IsKeyword(value, TrueCode)) {
+    if (IsKeyword(value, CodeOf(TPrimitiveCode::True))) {
         result = true;
         return true;
     }
-    if (IsKeyword(value, FalseCode)) {
+    if (IsKeyword(value, CodeOf(TPrimitiveCode::False))) {
         result = false;
         return true;
     }

@@ -7,6 +7,7 @@
 #include "interpreter/values/number_arithmetic.h"
 #include "interpreter/values/number_atoms.h"
 #include "interpreter/values/value_predicates.h"
+#include "interpreter/vocabulary/primitive_codes.h"
 #include "interpreter/vocabulary/primitive_names.h"
 
 namespace kestrando {
@@ -15,8 +16,6 @@ TValue CodeAreaCache = Nil;
 TMouseEventSource* MouseEvents = nullptr;
 
 namespace {
-
-constexpr uint16_t CodeAreaCode = 270;
 
 TValue PropertiesOf(TValue symbol)
 {
@@ -31,11 +30,11 @@ TValue PropertiesOf(TValue symbol)
 void BuildCache()
 {
     CodeAreaCache = EmptyList;
-    TValue areas = PropertiesOf(SymbolOfCode(CodeAreaCode, SelectSecondLanguage | SelectSynonym));
+    TValue areas = PropertiesOf(SymbolOfCode(CodeOf(TPrimitiveCode::CodeArea), SelectSecondLanguage | SelectSynonym));
     if (IsEmpty(areas))
-        areas = PropertiesOf(SymbolOfCode(CodeAreaCode, SelectSecondLanguage));
+        areas = PropertiesOf(SymbolOfCode(CodeOf(TPrimitiveCode::CodeArea), SelectSecondLanguage));
     if (IsEmpty(areas) && NameLanguage == SecondLanguage)
-        areas = PropertiesOf(SymbolOfCode(CodeAreaCode, 0));
+        areas = PropertiesOf(SymbolOfCode(CodeOf(TPrimitiveCode::CodeArea), 0));
     if (areas != Nil && !IsEmpty(areas))
         CodeAreaCache = areas;
 }

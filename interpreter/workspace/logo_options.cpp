@@ -16,6 +16,7 @@
 #include "interpreter/values/typed_inputs.h"
 #include "interpreter/values/value_predicates.h"
 #include "interpreter/values/words.h"
+#include "interpreter/vocabulary/primitive_codes.h"
 #include "interpreter/vocabulary/primitive_names.h"
 #include "interpreter/workspace/workspace.h"
 #include "native/code_page_case.h"
@@ -56,8 +57,6 @@ TOptionHooks OptionHooks;
 namespace {
 
 constexpr size_t KeyLimit = 80;
-constexpr uint16_t SetLogoCode = 4;
-constexpr uint16_t LogoCode = 29;
 
 bool RunOnly() { return OptionHooks.RunOnlyMode && OptionHooks.RunOnlyMode(); }
 
@@ -426,9 +425,9 @@ void ReadDecimalSeparator()
 TValue DispatchOptionPrimitives(uint16_t code, uint8_t)
 {
     LocalRoot input = PopValue();
-    if (code == SetLogoCode)
+    if (code == CodeOf(TPrimitiveCode::SetLogo))
         return SetLogo(input);
-    if (code == LogoCode)
+    if (code == CodeOf(TPrimitiveCode::Logo))
         return Logo(input);
     return Nil;
 }

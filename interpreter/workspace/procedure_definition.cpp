@@ -18,6 +18,7 @@
 #include "interpreter/values/value_predicates.h"
 #include "interpreter/values/words.h"
 #include "interpreter/vocabulary/file_dispatch.h"
+#include "interpreter/vocabulary/primitive_codes.h"
 #include "interpreter/vocabulary/primitive_names.h"
 #include "interpreter/vocabulary/primitive_table.h"
 #include "interpreter/workspace/workspace.h"
@@ -30,11 +31,6 @@ void (*ReportDefinitionError)() = nullptr;
 
 namespace {
 
-constexpr uint16_t DefineCode = 30;
-constexpr uint16_t TextCode = 31;
-constexpr uint16_t ToCode = 35;
-constexpr uint16_t EndCode = 36;
-constexpr uint16_t PrimitivesCode = 317;
 constexpr uint16_t DefinedMessage = 2;
 constexpr unsigned MaxInputNames = 255;
 
@@ -102,7 +98,8 @@ bool IsReservedWord(TValue symbol)
     const TSymbol& s = Symbol(symbol);
     if (s.Code != 0 && s.Procedure == Nil && PrimitivesRedefinable == 0)
         return true;
-    return s.Code == ToCode || s.Code == EndCode || s.Code == PrimitivesCode || (s.Flags & SymbolSecret);
+    return s.Code == CodeOf(TPrimitiveCode::To) || s.Code == CodeOf(TPrimitiveCode::End) ||
+           s.Code == CodeOf(TPrimitiveCode::DotPrimitives) || (s.Flags & SymbolSecret);
 }
 
 TValue StripColons(TValue list)
@@ -249,7 +246,7 @@ void DefineFromSource(TValue title, uint8_t interactive)
             const TValue first = Cell(line).First;
             if (IsWord(first) && !IsArray(first)) {
                 const TValue symbol = SymbolOfWord(first);
-                if (symbol != Nil && Symbol(symbol).Code == EndCode)
+                if (symbol != Nil && Symbol(symbol).Code == CodeOf(TPrimitiveCode::End))
                     break;
             }
         }
@@ -260,7 +257,7 @@ void DefineFromSource(TValue title, uint8_t interactive)
     if (ErrorCode == 0) {
         LocalRoot definition = ReverseOnto(lines, Nil);
         definition = Cons(0, inputs, definition);
-        SetErrorMessage(PrimitiveNameOfCode(DefineCode, SelectSecondLanguage));
+        SetErrorMessage(PrimitiveNameOfCode(CodeOf(TPrimitiveCode::Define), SelectSecondLanguage));
         DefineProcedure(name, definition);
         if (ErrorCode == 0 && EchoDefinitions)
             PrintDefinedMessage(name);
@@ -274,7 +271,7 @@ void DefineFromSource(TValue title, uint8_t interactive)
 
 TValue DispatchDefinitionPrimitives(uint16_t code, uint8_t)
 {
-    if (code == DefineCode) {
+    if (code == CodeOf(TPrimitiveCode::Define)) {
         LocalRoot definition = PopValue();
         LocalRoot name = PopValue();
         if (!CheckWordNotArray(name))
@@ -296,8 +293,8 @@ TValue DispatchDefinitionPrimitives(uint16_t code, uint8_t)
 void InstallWorkspacePrimitives()
 {
     SetDispatcher(TDispatcherName::Workspace, DispatchWorkspacePrimitives);
-    SetFileHandler(DefineCode, DispatchDefinitionPrimitives);
-    SetFileHandler(TextCode, DispatchDefinitionPrimitives);
+    SetFileHandler(CodeOf(TPrimitiveCode::Define), DispatchDefinitionPrimitives);
+    SetFileHandler(CodeOf(TPrimitiveCode::Text), DispatchDefinitionPrimitives);
 }
 
 }  // namespace kestrando

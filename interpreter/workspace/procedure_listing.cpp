@@ -17,6 +17,7 @@
 #include "interpreter/values/word_tree.h"
 #include "interpreter/values/words.h"
 #include "interpreter/vocabulary/file_dispatch.h"
+#include "interpreter/vocabulary/primitive_codes.h"
 #include "interpreter/vocabulary/primitive_names.h"
 #include "interpreter/workspace/code_areas.h"
 #include "interpreter/workspace/procedure_definition.h"
@@ -31,10 +32,6 @@ TEditHooks EditHooks;
 
 namespace {
 
-constexpr uint16_t MakeCode = 3;
-constexpr uint16_t EditCode = 33;
-constexpr uint16_t PotsCode = 37;
-constexpr uint16_t PoCode = 38;
 constexpr uint16_t IsMessage = 3;
 constexpr int32_t LastEditLine = 250;
 
@@ -274,7 +271,7 @@ void PrintVariable(TValue name)
     }
     if (IsArray(value) || ContainsArrayOrImage(value))
         return;
-    PutOutputString(PrimitiveNameOfCode(MakeCode, SelectSecondLanguage));
+    PutOutputString(PrimitiveNameOfCode(CodeOf(TPrimitiveCode::Make), SelectSecondLanguage));
     PutOutputChar(' ');
     PrintQuotedItem(Symbol(symbol).Name);
     PutOutputChar(' ');
@@ -328,9 +325,9 @@ TValue DefaultInputNames(TValue symbol)
 
 void InstallListingPrimitives()
 {
-    SetFileHandler(EditCode, edit);
-    SetFileHandler(PotsCode, pots);
-    SetFileHandler(PoCode, po);
+    SetFileHandler(CodeOf(TPrimitiveCode::Edit), edit);
+    SetFileHandler(CodeOf(TPrimitiveCode::PrintOutTitles), pots);
+    SetFileHandler(CodeOf(TPrimitiveCode::PrintOut), po);
 }
 
 }  // namespace kestrando

@@ -15,6 +15,7 @@
 #include "interpreter/values/value_predicates.h"
 #include "interpreter/values/word_tree.h"
 #include "interpreter/values/words.h"
+#include "interpreter/vocabulary/primitive_codes.h"
 #include "interpreter/vocabulary/primitive_names.h"
 #include "interpreter/workspace/workspace.h"
 #include "texts/ui_strings.h"
@@ -23,7 +24,6 @@ namespace kestrando {
 
 namespace {
 
-constexpr uint16_t PutPropertyCode = 11;
 constexpr uint16_t PairTextIs = 405;
 constexpr uint16_t KeyWithoutValue = 406;
 
@@ -100,21 +100,21 @@ void PopAll(uint8_t count)
 
 TValue DispatchPropertyListPrimitives(uint16_t code, uint8_t count)
 {
-    switch (code) {
-    case 7: {
+    switch (static_cast<TPrimitiveCode>(code)) {
+    case TPrimitiveCode::GetProperty: {
         LocalRoot key = PopValue();
         LocalRoot name = PopValue();
         if (CheckNonEmptyWord(name) || CheckNonEmptyWord(key))
             return Nil;
         return PlistLookup(PropertyListOf(name), key);
     }
-    case 10: {
+    case TPrimitiveCode::PropertyList: {
         const TValue name = PopValue();
         if (CheckNonEmptyWord(name))
             return Nil;
         return NilToEmptyList(PropertyListOf(name));
     }
-    case 11: {
+    case TPrimitiveCode::PutProperty: {
         LocalRoot value = PopValue();
         LocalRoot key = PopValue();
         LocalRoot name = PopValue();
@@ -123,18 +123,18 @@ TValue DispatchPropertyListPrimitives(uint16_t code, uint8_t count)
         PutProperty(getstring(name), key, value);
         return Nil;
     }
-    case 12: {
+    case TPrimitiveCode::RemoveProperty: {
         LocalRoot key = PopValue();
         LocalRoot name = PopValue();
         if (CheckNonEmptyWord(name) || CheckNonEmptyWord(key))
             return Nil;
         return RemoveProperty(name, key);
     }
-    case 14:
+    case TPrimitiveCode::PrintProperties:
         PopAll(count);
         PrintAllPropertyLists();
         return Nil;
-    case 28: {
+    case TPrimitiveCode::SetPropertyList: {
         LocalRoot list = PopValue();
         LocalRoot name = PopValue();
         if (CheckNonEmptyWord(name) || CheckList(list))
@@ -229,8 +229,8 @@ void PrintPropertiesOfWord(TValue name, TValue list)
         if (!toText && ContainsArrayOrImage(value))
             continue;
         if (!toText) {
-            PutOutputString(
-                PrimitiveNameOfCode(PutPropertyCode, NameLanguage == SecondLanguage ? SelectSecondLanguage : 0));
+            PutOutputString(PrimitiveNameOfCode(CodeOf(TPrimitiveCode::PutProperty),
+                                                NameLanguage == SecondLanguage ? SelectSecondLanguage : 0));
             PutOutputChar(' ');
         }
         PrintQuotedItem(name);

@@ -15,6 +15,7 @@
 #include "interpreter/values/typed_inputs.h"
 #include "interpreter/values/value_predicates.h"
 #include "interpreter/values/words.h"
+#include "interpreter/vocabulary/primitive_codes.h"
 #include "interpreter/vocabulary/primitive_names.h"
 #include "interpreter/vocabulary/truth_words.h"
 #include "interpreter/workspace/procedure_definition.h"
@@ -26,8 +27,6 @@ uint32_t TemplateCounter = 0;
 
 namespace {
 
-constexpr uint16_t OutputCode = 258;
-constexpr uint16_t FalseCode = 267;
 constexpr uint32_t HighestTemplateNumber = 65534;
 constexpr int32_t MapMode = 0, MapInParentheses = 1, FilterMode = 2, FilterInParentheses = 3;
 constexpr int32_t GenerateRecord = 4, GenerateJudge = 5;
@@ -102,7 +101,8 @@ TValue TemplateSymbol(TValue templateValue, unsigned inputs, uint32_t& number)
     if (IsList(templ)) {
         if (HasFirstItem(templ) && IsList(Cell(templ).First))
             return DefineTemplate(templ, number);
-        LocalRoot line = Cons(0, SymbolOfCode(OutputCode, SelectSynonym), IsEmptyList(templ) ? Nil : TValue(templ));
+        LocalRoot line = Cons(0, SymbolOfCode(CodeOf(TPrimitiveCode::Output), SelectSynonym),
+                              IsEmptyList(templ) ? Nil : TValue(templ));
         line = Cons(0, line, Nil);
         const TValue names = ImplicitInputNames(inputs);
         LocalRoot definition = Cons(0, NilToEmptyList(names), line);
@@ -238,7 +238,8 @@ TValue StartFilter(TValue& state, int32_t& mode, uint32_t& numbers, TValue data,
     state = Nil;
     LocalRoot items(data), templ(templateValue);
     if (IsList(templ) && IsEmptyList(templ)) {
-        const TValue never = MakeWordKeepingPrefix("\"" + PrimitiveNameOfCode(FalseCode, SelectSynonym));
+        const TValue never =
+            MakeWordKeepingPrefix("\"" + PrimitiveNameOfCode(CodeOf(TPrimitiveCode::False), SelectSynonym));
         templ = Cons(0, never, Nil);
     }
     uint32_t number = 0;

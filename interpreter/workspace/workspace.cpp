@@ -18,6 +18,7 @@
 #include "interpreter/values/value_predicates.h"
 #include "interpreter/values/word_tree.h"
 #include "interpreter/values/words.h"
+#include "interpreter/vocabulary/primitive_codes.h"
 #include "interpreter/vocabulary/primitive_table.h"
 #include "interpreter/vocabulary/truth_words.h"
 
@@ -307,7 +308,7 @@ TValue IncrementVariable(uint16_t code, uint8_t count)
         SetError(NotANumber, amount);
         return Nil;
     }
-    if (code == 16)
+    if (code == CodeOf(TPrimitiveCode::Increment))
         AddNumbers(value, step);
     else
         SubtractNumbers(value, step);
@@ -353,44 +354,44 @@ TValue Bye(uint16_t code, uint8_t count)
 
 TValue RunWorkspacePrimitive(uint16_t code, uint8_t count)
 {
-    switch (code) {
-    case 3:
-    case 8: {
+    switch (static_cast<TPrimitiveCode>(code)) {
+    case TPrimitiveCode::Make:
+    case TPrimitiveCode::Name: {
         LocalRoot second = PopValue();
         LocalRoot first = PopValue();
-        LocalRoot name(code == 3 ? first : second);
-        LocalRoot value(code == 3 ? second : first);
+        LocalRoot name(code == CodeOf(TPrimitiveCode::Make) ? first : second);
+        LocalRoot value(code == CodeOf(TPrimitiveCode::Make) ? second : first);
         if (CheckNonEmptyWord(name))
             return Nil;
         const TValue symbol = InternSymbolOfWord(name);
         SetSymbolValue(symbol, value);
         return Nil;
     }
-    case 5:
+    case TPrimitiveCode::Erase:
         ForEachContentsItem(count, EraseProcedureAction, EraseVariableAction, ErasePropertiesAction);
         return Nil;
-    case 6:
+    case TPrimitiveCode::EraseAll:
         if (WorkspaceHooks.InsideTellLevel && WorkspaceHooks.InsideTellLevel()) {
             SetError(InsideAsk, Nil);
             return Nil;
         }
         EraseAll(true);
         return Nil;
-    case 9:
+    case TPrimitiveCode::NameP:
         return SymbolTest([](const TSymbol& s) { return s.Value != Nil; });
-    case 13:
+    case TPrimitiveCode::DefinedP:
         return SymbolTest([](const TSymbol& s) { return s.Procedure != Nil; });
-    case 15:
+    case TPrimitiveCode::PrimitiveP:
         return SymbolTest([](const TSymbol& s) { return s.Code != 0; });
-    case 16:
-    case 17:
+    case TPrimitiveCode::Increment:
+    case TPrimitiveCode::Decrement:
         return IncrementVariable(code, count);
-    case 18:
-    case 19:
-        BuryMode = code == 18 ? 1 : 0;
+    case TPrimitiveCode::Bury:
+    case TPrimitiveCode::Unbury:
+        BuryMode = code == CodeOf(TPrimitiveCode::Bury) ? 1 : 0;
         ForEachContentsItem(count, BuryProcedureAction, BuryVariableAction, BuryPropertiesAction);
         return Nil;
-    case 20: {
+    case TPrimitiveCode::Thing: {
         LocalRoot word = PopValue();
         if (CheckNonEmptyWord(word))
             return Nil;
@@ -401,24 +402,24 @@ TValue RunWorkspacePrimitive(uint16_t code, uint8_t count)
         }
         return Symbol(symbol).Value;
     }
-    case 21:
+    case TPrimitiveCode::Bye:
         return Bye(code, count);
-    case 22:
+    case TPrimitiveCode::Procedures:
         return NilToEmptyList(ProcedureNames());
-    case 23:
+    case TPrimitiveCode::Names:
         return NilToEmptyList(VariableNames());
-    case 24:
+    case TPrimitiveCode::Properties:
         return NilToEmptyList(PropertyListNames());
-    case 25:
+    case TPrimitiveCode::BuryAll:
         BuryEverything();
         return Nil;
-    case 26:
+    case TPrimitiveCode::Buried:
         return NilToEmptyList(BuriedNames());
-    case 27:
+    case TPrimitiveCode::SetBury:
         SetBury(PopValue());
         return Nil;
-    case 4:
-    case 29:
+    case TPrimitiveCode::SetLogo:
+    case TPrimitiveCode::Logo:
         return OptionPrimitives ? OptionPrimitives(code, count) : UnassignedPrimitive(code, count);
     default:
         return PropertyListPrimitives ? PropertyListPrimitives(code, count) : UnassignedPrimitive(code, count);

@@ -44,7 +44,7 @@ void ApplyBackground(TColourValue colour, bool clear)
 // or 2 (the main window's background).
 TValue setbackground(TTurtleArguments& a)
 {
-    if (CheckInputCount(a.Count, 1, 2))
+    if (!CheckTurtleInputCount(a.Count, 1, 2))
         return Nil;
     int32_t mode = 1;
     if (a.Count == 2) {

@@ -43,6 +43,14 @@ TValue IntegerList(std::initializer_list<int32_t> items)
     return list;
 }
 
+TValue ListOfRoots(std::initializer_list<const LocalRoot*> items)
+{
+    LocalRoot list = Nil;
+    for (auto item = std::rbegin(items); item != std::rend(items); ++item)
+        list = Cons(0, **item, list);
+    return list;
+}
+
 TValue ColourToList(TColourValue rgb)
 {
     return IntegerList({int32_t(rgb & 0xFF), int32_t((rgb >> 8) & 0xFF), int32_t((rgb >> 16) & 0xFF)});

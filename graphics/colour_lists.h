@@ -1,11 +1,12 @@
 #pragma once
 
-// Colours and small integer lists as Logo lists.
+// Colours and small lists as Logo lists.
 
 #include <cstdint>
 #include <initializer_list>
 
 #include "interpreter/base/heap_value.h"
+#include "interpreter/heap/roots.h"
 #include "platform/logo_colours.h"
 
 namespace kestrando {
@@ -18,5 +19,7 @@ TValue ColourToList(TColourValue rgb);
 // A Logo colour n in palette form gives n, any other colour [r g b].
 TValue ColourNumberOrList(TColourValue colour);
 TValue IntegerList(std::initializer_list<int32_t> items);
+// A list of the values the roots hold, read as it is built.
+TValue ListOfRoots(std::initializer_list<const LocalRoot*> items);
 
 }  // namespace kestrando

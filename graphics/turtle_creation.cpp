@@ -156,7 +156,7 @@ bool ReadOptions(TValue turtle, TValue options)
 
 TValue maketurtle(TTurtleArguments& a)
 {
-    if (CheckInputCount(a.Count, 1, 2))
+    if (!CheckTurtleInputCount(a.Count, 1, 2))
         return Nil;
     LocalRoot options = a.Count == 2 ? PopValue() : Nil;
     LocalRoot name = PopValue();

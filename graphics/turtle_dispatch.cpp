@@ -7,10 +7,14 @@
 #include "graphics/motion_primitives.h"
 #include "graphics/page_primitives.h"
 #include "graphics/pen_settings.h"
+#include "graphics/shape_primitives.h"
 #include "graphics/sprite_compositor.h"
+#include "graphics/text_settings.h"
 #include "graphics/turtle_creation.h"
+#include "graphics/turtle_geometry.h"
 #include "graphics/turtle_graphics.h"
 #include "graphics/turtle_list.h"
+#include "graphics/turtle_order.h"
 #include "graphics/turtle_shape.h"
 #include "graphics/turtle_state.h"
 #include "graphics/turtle_surface.h"
@@ -171,6 +175,14 @@ void SetTurtleHandler(uint16_t code, TTurtleInputs inputs, TTurtleHandler handle
         Entries[code] = {inputs, handler, low, high};
 }
 
+bool CheckTurtleInputCount(uint8_t count, uint8_t min, uint8_t max)
+{
+    if (!CheckInputCount(count, min, max))
+        return true;
+    DropInputs(count);
+    return false;
+}
+
 TValue DispatchTurtlePrimitives(uint16_t code, uint8_t count)
 {
     UpdateWorldIfResized();
@@ -237,6 +249,10 @@ void InstallTurtlePrimitives()
     InstallBackgroundPrimitives();
     InstallWindowModePrimitives();
     InstallTurtleStatePrimitives();
+    InstallShapePrimitives();
+    InstallTurtleOrderPrimitives();
+    InstallTurtleGeometryPrimitives();
+    InstallTextSettingPrimitives();
 
     SetDispatcher(TDispatcherName::Turtle, DispatchTurtlePrimitives);
     TellLevelHooks.EnterAskLevel = EnterAskLevel;

@@ -41,6 +41,10 @@ void SetTurtleHandler(uint16_t code, TTurtleInputs inputs, TTurtleHandler handle
 
 TValue DispatchTurtlePrimitives(uint16_t code, uint8_t count);
 
+// For handlers that pop their own inputs: outside min..max the inputs are
+// dropped with error 7 or 17, and the answer is false.
+bool CheckTurtleInputCount(uint8_t count, uint8_t min, uint8_t max);
+
 // The handlers of the turtle list, motion, pen and sprite primitives, the
 // dispatcher in the primitive table and the evaluator's tell-level hooks.
 void InstallTurtlePrimitives();

@@ -28,7 +28,7 @@ struct TRectangleInput {
 
 bool ReadRectangleInput(uint8_t count, TRectangleInput& input)
 {
-    if (CheckInputCount(count, 0, 1))
+    if (!CheckTurtleInputCount(count, 0, 1))
         return false;
     if (count == 0)
         return true;

@@ -3,6 +3,7 @@
 #include "console/console_window.h"
 #include "console/history_dialog.h"
 #include "graphics/graph_window.h"
+#include "graphics/text_settings.h"
 #include "interpreter/base/error_state.h"
 #include "shell/logo_application.h"
 
@@ -57,6 +58,11 @@ void TMainWindow::SetGraphWindow(TGraphWindow* window)
         centrePage_ = centre;
         pageScrollBars_ = scrollBars;
     });
+    TextWindowHooks.SetRows = [](int rows) {
+        MainWindowPtr->TextWindow()->SetVisibleRows(rows);
+        MainWindowPtr->ApplyLayout();
+    };
+    TextWindowHooks.Rows = [] { return MainWindowPtr->TextWindow()->GetVisibleRows(); };
     PlaceChildren();
 }
 

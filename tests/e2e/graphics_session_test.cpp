@@ -112,4 +112,54 @@ TEST(GraphicsSession, Drawing)
         ExpectGraphics(c);
 }
 
+TEST(GraphicsSession, TurtleState)
+{
+    const TGraphicsCase cases[] = {
+        {"pen state",
+         {"setpenstate [pe [1 2 3] 4 2] show penstate", "err [setpenstate [pd 3 1]]", "err [setpenstate [fd 3 1 0]]",
+          "show penstate"},
+         {"[pe [1 2 3] 4 2]", "[2 [setpenstate does not like pd 3 1 as input] err 1 setpenstate [pd 3 1]]",
+          "[2 [setpenstate does not like fd 3 1 0 as input] err 1 setpenstate [fd 3 1 0]]", "[pe [1 2 3] 4 2]"}},
+        {"turtle state", {"cs ht setxy 10 20 rt 30 show butlast turtlestate"}, {"[10 20 30 pd ht]"}},
+        {"phases",
+         {"setframemode \"true setframe 50 show frame setframe -2 show frame", "show count getshape"},
+         {"2", "22", "24"}},
+        {"drawing order",
+         {"(maketurtle \"a) (maketurtle \"b) (maketurtle \"c)", "reorder [[] b] show allturtles",
+          "reorder \"c show allturtles", "err [reorder [a zz]]", "show allturtles"},
+         {"[0 a c b]", "[c 0 a b]", "[31 [There is no turtle named zz] err 1 reorder zz]", "[c 0 a b]"}},
+        {"tints",
+         {"setshapecolour 4 show shapecolour stamp setshapecolour [] show shapecolour", "err [setshapecolour 16]"},
+         {"4", "[]", "[6 [setshapecolour needs a number from #a to #b, not #c] err 1 setshapecolour [0 15 16]]"}},
+    };
+    for (const TGraphicsCase& c : cases)
+        ExpectGraphics(c);
+}
+
+TEST(GraphicsSession, Geometry)
+{
+    const TGraphicsCase cases[] = {
+        {"towards",
+         {"setxy 10 10 show towards [20 0]", "(maketurtle \"v [-40 10]) show towards \"v",
+          "err [show towards \"nobody]"},
+         {"135", "270", "[31 [There is no turtle named nobody] err 1 towards nobody]"}},
+        {"rectangles",
+         {"cs ht setxy 30 40 show shapepos", "cs st show inside? [0 0 20 20] show outside? [0 0 20 20]",
+          "show inside? [200 200 20 20] show (inside? [-5 5] [0 0 20 20])"},
+         {"[30 40 0 0]", "true", "true", "false", "false"}},
+        {"overlaps",
+         {"(maketurtle \"v [0 0 0 st]) tell \"0 st show overlap? \"v show overlap? \"0 show overlapped",
+          "err [show overlap? [v nobody]]"},
+         {"true", "false", "[v]", "[31 [There is no turtle named nobody] err 1 overlap? nobody]"}},
+        {"windows", {"show getwindow", "(window [-20 30 40 10]) show getwindow"}, {"[]", "[-20 30 40 10]"}},
+        {"text settings",
+         {"err [(setttext [] [10 400 0 0 0 0])]", "setts 10 show getts", "err [printgraphics 5]",
+          "show 4 = count textsize \"hello"},
+         {"[2 [setttext does not like 10 400 0 0 0 0 as input] err 1 setttext [10 400 0 0 0 0]]", "10",
+          "[10 [printgraphics needs true or false, not 5] err 1 printgraphics 5]", "true"}},
+    };
+    for (const TGraphicsCase& c : cases)
+        ExpectGraphics(c);
+}
+
 }  // namespace kestrando

@@ -104,6 +104,28 @@ TEST_F(GraphWindowTurtlesTest, AWideDotIsRoundAndTextAtHeading90InksBelow)
     EXPECT_EQ(left, 0);
 }
 
+TEST_F(GraphWindowTurtlesTest, StampsDrawTheShapeThroughItsMask)
+{
+    const QImage& picture = window->Picture();
+    auto inkAround = [&] {
+        int ink = 0, cornerInk = 0;
+        for (int y = 224; y <= 254; ++y)
+            for (int x = 304; x <= 334; ++x) {
+                const bool inked = Pixel(picture, x, y) != 0xFFFFFF;
+                ink += inked;
+                cornerInk += inked && (x < 307 || x > 331) && (y < 227 || y > 251);
+            }
+        return std::pair{ink, cornerInk};
+    };
+    for (const char* line : {"cs st stamp ht", "cs ht putimage getshape"}) {
+        ASSERT_EQ(Run(line), 0) << line;
+        const auto [ink, cornerInk] = inkAround();
+        EXPECT_GT(ink, 20) << line << ": the shape is in the picture";
+        EXPECT_EQ(cornerInk, 0) << line << ": the masked corners stay white";
+        EXPECT_EQ(window->WindowImage(), picture) << line;
+    }
+}
+
 }  // namespace
 
 }  // namespace kestrando

@@ -150,10 +150,11 @@ TEST_F(TaskWindowTest, MinimisingCloses)
 {
     TTaskWindow* window = Open("t.txt", "Title\r\n");
     ASSERT_NE(window, nullptr);
+    const std::string name = window->FileName();
     window->showMinimized();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    EXPECT_EQ(FindTaskWindow(window->FileName()), nullptr);
+    EXPECT_EQ(FindTaskWindow(name), nullptr);
 }
 
 TEST_F(TaskWindowTest, LoadAndCloseProblem)

@@ -37,21 +37,44 @@ std::optional<std::deque<std::string>> LoadScript()
     return lines;
 }
 
+std::optional<std::deque<std::string>>& Script()
+{
+    static std::optional<std::deque<std::string>> script = LoadScript();
+    return script;
+}
+
+// Runs the directives that come next; false when typed input waits meanwhile.
+bool RunDirectives(std::deque<std::string>& script)
+{
+    while (!script.empty() && IsScriptDirective(script.front())) {
+        const std::string directive = CodePageToUtf8(script.front());
+        script.pop_front();
+        RunScriptDirective(directive);
+        if (!ConsoleWindowPtr || ConsoleWindowPtr->InputWaiting())
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+void FeedScriptDirectives()
+{
+    auto& script = Script();
+    if (!script || !ConsoleWindowPtr || ConsoleWindowPtr->InputWaiting())
+        return;
+    if (RunDirectives(*script) && script->empty())
+        EndProgram(0);
+}
 
 void FeedScriptLine()
 {
-    static std::optional<std::deque<std::string>> script = LoadScript();
+    auto& script = Script();
     if (!script || !ConsoleWindowPtr || ConsoleWindowPtr->InputWaiting())
         return;
     // A directive's own keys are read before the next line is typed.
-    while (!script->empty() && IsScriptDirective(script->front())) {
-        const std::string directive = CodePageToUtf8(script->front());
-        script->pop_front();
-        RunScriptDirective(directive);
-        if (!ConsoleWindowPtr || ConsoleWindowPtr->InputWaiting())
-            return;
-    }
+    if (!RunDirectives(*script))
+        return;
     if (script->empty())
         EndProgram(0);
     ConsoleWindowPtr->TypeText(script->front() + '\r');

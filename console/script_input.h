@@ -10,5 +10,9 @@ namespace kestrando {
 // that come next, then types the next script line with its Enter, or ends the program when
 // none is left. Does nothing without a script or while input waits.
 void FeedScriptLine();
+// Called while a window other than the prompt waits for the user (an item editor that a
+// procedure waits on): runs the directives that come next, and ends the program when the
+// script is used up. A plain line is left for the prompt.
+void FeedScriptDirectives();
 
 }  // namespace kestrando

@@ -2,6 +2,7 @@
 
 #include "console/console_host.h"
 #include "console/console_window.h"
+#include "editor/memory_window.h"
 #include "graphics/graph_window.h"
 #include "graphics/images/image_primitives.h"
 #include "graphics/turtle_dispatch.h"
@@ -179,6 +180,8 @@ void RunProgram(int argc, char** argv)
     PrintAllowed = uint8_t(settings.PrintAllowed);
     InstallErrorReportHooks();
     InstallWorkspaceHooks();
+    InstallItemEditing();
+    ErrorDialogMemoryWindow = [] { return static_cast<QWidget*>(MemoryWindowPtr); };
     if (!AllocTextBuffers())
         FatalStartupError();
     StartTurtleGraphics();

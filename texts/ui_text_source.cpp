@@ -107,6 +107,20 @@ const std::string_view UiTextSource = R"TABLE(
 412 Show speed &bar
 413 Save changes
 414 The workspace has changed. Save it before closing?
+415 This name has no value.
+416 This name has no property list.
+417 Erase
+418 "Do you want to erase "
+419 the selected item?
+420 " selected items?"
+421 " selected items? That is a lot of them."
+422 "The procedure "
+423 " has no text any more. Do you want to erase it?"
+431 Close editor
+432 "Do you want to keep the changes to the procedure "
+433 "Do you want to keep the changes to the variable "
+434 "Do you want to keep the changes to the property list "
+435 ?
 439 The file exists
 440 The file %s exists already. Replace it?
 441 Add the picture to the file %s?
@@ -127,12 +141,17 @@ const std::string_view UiTextSource = R"TABLE(
 463 Kestrando needs a newer version of the system.
 464 Kestrando is already running.
 466 anfang
+480 Editor
+481 Memory
 487 "Kestrando, version "
 488 "A Logo environment for learning: "
 489 "type instructions at the prompt, "
 490 "define procedures "
 491 "and watch the turtles draw. "
 492 Press the pictures for more.
+499 Procedure
+500 Variable
+501 Property list
 502 fehler
 503 sprache
 504 auswahl
@@ -149,6 +168,7 @@ const std::string_view UiTextSource = R"TABLE(
 515 speichere16
 516 schrittweise
 517 ftasten
+522 Empty procedure
 523 \demos
 524 \images
 525 \tasks
@@ -442,6 +462,47 @@ const std::string_view UiTextSource = R"TABLE(
 3013 palette
 
 # Menus
+menu EDIT_MENUD31
+  popup &Edit
+    item 24325 &Undo\tCtrl+Z
+    separator
+    item 24320 Cu&t\tCtrl+X
+    item 24321 &Copy\tCtrl+C
+    item 24322 &Paste\tCtrl+V
+    item 24323 &Delete\tDel
+    separator
+    item 309 Typed &lines...\tCtrl+K
+  end
+  popup &Search
+    item 24326 &Find...
+    item 24327 &Replace...
+    item 24328 Find &next\tF7
+  end
+  popup &Options
+    item 409 &Colour primitives
+    item 410 &Indent automatically
+  end
+  popup &Window
+    item 907 &Accept\tF12
+    item 304 &Close\tAlt+F4
+    item 920 &Next window\tCtrl+F6
+  end
+end
+
+menu MEM_MENU31
+  popup &Items
+    item 906 &Edit\tF11
+    item 907 +grayed &Accept editor\tF12
+    separator
+    item 900 E&rase\tDel
+    item 908 &Bury
+    item 909 &Unbury
+    item 910 &Show buried
+    separator
+    item 304 &Close\tF4
+  end
+end
+
 menu MAIN_MENU
   popup &File
     item 210 &New

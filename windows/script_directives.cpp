@@ -73,6 +73,26 @@ void SendKey(const QString& text)
     QCoreApplication::sendEvent(guarded, &release);
 }
 
+// Each character as typed on the keyboard, without Enter.
+void SendText(const QString& text)
+{
+    for (const QChar ch : text) {
+        QWidget* target = QApplication::focusWidget();
+        if (!target)
+            target = QApplication::activeWindow();
+        if (!target)
+            return;
+        const QPointer<QWidget> guarded(target);
+        const int key = ch.isLetter() ? Qt::Key_A + (ch.toUpper().unicode() - 'A') : ch.unicode();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(guarded, &press);
+        if (!guarded)
+            return;
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(guarded, &release);
+    }
+}
+
 // The item as the user reaches it: every pop-up of the bar is told it opens first.
 QAction* EnabledMenuItem(int command)
 {
@@ -110,6 +130,8 @@ void RunScriptDirective(std::string_view line)
     const std::string_view name = NextWord(rest);
     if (name == "key") {
         SendKey(QString::fromUtf8(rest.data(), qsizetype(rest.size())).trimmed());
+    } else if (name == "text") {
+        SendText(QString::fromUtf8(rest.data(), qsizetype(rest.size())));
     } else if (name == "menu") {
         ClickMenuItem(NumberOf(NextWord(rest)));
     } else if (name == "set") {

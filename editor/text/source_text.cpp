@@ -164,6 +164,13 @@ std::string TSourceText::GetText(int32_t from, int32_t to)
     return store_->CopyOut(from + 1, to + 1);
 }
 
+std::string TSourceText::WholeText()
+{
+    if (!Commit())
+        return {};
+    return store_->CopyOut(1, store_->End());
+}
+
 int32_t TSourceText::TextLength()
 {
     Commit();

@@ -83,6 +83,8 @@ public:
     bool InsertAtCaret(std::string_view text);
     // 0-based text positions from to to.
     std::string GetText(int32_t from, int32_t to);
+    // The whole text with its line ends, the open line committed.
+    std::string WholeText();
     int32_t TextLength();
     int LineCount();
     int32_t LineStart(int line);

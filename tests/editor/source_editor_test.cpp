@@ -51,12 +51,7 @@ public:
         const QRect rect = editor->CellRect(cell);
         return QPoint(rect.left() + static_cast<int>(rect.width() * fraction), rect.center().y());
     }
-    std::string All()
-    {
-        TSourceText& text = editor->Text();
-        text.TextLength();
-        return text.Store().CopyOut(1, text.Store().End());
-    }
+    std::string All() { return editor->Text().WholeText(); }
     void Type(const char* text) { QTest::keyClicks(editor.get(), QString::fromLatin1(text)); }
     // Whether some pixel of the cell has the colour.
     bool CellHasColour(const QImage& image, TCell cell, QRgb colour)

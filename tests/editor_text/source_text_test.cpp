@@ -50,11 +50,7 @@ public:
             model.Character(static_cast<uint8_t>(ch == '\n' ? '\r' : ch));
     }
     void Key(TEditKey key, bool ctrl = false, bool shift = false) { model.KeyDown(key, ctrl, shift); }
-    std::string All()
-    {
-        model.TextLength();
-        return model.Store().CopyOut(1, model.Store().End());
-    }
+    std::string All() { return model.WholeText(); }
     void Load(std::string_view text)
     {
         model.AppendText(text);

@@ -1,0 +1,93 @@
+#pragma once
+
+// The memory window: the sorted list of every procedure, variable and property list of the
+// workspace, from which items are edited, erased and buried. The workspace keeps it up to
+// date through the update protocol of TMemoryWindowService. It also keeps the one item
+// editor.
+
+#include "editor/item_editor.h"
+#include "editor/item_list.h"
+#include "interpreter/workspace/workspace.h"
+#include "windows/logo_windows.h"
+
+#include <QPointer>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+class QListView;
+class QMenu;
+class QMenuBar;
+
+namespace kestrando {
+
+class TMemoryWindow : public TLogoAppWindow, public TMemoryWindowService {
+    Q_OBJECT
+public:
+    TMemoryWindow();
+    ~TMemoryWindow() override;
+
+    // TMemoryWindowService.
+    void BeginUpdate() override;
+    void UpdateList() override;
+    void AddItem(uint8_t list, TValue symbol) override;
+    void ForgetCachedEntry(uint8_t, TValue) override { }
+    void RefreshItemView(uint8_t, TValue) override { }
+    void EndUpdate() override;
+    void RepaintList() override;
+
+    // Opens the editor of the item (prefix '"' a property list, ':' a variable, else a
+    // procedure) at the line; true when no error is pending afterwards.
+    bool EditItemByName(std::string_view name, char prefix, int line, bool activate);
+    // Empties the list and closes the editor without asking.
+    void ClearAll();
+    bool Command(int id);
+
+    bool NoItemEditorOpen() const { return openEditor_.isNull(); }
+    TItemEditor* OpenEditor() const { return openEditor_; }
+    // The item editor's end: called from its destructor.
+    void EditorClosed(TItemEditor* editor, bool definitionsChanged);
+    // The entry becomes the only selection.
+    void SelectEntry(TItemKind kind, std::string_view name);
+    const TItemListModel& Model() const { return model_; }
+    QListView* List() const { return list_; }
+
+    // Line at which the next editor opens.
+    int EditorLine = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int SelectedRow() const;
+    std::vector<int> SelectedRows() const;
+    void SelectRow(int row);
+    // Opens the editor of an entry; false with the refusal pending.
+    bool EditEntry(int row, int line);
+    void EditSelected();
+    void EraseSelected();
+    void BurySelected(bool bury);
+    void RunInstruction(const std::string& line);
+    void UpdateMenu();
+    bool TypedCharacter(const QString& text);
+
+    TItemListModel model_;
+    QListView* list_ = nullptr;
+    QMenuBar* menuBar_ = nullptr;
+    std::unique_ptr<QMenu> menu_;
+    QPointer<TItemEditor> openEditor_;
+    // The update protocol: set by additions and removals between BeginUpdate and EndUpdate.
+    bool itemsChanged_ = false;
+    std::string rememberedText_;
+    int rememberedDistance_ = 0;
+    bool rememberedSelection_ = false;
+};
+
+extern TMemoryWindow* MemoryWindowPtr;
+
+// Makes the memory window (hidden) and connects it to the workspace, edit and the error
+// report. Called once at start.
+void InstallItemEditing();
+
+}  // namespace kestrando

@@ -117,7 +117,8 @@ TEST(SystemSession, BitOperations)
 
 TEST(SystemSession, DroppedInputsAndTheButtonPanelRecord)
 {
-    ExpectLines({"pause ignore 5 (ignore 1 [2] \"3) editfile \"x debug \"y print \"quiet",
+    // edit and debug end the line they stand in.
+    ExpectLines({"pause ignore 5 (ignore 1 [2] \"3) editfile \"x print \"quiet debug \"y",
                  "setbuttonssize [5 6 200 40 [Tools]] show buttonssize", "setbuttonssize [1 2 3 4] show buttonssize",
                  "setbuttonssize [] show buttonssize", "catch \"error [setbuttonssize [1 2 3]] show error"},
                 {"quiet", "[5 6 200 40 [Tools]]", "[1 2 3 4 [Tools]]", "[0 40 0 0]",

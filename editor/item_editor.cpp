@@ -18,6 +18,7 @@
 #include "windows/busy_cursor.h"
 #include "windows/message_box.h"
 #include "windows/ui_menu.h"
+#include "windows/yes_no_dialogs.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -115,8 +116,7 @@ bool TItemEditor::Accept()
     const std::string all = control_->Text().WholeText();
     const auto askErase = [this] {
         const std::string question = std::string(MessageText(kEraseQuestion)) + name_ + MessageText(kEraseQuestionEnd);
-        const int answer =
-            LogoMessageBox(memory_, question, MessageText(kEraseTitle), MB_YESNOCANCEL | MB_ICONQUESTION);
+        const int answer = AskYesNoCancel(memory_, question, MessageText(kEraseTitle));
         return answer == IDYES ? TEraseAnswer::Erase : answer == IDNO ? TEraseAnswer::Keep : TEraseAnswer::Cancel;
     };
     const TReadBack result = ReadBackItem(kind_, name_, all, askErase);
@@ -148,7 +148,7 @@ bool TItemEditor::CloseQuery()
     if (question.size() > kQuestionLimit)
         question.resize(kQuestionLimit);
     question += MessageText(kCloseQuestionEnd);
-    const int answer = LogoMessageBox(memory_, question, MessageText(kCloseTitle), MB_YESNOCANCEL | MB_ICONQUESTION);
+    const int answer = AskYesNoCancel(memory_, question, MessageText(kCloseTitle));
     if (answer == IDYES)
         return Accept();
     if (answer == IDNO) {

@@ -22,6 +22,7 @@
 #include "windows/busy_cursor.h"
 #include "windows/message_box.h"
 #include "windows/ui_menu.h"
+#include "windows/yes_no_dialogs.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -59,6 +60,11 @@ constexpr int kFewEntries = 4;
 
 enum : int {
     CmErase = 900,
+    CmShowViews = 904,
+    CmHideViews = 905,
+    CmHideAll = 912,
+    CmViewsBelow = 930,
+    CmViewsAtTop = 931,
     CmEdit = 906,
     CmAccept = 907,
     CmBury = 908,
@@ -172,8 +178,12 @@ TMemoryWindow::TMemoryWindow()
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setFont(TSourceEditor::DefaultEditorFont());
     list_->installEventFilter(this);
-    connect(list_, &QListView::doubleClicked, this, [this] { Command(CmEdit); });
-    layout->addWidget(list_);
+    connect(list_, &QListView::doubleClicked, this, &TMemoryWindow::DoubleClick);
+    connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TMemoryWindow::FollowSelection);
+    layout->addWidget(list_, 1);
+    container_ = new TItemContainer(this);
+    container_->setFont(list_->font());
+    layout->addWidget(container_, 2);
     setFocusProxy(list_);
     resize(480, 290);
 }
@@ -206,11 +216,17 @@ void TMemoryWindow::UpdateList()
         TItemRecord& entry = model_.Entry(row);
         const TValue symbol = FindWord(entry.Name);
         const bool open = openEditor_ && entry.State == EditorOpenState;
+        static constexpr uint16_t changed[] = {ProcedureChanged, ValueChanged, PropertiesChanged};
+        const bool wasChanged =
+            symbol != Nil && (Symbol(symbol).ChangeBits & changed[static_cast<char>(entry.ItemKind()) - '1']);
         if (symbol == Nil || (!EntryStays(entry, Symbol(symbol)) && !open)) {
+            CloseView(entry.ItemKind(), entry.Name);
             model_.Remove(row);
             itemsChanged_ = true;
             continue;
         }
+        if (wasChanged && entry.State != EditorOpenState)
+            RefreshView(entry.ItemKind(), entry.Name);
         ++row;
     }
 }
@@ -220,8 +236,11 @@ void TMemoryWindow::AddItem(uint8_t list, TValue symbol)
     std::string buffer;
     const std::string name(SymbolNameText(symbol, buffer));
     const char kind = list == ProcedureList ? EntryKindOf(' ', name) : list == VariableList ? '2' : '3';
-    if (model_.Find(kind, name) >= 0)
+    if (model_.Find(kind, name) >= 0) {
+        if (kind == '2')
+            RefreshView(TItemKind::Variable, name);
         return;
+    }
     const int row = model_.Insert({kind, name, NoViewState});
     SelectRow(row);
     itemsChanged_ = true;
@@ -257,6 +276,16 @@ void TMemoryWindow::EndUpdate()
     list_->scrollTo(model_.index(std::max(0, row - rememberedDistance_)), QAbstractItemView::PositionAtTop);
 }
 
+void TMemoryWindow::RefreshItemView(uint8_t list, TValue symbol)
+{
+    std::string buffer;
+    const std::string name(SymbolNameText(symbol, buffer));
+    RefreshView(list == ProcedureList  ? TItemKind::Procedure
+                : list == VariableList ? TItemKind::Variable
+                                       : TItemKind::PropertyList,
+                name);
+}
+
 void TMemoryWindow::RepaintList()
 {
     model_.ShowBuriedGrey = ShowBuried != 0;
@@ -267,7 +296,101 @@ void TMemoryWindow::ClearAll()
 {
     if (openEditor_)
         delete openEditor_.data();
+    for (auto& [key, view] : views_)
+        delete view.data();
+    views_.clear();
     model_.Clear();
+}
+
+// ---- views ----
+
+TItemView* TMemoryWindow::ViewOf(TItemKind kind, const std::string& name) const
+{
+    const auto at = views_.find({static_cast<char>(kind), name});
+    return at == views_.end() ? nullptr : at->second.data();
+}
+
+void TMemoryWindow::RefreshView(TItemKind kind, const std::string& name)
+{
+    if (TItemView* view = ViewOf(kind, name)) {
+        view->Refresh();
+        container_->UpdateRange();
+    }
+}
+
+void TMemoryWindow::CloseView(TItemKind kind, const std::string& name)
+{
+    const auto at = views_.find({static_cast<char>(kind), name});
+    if (at == views_.end())
+        return;
+    delete at->second.data();
+    views_.erase(at);
+    container_->UpdateRange();
+}
+
+void TMemoryWindow::ShowViews(bool show, bool all)
+{
+    BeginBusy(true);
+    const std::vector<int> rows = all ? std::vector<int>() : SelectedRows();
+    std::vector<int> affected = rows;
+    if (all)
+        for (int row = 0; row < model_.rowCount(); ++row)
+            affected.push_back(row);
+    for (const int row : affected) {
+        const TItemRecord entry = model_.Entry(row);
+        if (show && entry.State == NoViewState) {
+            TItemView* view = container_->CreateView(entry.ItemKind(), entry.Name, viewsAtTop_);
+            view->Pressed = [this](TItemView& pressed, bool ctrl) { ViewPressed(pressed, ctrl); };
+            view->DoubleClicked = [this](TItemView& clicked) {
+                if (HostRunState() == 1 && !openEditor_) {
+                    SelectEntry(clicked.Kind(), clicked.Name());
+                    EditSelected();
+                }
+            };
+            views_[{static_cast<char>(entry.ItemKind()), entry.Name}] = view;
+            model_.SetState(row, ViewShownState);
+        } else if (!show && entry.State == ViewShownState) {
+            CloseView(entry.ItemKind(), entry.Name);
+            model_.SetState(row, NoViewState);
+        }
+    }
+    FollowSelection();
+    EndBusy(true);
+}
+
+void TMemoryWindow::FollowSelection()
+{
+    const std::vector<int> rows = SelectedRows();
+    for (auto& [key, view] : views_) {
+        if (!view)
+            continue;
+        const int row =
+            model_.Find(key.first == '1' && IsStartupName(key.second) ? StartupKind : key.first, key.second);
+        const bool selected = std::find(rows.begin(), rows.end(), row) != rows.end();
+        view->SetActive(selected);
+        if (selected && rows.size() == 1)
+            view->raise();
+    }
+}
+
+void TMemoryWindow::ViewPressed(TItemView& view, bool ctrl)
+{
+    const char kind =
+        view.Kind() == TItemKind::Procedure ? EntryKindOf(' ', view.Name()) : static_cast<char>(view.Kind());
+    const int row = model_.Find(kind, view.Name());
+    if (row >= 0)
+        list_->selectionModel()->select(model_.index(row),
+                                        ctrl ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect);
+    list_->setFocus();
+}
+
+void TMemoryWindow::DoubleClick()
+{
+    const std::vector<int> rows = SelectedRows();
+    if (rows.size() != 1)
+        return;
+    const char state = model_.Entry(rows.front()).State;
+    Command(state == EditorOpenState ? CmEdit : state == NoViewState ? CmShowViews : CmHideViews);
 }
 
 // ---- selection ----
@@ -385,7 +508,7 @@ bool TMemoryWindow::EditItemByName(std::string_view name, char prefix, int line,
     return edited;
 }
 
-void TMemoryWindow::EditorClosed(TItemEditor* editor, bool)
+void TMemoryWindow::EditorClosed(TItemEditor* editor, bool definitionsChanged)
 {
     if (openEditor_ && openEditor_ != editor)
         return;
@@ -393,8 +516,11 @@ void TMemoryWindow::EditorClosed(TItemEditor* editor, bool)
     const char kind =
         editor->Kind() == TItemKind::Procedure ? EntryKindOf(' ', editor->Name()) : static_cast<char>(editor->Kind());
     const int row = model_.Find(kind, editor->Name());
+    TItemView* view = ViewOf(editor->Kind(), editor->Name());
     if (row >= 0)
-        model_.SetState(row, NoViewState);
+        model_.SetState(row, view ? ViewShownState : NoViewState);
+    if (view && !definitionsChanged)
+        view->Refresh();
     EditorLine = 0;
     RefreshMemoryWindow();
     if (isVisible())
@@ -436,7 +562,7 @@ void TMemoryWindow::EraseSelected()
         question += MessageText(kEraseOne);
     else
         question += std::to_string(n) + MessageText(n <= kFewEntries ? kEraseFew : kEraseMany);
-    if (LogoMessageBox(this, question, MessageText(kEraseTitle), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (AskYesNo(this, question, MessageText(kEraseTitle)) != IDYES)
         return;
     std::string line;
     for (const int row : rows)
@@ -474,6 +600,15 @@ bool TMemoryWindow::Command(int id)
         return true;
     case CmEdit:
         EditSelected();
+        return true;
+    case CmShowViews:
+    case CmHideViews:
+    case CmHideAll:
+        ShowViews(id == CmShowViews, id == CmHideAll);
+        return true;
+    case CmViewsBelow:
+    case CmViewsAtTop:
+        viewsAtTop_ = id == CmViewsAtTop;
         return true;
     case CmAccept:
         if (openEditor_)
@@ -521,6 +656,16 @@ void TMemoryWindow::UpdateMenu()
             break;
         case CmEdit:
             item->setEnabled(selected == 1);
+            break;
+        case CmShowViews:
+        case CmHideViews:
+        case CmHideAll:
+            item->setEnabled(selected > 0);
+            break;
+        case CmViewsBelow:
+        case CmViewsAtTop:
+            item->setCheckable(true);
+            item->setChecked(viewsAtTop_ == (item->data().toInt() == CmViewsAtTop));
             break;
         case CmBury:
         case CmUnbury:

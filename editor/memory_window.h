@@ -7,11 +7,13 @@
 
 #include "editor/item_editor.h"
 #include "editor/item_list.h"
+#include "editor/item_view.h"
 #include "interpreter/workspace/workspace.h"
 #include "windows/logo_windows.h"
 
 #include <QPointer>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,7 +35,7 @@ public:
     void UpdateList() override;
     void AddItem(uint8_t list, TValue symbol) override;
     void ForgetCachedEntry(uint8_t, TValue) override { }
-    void RefreshItemView(uint8_t, TValue) override { }
+    void RefreshItemView(uint8_t list, TValue symbol) override;
     void EndUpdate() override;
     void RepaintList() override;
 
@@ -70,10 +72,22 @@ private:
     void BurySelected(bool bury);
     void RunInstruction(const std::string& line);
     void UpdateMenu();
+    // Views of the selected entries: shown (904), hidden (905), all hidden (912).
+    void ShowViews(bool show, bool all);
+    TItemView* ViewOf(TItemKind kind, const std::string& name) const;
+    void RefreshView(TItemKind kind, const std::string& name);
+    void CloseView(TItemKind kind, const std::string& name);
+    void FollowSelection();
+    void ViewPressed(TItemView& view, bool ctrl);
+    void DoubleClick();
     bool TypedCharacter(const QString& text);
 
     TItemListModel model_;
     QListView* list_ = nullptr;
+    TItemContainer* container_ = nullptr;
+    // The shown views by kind and name; an entry with a view is in state '2' (or '3').
+    std::map<std::pair<char, std::string>, QPointer<TItemView>> views_;
+    bool viewsAtTop_ = false;
     QMenuBar* menuBar_ = nullptr;
     std::unique_ptr<QMenu> menu_;
     QPointer<TItemEditor> openEditor_;

@@ -3,7 +3,6 @@
 #include "console/console_host.h"
 #include "console/history_dialog.h"
 #include "editor/editor_commands.h"
-#include "editor/editor_host.h"
 #include "editor/text/highlight_runs.h"
 #include "interpreter/evaluator/error_report.h"
 #include "interpreter/host/console_service.h"
@@ -11,7 +10,11 @@
 #include "platform/code_page.h"
 #include "texts/ui_strings.h"
 #include "windows/busy_cursor.h"
+#include "windows/exec_dialog.h"
+#include "windows/fonts.h"
 #include "windows/message_box.h"
+#include "windows/search_dialog.h"
+#include "windows/yes_no_dialogs.h"
 
 #include <QClipboard>
 #include <QFontDatabase>
@@ -96,23 +99,9 @@ std::string CharactersOf(const QKeyEvent& event)
     return result;
 }
 
-std::string Formatted(std::string_view pattern, std::string_view value)
-{
-    std::string text(pattern);
-    const auto at = text.find("%s");
-    if (at != std::string::npos)
-        text.replace(at, 2, value);
-    return text;
-}
-
 }  // namespace
 
-QFont TSourceEditor::DefaultEditorFont()
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setStyleStrategy(QFont::NoAntialias);
-    return font;
-}
+QFont TSourceEditor::DefaultEditorFont() { return FixedFontFace(); }
 
 TSourceEditor::TSourceEditor(QWidget* parent, int initialLine, bool framed, const QFont& font)
     : QAbstractScrollArea(parent), text_(*this), font_(font), margin_(framed ? kFramedMargin : kInPlaceMargin),
@@ -181,15 +170,13 @@ void TSourceEditor::RequestClose() { QMetaObject::invokeMethod(window(), "close"
 
 void TSourceEditor::NotFound(std::string_view searchText)
 {
-    LogoMessageBox(this, Formatted(MessageText(kNotFoundText), searchText), MessageText(kNotFoundTitle),
-                   MB_OK | MB_ICONASTERISK);
+    ShowNotice(this, FormatText(MessageText(kNotFoundText), searchText), MessageText(kNotFoundTitle));
 }
 
 TEditorSurface::Answer TSourceEditor::AskReplace()
 {
     viewport()->repaint();
-    const int answer =
-        LogoMessageBox(this, MessageText(kReplaceText), MessageText(kReplaceTitle), MB_YESNOCANCEL | MB_ICONQUESTION);
+    const int answer = AskYesNoCancel(this, MessageText(kReplaceText), MessageText(kReplaceTitle));
     return answer == IDYES ? Answer::Yes : answer == IDNO ? Answer::No : Answer::Cancel;
 }
 
@@ -292,13 +279,15 @@ bool TSourceEditor::CommandChecked(int id) const
 
 void TSourceEditor::Find(bool replace)
 {
-    if (!EditorHost().searchDialog)
+    TSearchRecord& record = text_.Search;
+    TSearchTransfer transfer{record.Text, record.CaseSensitive, record.Replacement, record.ReplaceAll,
+                             record.PromptOnReplace};
+    const std::unique_ptr<TSearchDialog> dialog =
+        CreateSearchDialog(this, replace ? ReplaceDialogResource : SearchDialogResource, transfer);
+    if (!dialog || ExecDialog(*dialog) != IDOK)
         return;
-    TSearchRecord record = text_.Search;
-    if (!EditorHost().searchDialog(this, record, replace))
-        return;
-    record.Replacing = replace;
-    text_.Search = record;
+    record = {transfer.SearchText, transfer.MatchCase,   transfer.ReplaceText,
+              transfer.ReplaceAll, transfer.AskEachTime, replace};
     BeginBusy(true);
     text_.RunSearch();
     EndBusy(true);

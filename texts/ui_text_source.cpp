@@ -492,12 +492,18 @@ end
 menu MEM_MENU31
   popup &Items
     item 906 &Edit\tF11
+    item 904 Show &views
+    item 905 &Hide views
+    item 912 Hide &all views
     item 907 +grayed &Accept editor\tF12
     separator
     item 900 E&rase\tDel
     item 908 &Bury
     item 909 &Unbury
     item 910 &Show buried
+    separator
+    item 930 New views &below
+    item 931 New views at the &top
     separator
     item 304 &Close\tF4
   end

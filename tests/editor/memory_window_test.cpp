@@ -1,0 +1,158 @@
+#include "console/console_host.h"
+#include "editor/item_editor.h"
+#include "editor/item_view.h"
+#include "editor/memory_window.h"
+#include "interpreter/base/error_state.h"
+#include "interpreter/evaluator/evaluator.h"
+#include "interpreter/heap/regions.h"
+#include "interpreter/heap/roots.h"
+#include "interpreter/reader/reader.h"
+#include "interpreter/startup/interpreter_startup.h"
+#include "interpreter/values/words.h"
+#include "interpreter/workspace/workspace.h"
+#include "platform/code_page.h"
+#include "tests/shell/shell_test_support.h"
+#include "texts/error_texts.h"
+#include "texts/ui_strings.h"
+
+#include <QListView>
+#include <QMenuBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kestrando {
+
+namespace {
+
+class MemoryWindowTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        shell_test::EnsureApplication();
+        static const bool started = [] {
+            InitUiTexts();
+            InitErrorTexts();
+            const bool made = InitHeap();
+            StartInterpreter();
+            return made;
+        }();
+        ASSERT_TRUE(started);
+        EraseAll(true);
+        ConsoleHost().beep = [this] { ++beeps; };
+        ConsoleHost().runState = [] { return 1; };
+        InstallItemEditing();
+        window = MemoryWindowPtr;
+        RefreshMemoryWindow();
+    }
+    void TearDown() override
+    {
+        delete MemoryWindowPtr;
+        MemoryWindowService = nullptr;
+        IgnoreCase = 1;
+        ConsoleHost() = TConsoleHost{};
+    }
+    void Run(std::string_view line)
+    {
+        ErrorCode = 0;
+        LocalRoot list = ParseBuffer(line);
+        RunList(list);
+        ASSERT_EQ(ErrorCode, 0) << line;
+        RefreshMemoryWindow();
+    }
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const TItemRecord& entry : window->Model().Entries())
+            names.push_back(std::string(1, entry.Kind) + entry.Name);
+        return names;
+    }
+
+    TMemoryWindow* window = nullptr;
+    int beeps = 0;
+};
+
+TEST_F(MemoryWindowTest, EntriesSortByKindAndName)
+{
+    IgnoreCase = 0;
+    Run("define \"anfang [[]] define \"Zeta [[]] define \"alpha [[]] make \"m 1 pprop \"k \"a 1");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"0anfang", "1Zeta", "1alpha", "2m", "3k"}));
+    EraseAll(true);
+    RefreshMemoryWindow();
+    IgnoreCase = 1;
+    Run("define \"Zeta [[]] define \"alpha [[]]");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"1alpha", "1Zeta"}));
+}
+
+TEST_F(MemoryWindowTest, AnOpenEditorBeepsForOpenAndGreysBurying)
+{
+    Run("define \"p [[] [print 1]]");
+    ASSERT_TRUE(window->EditItemByName("p", ' ', 0, false));
+    ASSERT_FALSE(window->NoItemEditorOpen());
+    window->Command(211);
+    EXPECT_EQ(beeps, 1);
+    QMenuBar* bar = window->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    int greyed = 0;
+    for (QAction* top : bar->actions()) {
+        if (!top->menu())
+            continue;
+        emit top->menu()->aboutToShow();
+        for (QAction* item : top->menu()->actions()) {
+            const int id = item->data().toInt();
+            if (id >= 908 && id <= 910) {
+                EXPECT_FALSE(item->isEnabled()) << id;
+                ++greyed;
+            }
+        }
+    }
+    EXPECT_EQ(greyed, 3);
+    delete window->OpenEditor();
+    EXPECT_TRUE(window->NoItemEditorOpen());
+}
+
+TEST_F(MemoryWindowTest, ErasingTwoEntriesAsksWithTheTextForAFew)
+{
+    shell_test::TAutoDialogSeam seam;
+    Run("make \"a 1 make \"b 2");
+    window->List()->selectAll();
+    window->Command(900);
+    const QString question = CodePageToQString(std::string(MessageText(18)) + "2" + MessageText(20));
+    EXPECT_TRUE(seam.Transcript().contains(question)) << seam.Transcript().toStdString();
+}
+
+TEST_F(MemoryWindowTest, ViewsShowTheItemsAndTheSelectionSurvivesARefresh)
+{
+    Run("make \"greeting \"hello pprop \"k \"a [1 2]");
+    window->List()->selectAll();
+    window->Command(904);
+    const QList<TItemView*> views = window->findChildren<TItemView*>();
+    ASSERT_EQ(views.size(), 2);
+    for (const TItemView* view : views) {
+        const std::string expected = view->Kind() == TItemKind::Variable ? "hello" : "a [1 2]";
+        EXPECT_EQ(view->Lines(), std::vector<std::string>{expected});
+    }
+    window->SelectEntry(TItemKind::Variable, "greeting");
+    Run("make \"greeting \"bye");
+    const auto selected = window->List()->selectionModel()->selectedIndexes();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(window->Model().Entries()[static_cast<std::size_t>(selected.front().row())].Name, "greeting");
+    for (const TItemView* view : window->findChildren<TItemView*>()) {
+        if (view->Kind() == TItemKind::Variable) {
+            EXPECT_EQ(view->Lines(), std::vector<std::string>{"bye"});
+        }
+    }
+}
+
+TEST_F(MemoryWindowTest, RefusalsOfTheEditor)
+{
+    Run("make \"w \"x repeat 8 [make \"w word :w :w] define \"long (list [] (list \"print :w))");
+    EXPECT_FALSE(window->EditItemByName("long", ' ', 0, false));
+    EXPECT_EQ(ErrorCode, 541);
+    ErrorCode = 0;
+    EXPECT_TRUE(window->NoItemEditorOpen());
+}
+
+}  // namespace
+
+}  // namespace kestrando

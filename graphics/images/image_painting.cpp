@@ -55,10 +55,10 @@ template <class Draw> void OnBoth(TWork& work, int penWidth, TPenStyle style, co
 TShapeColours ShapeColours(TWork& work, bool fill)
 {
     const TImageCommandState& s = ImageCommandState;
-    if (s.Left.Transparent() || (fill && s.Right.Transparent()))
+    if (s.Left.None() || (fill && s.Right.None()))
         EnsureMask(work);
-    return {s.Left.Colour(), s.Left.Transparent() ? MaskClear : MaskOpaque, fill, s.Right.Colour(),
-            s.Right.Transparent() ? MaskClear : MaskOpaque};
+    return {s.Left.Colour(), s.Left.None() ? MaskClear : MaskOpaque, fill, s.Right.Colour(),
+            s.Right.None() ? MaskClear : MaskOpaque};
 }
 
 bool InteriorFilled()
@@ -75,7 +75,7 @@ bool ReplaceColour(TWork& work)
     const TImageColour& right = ImageCommandState.Right;
     if (left == right)
         return false;
-    if (right.Transparent())
+    if (right.None())
         EnsureMask(work);
     const uint32_t from = DeviceColour(left.Colour()), to = DeviceColour(right.Colour());
     const bool hadMask = work.Mask.has_value();
@@ -85,7 +85,7 @@ bool ReplaceColour(TWork& work)
                 continue;
             work.Pixel(x, y) = to;
             if (work.Mask)
-                work.SetTransparent(x, y, right.Transparent());
+                work.SetTransparent(x, y, right.None());
         }
     return true;
 }
@@ -133,7 +133,7 @@ TWork TextPhase(std::string_view printed)
     const TTextExtent extent = font.Extent(text);
     const int width = std::clamp(extent.Width, 1, TextLimit);
     const int height = std::clamp(extent.Height + extent.Height / 8, 1, TextLimit);
-    TWork work = FilledWork(width, height, s.Left.Transparent());
+    TWork work = FilledWork(width, height, s.Left.None());
     const QImage glyphs = font.RenderMask(text, 0, 0, false, {0, 0, width, height});
     const uint32_t ink = DeviceColour(s.Left.Colour());
     const bool onMask = work.Mask && s.Left.None() != s.Right.None();
@@ -142,7 +142,7 @@ TWork TextPhase(std::string_view printed)
             if (glyphs.constScanLine(y)[x]) {
                 work.Pixel(x, y) = ink;
                 if (onMask)
-                    work.SetTransparent(x, y, s.Left.Transparent());
+                    work.SetTransparent(x, y, s.Left.None());
             }
     work = ReduceWork(work);
     work.HotX = work.HotY = 0;
@@ -181,12 +181,12 @@ bool FillRegion(TWork& work, int x, int y)
                 region.push_back({nx, ny});
         }
     }
-    if (left.Transparent())
+    if (left.None())
         EnsureMask(work);
     for (const auto& [px, py] : region) {
         work.Pixel(px, py) = ink;
         if (work.Mask)
-            work.SetTransparent(px, py, left.Transparent());
+            work.SetTransparent(px, py, left.None());
     }
     return true;
 }

@@ -53,9 +53,9 @@ TWork FilledWork(int width, int height, bool withMask)
     TWork work;
     work.Colour = NewColourBitmap(width, height);
     work.Colour.fill(DeviceColour(right.Colour()));
-    if (withMask || right.Transparent()) {
+    if (withMask || right.None()) {
         work.Mask = NewMonoBitmap(width, height);
-        work.Mask->fill(right.Transparent() ? 0xFF : 0);
+        work.Mask->fill(right.None() ? 0xFF : 0);
     }
     return work;
 }

@@ -1,0 +1,189 @@
+// Image values, the image language and page pictures over the interpreter
+// and a real graphics window, offscreen.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "graphics/graph_window.h"
+#include "graphics/images/image_commands.h"
+#include "graphics/images/image_primitives.h"
+#include "graphics/images/page_pictures.h"
+#include "graphics/images/phase_bitmaps.h"
+#include "native/os_paths.h"
+#include "platform/bitmap_files.h"
+#include "platform/gc_wrappers.h"
+#include "platform/graphics_objects.h"
+#include "tests/graphics/turtle_fixture.h"
+
+namespace kestrando {
+
+namespace {
+
+class ImagesTest : public turtle_test::TurtleTest {
+protected:
+    void SetUp() override
+    {
+        TurtleTest::SetUp();
+        frame = std::make_unique<QWidget>();
+        frame->resize(400, 300);
+        window.reset(CreateGraphWindow(frame.get()));
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->ResizePicture(PageWidth, PageHeight, false));
+        InstallImagePrimitives();
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        frame.reset();
+        TurtleTest::TearDown();
+    }
+
+    std::string Name(const char* file) const
+    {
+        return NameFromOsPath(std::filesystem::path(folder.filePath(file).toStdString()));
+    }
+
+    // A 30 x 30 bitmap file: pixel (x, y) is Logo colour (x + y) % 16.
+    std::string Picture30()
+    {
+        QImage image = NewColourBitmap(30, 30);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 30; ++x)
+                image.setPixel(x, y, DevicePixelOf(LogoColour(uint8_t((x + y) % 16)), false));
+        const THandle bitmap = GcCreateDIBitmap(image);
+        const std::string name = Name("picture.bmp");
+        EXPECT_NE(SaveImageFile(name, bitmap, true, 24), 0u);
+        DeleteObject(bitmap);
+        return name;
+    }
+
+    static constexpr int PageWidth = 100;
+    static constexpr int PageHeight = 80;
+    std::unique_ptr<QWidget> frame;
+    std::unique_ptr<TGraphWindow> window;
+    QTemporaryDir folder;
+};
+
+TEST_F(ImagesTest, APictureAtANegativePointIsCutAtTheTopAndLeft)
+{
+    const std::string name = Picture30();
+    window->Picture().fill(0xFFFFFFFFu);
+    ASSERT_TRUE(LoadScreenPicture(-5, -8, 20, 20, name, 0, true));
+    const QImage& page = window->Picture();
+    EXPECT_EQ(ColourOfDevicePixel(page.pixel(0, 0), false), LogoColour(13));   // (5, 8)
+    EXPECT_EQ(ColourOfDevicePixel(page.pixel(14, 11), false), LogoColour(6));  // (19, 19)
+    EXPECT_EQ(ColourOfDevicePixel(page.pixel(15, 0), false), LogoColour(15));  // beyond the part
+    EXPECT_EQ(ColourOfDevicePixel(page.pixel(0, 12), false), LogoColour(15));
+}
+
+TEST_F(ImagesTest, AWholePageLoadOfJunkKeepsThePage)
+{
+    const std::string junk = Name("junk.bmp");
+    {
+        TFilePointer file = OpenFileForWriting(junk, false);
+        std::fputs("BM not a bitmap", file.get());
+    }
+    window->Picture().fill(DevicePixelOf(LogoColour(4), false));
+    EXPECT_FALSE(LoadScreenPicture(0, 0, 0, 0, junk, 0, false));
+    EXPECT_EQ(window->PictureWidth(), PageWidth);
+    EXPECT_EQ(ColourOfDevicePixel(window->Picture().pixel(3, 3), false), LogoColour(4));
+    ASSERT_TRUE(LoadScreenPicture(0, 0, 0, 0, Picture30(), 0, false));
+    EXPECT_EQ(window->PictureWidth(), 30);
+}
+
+TEST_F(ImagesTest, SavedRectanglesReadBack)
+{
+    window->Picture().fill(DevicePixelOf(LogoColour(2), false));
+    const std::string name = Name("rect.bmp");
+    ASSERT_TRUE(SaveScreenRect({4, 5}, {13, 9}, name));
+    const THandle bitmap = LoadBitmapFile(name);
+    int width = 0, height = 0;
+    ASSERT_TRUE(GetBitmapSize(bitmap, width, height));
+    EXPECT_EQ(width, 10);
+    EXPECT_EQ(height, 5);
+    DeleteObject(bitmap);
+}
+
+TEST_F(ImagesTest, ABudgetTooSmallForANewPhaseIsError261AndLeaksNothing)
+{
+    const size_t objects = GraphicsObjects().Count();
+    const size_t budget = GraphicsObjects().Budget();
+    GraphicsObjects().SetBudget(GraphicsObjects().Used() + 1000);
+    EXPECT_EQ(Run("make \"p (image [255 255] \"NEW)"), 261);
+    GraphicsObjects().SetBudget(budget);
+    EXPECT_EQ(GraphicsObjects().Count(), objects);
+}
+
+TEST_F(ImagesTest, DestroyedPhasesShowNothingAndBorrowersBecomeEmpty)
+{
+    EXPECT_EQ(Show("imagesize (image (image [3 2] \"NEW) [1 1] \"RES)"), "[1 1]");
+    ASSERT_EQ(Run("make \"p (image 4 \"RCO [3 2] \"NEW)"), 0);
+    EXPECT_EQ(Show("(image :p :p \"DESTROY)"), Show("emptyimage"));
+    EXPECT_EQ(Show("imagesize :p"), "[0 0]");
+    EXPECT_EQ(Show("(image :p [1 1] \"GET)"), "-1");
+}
+
+TEST_F(ImagesTest, PutLaysTheTopPhaseOnTheHotSpot)
+{
+    ASSERT_EQ(Run("make \"a (image 15 \"RCO [0 0 5 5] \"NEW)"), 0);
+    ASSERT_EQ(Run("make \"b (image 4 \"RCO [-1 -1 2 2] \"NEW)"), 0);
+    EXPECT_EQ(Show("(image :a :b \"PUT [1 1] \"GET)"), "4");
+    EXPECT_EQ(Show("(image :a :b \"PUT [3 3] \"GET)"), "15");
+    EXPECT_EQ(Show("imagesize (image :b :a \"UPU)"), "[5 5]");
+    EXPECT_EQ(Show("imagesize (image (image 4 \"RCO [-9 0 2 2] \"NEW) :a \"UPU)"), "[11 5]");
+}
+
+TEST_F(ImagesTest, PaintingCommands)
+{
+    ASSERT_EQ(Run("make \"w (image 15 \"RCO [5 5] \"NEW)"), 0);
+    EXPECT_EQ(Show("(image :w 15 \"LCO 1 \"RCO \"REP [2 2] \"GET)"), "1");
+    EXPECT_EQ(Show("(image :w 4 \"LCO [2 2] \"FIL [0 4] \"GET)"), "4");
+    EXPECT_EQ(Show("(image :w \"UBU [0 0] \"GET)"), "15");
+    EXPECT_EQ(Show("(image :w \"DBU [4 4] \"GET)"), "15");
+    EXPECT_EQ(Show("(image :w \"DBU [0 0] \"GET)"), "8");
+    EXPECT_EQ(Show("(image :w [10 20 30] \"LCO 3 \"WID [0 0 5 5] \"ELL [2 2] \"GET)"), "[10 20 30]");
+    EXPECT_EQ(Show("(image :w -1 \"LCO [0 0 5 0] \"LIN [2 0] \"GET)"), "-1");
+    EXPECT_EQ(Show("(image :w -2 \"LCO [0 0 5 0] \"LIN [2 0] \"GET)"), "-2");
+    EXPECT_EQ(Show("(image (image -1 \"RCO [5 5] \"NEW) -2 \"LCO [0 0 5 0] \"LIN [2 0] \"GET)"), "-2");
+    EXPECT_EQ(Run("show (image :w [1 2] \"LCO)"), 5634);
+    EXPECT_EQ(Run("show (image :w [1 2 3] \"FIL)"), 2);
+    EXPECT_EQ(Show("(image 99 \"RCO [1 1] \"NEW [0 0] \"GET)"), "15");
+}
+
+TEST_F(ImagesTest, FortyOneOperandsAreTooMany)
+{
+    std::string line = "show (image";
+    for (int n = 0; n < 41; ++n)
+        line += " 1";
+    EXPECT_EQ(Run(line + ")"), 2053);
+}
+
+TEST_F(ImagesTest, HugeAnglesAndFactorsEnd)
+{
+    ASSERT_EQ(Run("make \"p (image 4 \"RCO [7 3] \"NEW)"), 0);
+    EXPECT_EQ(Show("count imagesize (image :p 1e4000 \"ROT)"), "2");
+    EXPECT_EQ(Show("count imagesize (image :p -1e300 \"TIL)"), "2");
+    EXPECT_EQ(Show("imagesize (image :p 1e30 \"RES)"), "[255 255]");
+    EXPECT_EQ(Show("imagesize (image :p -2 \"RES)"), "[14 6]");
+    EXPECT_EQ(Show("imagesize (image :p 0 \"RES)"), "[0 0]");
+}
+
+TEST_F(ImagesTest, OpaqueMasksAreDroppedFromTheOutput)
+{
+    ASSERT_EQ(Run("make \"p (image 4 \"RCO [2 2] \"NEW)"), 0);
+    ASSERT_EQ(Run("make \"q (image -1 \"RCO [2 2] \"NEW)"), 0);
+    const auto maskOf = [](std::string_view name) {
+        const TValue image = Symbol(FindWord(name)).Value;
+        return ImagePhase(ArrayItem(image, 1)).MaskBitmap;
+    };
+    EXPECT_EQ(maskOf("p"), 0);
+    EXPECT_NE(maskOf("q"), 0);
+}
+
+}  // namespace
+
+}  // namespace kestrando

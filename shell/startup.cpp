@@ -38,6 +38,8 @@
 #include "shell/startup_settings.h"
 #include "shell/top_level.h"
 #include "shell/workspace_reset.h"
+#include "system/extensions/extension_hooks.h"
+#include "system/extensions/extension_modules.h"
 #include "system/system_window_primitives.h"
 #include "texts/error_texts.h"
 #include "texts/ui_strings.h"
@@ -175,6 +177,9 @@ void RunProgram(int argc, char** argv)
 
     if (!InitHeap())
         FatalStartupError();
+    ExtensionHooks.PumpMessages = [] { Application->PumpMessages(); };
+    ExtensionHooks.Application = Application;
+    LoadExtensionsHook = LoadExtensions;
     StartInterpreter();
     InitFonts();
     PrintAllowed = uint8_t(settings.PrintAllowed);

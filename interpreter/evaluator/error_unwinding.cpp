@@ -9,6 +9,7 @@
 #include "interpreter/heap/roots.h"
 #include "interpreter/host/evaluator_hooks.h"
 #include "interpreter/values/list_building.h"
+#include "interpreter/values/value_predicates.h"
 #include "interpreter/values/words.h"
 #include "interpreter/vocabulary/primitive_names.h"
 
@@ -132,6 +133,17 @@ void TEvaluator::UnwindAll() { UnwindTo(Nil); }
 
 TStep TEvaluator::ErrorPath()
 {
+    // A throw that ended a nested evaluation (an extension module's) without finding its catch
+    // goes on to the catches outside it.
+    if (ErrorCode == NoCatchForTag && ErrorDatum != Nil && IsWord(ErrorDatum)) {
+        LocalRoot tag = ErrorDatum;
+        if (UnwindToCatch(tag)) {
+            ErrorCode = 0;
+            ErrorDatum = Nil;
+            FailedPrimitive = 0;
+            return EndBody();
+        }
+    }
     ReadingItem = false;
     LastErrorCode = ErrorCode;
     ErrorCode = 0;

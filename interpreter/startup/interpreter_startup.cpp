@@ -25,6 +25,8 @@
 
 namespace kestrando {
 
+void (*LoadExtensionsHook)() = nullptr;
+
 void StartInterpreter()
 {
     InstallInternalErrorText();
@@ -37,6 +39,8 @@ void StartInterpreter()
     InitLogoOptions();
     InitCodeAreas();
     InitTextIO();
+    if (LoadExtensionsHook)
+        LoadExtensionsHook();
     RemoveSecondLanguageNames();
 
     InstallWorkspacePrimitives();

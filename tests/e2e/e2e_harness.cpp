@@ -1,5 +1,7 @@
 #include "e2e_harness.h"
 
+#include <filesystem>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -68,7 +70,18 @@ TSessionResult RunSession(const std::vector<std::string>& typed, const TSessionO
     QStringList arguments;
     for (const std::string& a : options.Arguments)
         arguments << QString::fromStdString(a);
-    process.start(KESTRANDO_BINARY, arguments);
+    QString program = KESTRANDO_BINARY;
+    if (!options.Modules.empty()) {
+        program = home.filePath("kestrando");
+        std::error_code error;
+        std::filesystem::create_hard_link(KESTRANDO_BINARY, program.toStdString(), error);
+        if (error)
+            QFile::copy(KESTRANDO_BINARY, program);
+        for (const std::string& module : options.Modules)
+            QFile::copy(QString(KESTRANDO_MODULES) + "/" + QString::fromStdString(module),
+                        home.filePath(QString::fromStdString(module)));
+    }
+    process.start(program, arguments);
 
     TSessionResult result;
     if (!process.waitForFinished(options.TimeoutMs)) {

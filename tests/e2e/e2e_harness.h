@@ -23,6 +23,9 @@ struct TSessionOptions {
     bool AnswerDialogs = true;  // KESTRANDO_DIALOGS=auto
     bool RecordSound = false;   // KESTRANDO_SOUND=FILE in the program folder
     std::string Home;           // the program folder, kept afterwards; empty: a temporary one
+    // Built extension modules (file names in the build's modules folder): they and a copy of the
+    // program go into the program folder, and the copy runs, so that it loads them.
+    std::vector<std::string> Modules;
     int TimeoutMs = 30000;
 };
 

@@ -1,0 +1,105 @@
+#include "system/extensions/extension_fanout.h"
+
+#include "interpreter/evaluator/error_report.h"
+#include "interpreter/host/evaluator_hooks.h"
+#include "interpreter/vocabulary/primitive_names.h"
+#include "system/extensions/extension_modules.h"
+#include "system/extensions/extension_services.h"
+#include "texts/error_texts.h"
+
+namespace kestrando {
+
+namespace {
+
+void AddNames()
+{
+    for (const TExtensionRecord& record : Extensions)
+        CallModule([&] {
+            record.InitTable(AddNamesService);
+            return 0;
+        });
+}
+
+void AddSecondLanguageNames()
+{
+    for (const TExtensionRecord& record : Extensions)
+        CallModule([&] {
+            record.InitTableSecond(AddNamesService);
+            return 0;
+        });
+}
+
+bool TestSecondLanguage()
+{
+    for (const TExtensionRecord& record : Extensions) {
+        if (!CallModule([&] { return record.InitTableTest(TestNamesService); }))
+            return false;
+    }
+    return true;
+}
+
+bool SayError(uint8_t dialogs, uint8_t target, void* owner, uint16_t code, uint8_t kind, uint16_t topic)
+{
+    for (const TExtensionRecord& record : Extensions) {
+        if (record.SayError &&
+            CallModule([&] { return record.SayError(dialogs, target, owner, owner, code, kind, topic); }))
+            return true;
+    }
+    return false;
+}
+
+bool ErrorRecord(TErrorText& texts, uint16_t code)
+{
+    for (const TExtensionRecord& record : Extensions) {
+        LogoErrorText answer{texts.Template, texts.Detail};
+        if (record.GetErrorRecord && CallModule([&] { return record.GetErrorRecord(&answer, code); })) {
+            texts = {answer.Template, answer.Detail};
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ErrorTitle(const char*& title, uint8_t kind)
+{
+    for (const TExtensionRecord& record : Extensions) {
+        if (record.GetErrorTitle && CallModule([&] { return record.GetErrorTitle(&title, kind); }))
+            return true;
+    }
+    return false;
+}
+
+std::optional<uint16_t> FindLine(const TErrorLineQuery& query)
+{
+    for (const TExtensionRecord& record : Extensions) {
+        if (!record.FindLine)
+            continue;
+        uint8_t found = 0;
+        const uint16_t answer = CallModule([&] {
+            return record.FindLine(query.WhileReadingItem, query.PreviousClass, query.Frames, query.Lines,
+                                   query.CurrentCell, query.LastCell, 0, &found);
+        });
+        if (found)
+            return answer;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void InstallExtensionFanOut()
+{
+    PrimitiveNameHooks.ExtensionsAddNames = AddNames;
+    PrimitiveNameHooks.ExtensionsAddSecondLanguageNames = AddSecondLanguageNames;
+    PrimitiveNameHooks.ExtensionsTestSecondLanguage = TestSecondLanguage;
+    ErrorReportHooks.ExtensionsSayError = SayError;
+    ExtensionsFindLine = FindLine;
+    static const bool answerersAdded = [] {
+        ErrorRecordAnswerers.emplace_back(ErrorRecord);
+        ErrorTitleAnswerers.emplace_back(ErrorTitle);
+        return true;
+    }();
+    (void)answerersAdded;
+}
+
+}  // namespace kestrando

@@ -105,13 +105,17 @@ TValue SetKindFolder(uint16_t code, uint8_t)
 
 void InstallFolderPrimitives()
 {
-    SetFileHandler(CodeOf(TPrimitiveCode::SetPath), setpath);
-    SetFileHandler(CodeOf(TPrimitiveCode::Path), path);
-    SetFileHandler(CodeOf(TPrimitiveCode::LoadPath), loadpath);
-    for (TPrimitiveCode code :
-         {TPrimitiveCode::SetDemoPath, TPrimitiveCode::SetExercisePath, TPrimitiveCode::SetShapePath,
-          TPrimitiveCode::SetSoundPath, TPrimitiveCode::ScreenFolder})
-        SetFileHandler(CodeOf(code), SetKindFolder);
+    static constexpr TFileRow Rows[] = {
+        {TPrimitiveCode::SetDemoPath, SetKindFolder},
+        {TPrimitiveCode::SetExercisePath, SetKindFolder},
+        {TPrimitiveCode::SetShapePath, SetKindFolder},
+        {TPrimitiveCode::SetSoundPath, SetKindFolder},
+        {TPrimitiveCode::ScreenFolder, SetKindFolder},
+        {TPrimitiveCode::SetPath, setpath},
+        {TPrimitiveCode::Path, path},
+        {TPrimitiveCode::LoadPath, loadpath},
+    };
+    SetFileHandlers(Rows);
 }
 
 }  // namespace kestrando

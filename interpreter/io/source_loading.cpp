@@ -307,9 +307,12 @@ bool SaveSourceFile(std::string_view name, bool append) { return WriteSourceFile
 
 void InstallSourceFilePrimitives()
 {
-    SetFileHandler(CodeOf(TPrimitiveCode::Load), load);
-    SetFileHandler(CodeOf(TPrimitiveCode::Save), SaveOrAppend);
-    SetFileHandler(CodeOf(TPrimitiveCode::Append), SaveOrAppend);
+    static constexpr TFileRow Rows[] = {
+        {TPrimitiveCode::Load, load},
+        {TPrimitiveCode::Save, SaveOrAppend},
+        {TPrimitiveCode::Append, SaveOrAppend},
+    };
+    SetFileHandlers(Rows);
 }
 
 }  // namespace kestrando

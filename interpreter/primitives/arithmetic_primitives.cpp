@@ -507,23 +507,31 @@ TValue Compare(uint16_t code, uint8_t count)
 
 void InstallArithmeticPrimitives()
 {
-    SetCoreHandler(CodeOf(TPrimitiveCode::Product), Product);
-    SetCoreHandler(CodeOf(TPrimitiveCode::Quotient), Quotient);
-    SetCoreHandler(CodeOf(TPrimitiveCode::Div), DivOrMod);
-    SetCoreHandler(CodeOf(TPrimitiveCode::Mod), DivOrMod);
-    SetCoreHandler(118, SignMinus);
-    SetCoreHandler(119, SignPlus);
-    SetCoreHandler(CodeOf(TPrimitiveCode::Int), Int);
-    SetCoreHandler(CodeOf(TPrimitiveCode::Round), Round);
-    SetCoreHandler(CodeOf(TPrimitiveCode::Abs), Abs);
-    SetCoreHandler(CodeOf(TPrimitiveCode::Random), Random);
-    SetCoreHandler(CodeOf(TPrimitiveCode::Randomize), RandomizeSeed);
-    for (TPrimitiveCode code : {TPrimitiveCode::Arctan, TPrimitiveCode::Cos, TPrimitiveCode::Sin, TPrimitiveCode::Tan,
-                                TPrimitiveCode::Ln, TPrimitiveCode::Exp, TPrimitiveCode::Sqrt})
-        SetCoreHandler(CodeOf(code), RealFunction);
-    for (TPrimitiveCode code :
-         {TPrimitiveCode::LessP, TPrimitiveCode::GreaterP, TPrimitiveCode::LessOrEqual, TPrimitiveCode::GreaterOrEqual})
-        SetCoreHandler(CodeOf(code), Compare);
+    static constexpr TCoreRow Rows[] = {
+        {TPrimitiveCode::Arctan, RealFunction},
+        {TPrimitiveCode::Cos, RealFunction},
+        {TPrimitiveCode::Sin, RealFunction},
+        {TPrimitiveCode::Tan, RealFunction},
+        {TPrimitiveCode::Ln, RealFunction},
+        {TPrimitiveCode::Exp, RealFunction},
+        {TPrimitiveCode::Sqrt, RealFunction},
+        {TPrimitiveCode::LessP, Compare},
+        {TPrimitiveCode::GreaterP, Compare},
+        {TPrimitiveCode::LessOrEqual, Compare},
+        {TPrimitiveCode::GreaterOrEqual, Compare},
+        {TPrimitiveCode::Product, Product},
+        {TPrimitiveCode::Quotient, Quotient},
+        {TPrimitiveCode::Div, DivOrMod},
+        {TPrimitiveCode::Mod, DivOrMod},
+        {TPrimitiveCode::SignMinus, SignMinus},
+        {TPrimitiveCode::SignPlus, SignPlus},
+        {TPrimitiveCode::Int, Int},
+        {TPrimitiveCode::Round, Round},
+        {TPrimitiveCode::Abs, Abs},
+        {TPrimitiveCode::Random, Random},
+        {TPrimitiveCode::Randomize, RandomizeSeed},
+    };
+    SetCoreHandlers(Rows);
 }
 
 }  // namespace kestrando

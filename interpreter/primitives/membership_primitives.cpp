@@ -180,14 +180,12 @@ void InstallMembershipPrimitives()
     for (uint16_t code : {CodeOf(TPrimitiveCode::MemberP), CodeOf(TPrimitiveCode::Member),
                           CodeOf(TPrimitiveCode::ButMember), CodeOf(TPrimitiveCode::FromMember)})
         SetCoreHandler(code, Membership);
-    for (TPrimitiveCode code :
-         {TPrimitiveCode::EmptyP, TPrimitiveCode::ListP, TPrimitiveCode::NumberP, TPrimitiveCode::WordP})
-        SetCoreHandler(CodeOf(code), TypeTest);
-    SetCoreHandler(CodeOf(TPrimitiveCode::Not), Not);
-    SetCoreHandler(CodeOf(TPrimitiveCode::And), AndOr);
-    SetCoreHandler(CodeOf(TPrimitiveCode::Or), AndOr);
-    SetCoreHandler(CodeOf(TPrimitiveCode::EqualP), Equality);
-    SetCoreHandler(CodeOf(TPrimitiveCode::NotEqual), Equality);
+    static constexpr TCoreRow Rows[] = {
+        {TPrimitiveCode::EmptyP, TypeTest}, {TPrimitiveCode::ListP, TypeTest},  {TPrimitiveCode::NumberP, TypeTest},
+        {TPrimitiveCode::WordP, TypeTest},  {TPrimitiveCode::Not, Not},         {TPrimitiveCode::And, AndOr},
+        {TPrimitiveCode::Or, AndOr},        {TPrimitiveCode::EqualP, Equality}, {TPrimitiveCode::NotEqual, Equality},
+    };
+    SetCoreHandlers(Rows);
 }
 
 }  // namespace kestrando

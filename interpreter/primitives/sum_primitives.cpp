@@ -73,8 +73,11 @@ TValue Difference(uint16_t, uint8_t)
 
 void InstallSumPrimitives()
 {
-    SetCoreHandler(CodeOf(TPrimitiveCode::Sum), Sum);
-    SetCoreHandler(CodeOf(TPrimitiveCode::Difference), Difference);
+    static constexpr TCoreRow Rows[] = {
+        {TPrimitiveCode::Sum, Sum},
+        {TPrimitiveCode::Difference, Difference},
+    };
+    SetCoreHandlers(Rows);
 }
 
 }  // namespace kestrando

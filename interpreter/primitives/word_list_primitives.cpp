@@ -443,22 +443,26 @@ TValue JoinWords(unsigned count, const std::function<TValue(unsigned)>& input)
 
 void InstallWordListPrimitives()
 {
-    for (TPrimitiveCode code :
-         {TPrimitiveCode::First, TPrimitiveCode::Last, TPrimitiveCode::ButFirst, TPrimitiveCode::ButLast})
-        SetCoreHandler(CodeOf(code), PartOfValue);
-    SetCoreHandler(CodeOf(TPrimitiveCode::Sentence), Sentence);
-    SetCoreHandler(CodeOf(TPrimitiveCode::Word), Word);
-    SetCoreHandler(CodeOf(TPrimitiveCode::Ascii), Ascii);
-    SetCoreHandler(CodeOf(TPrimitiveCode::Char), Char);
-    SetCoreHandler(CodeOf(TPrimitiveCode::Item), Item);
-    SetCoreHandler(CodeOf(TPrimitiveCode::List), List);
-    SetCoreHandler(CodeOf(TPrimitiveCode::FirstPut), FirstPut);
-    SetCoreHandler(CodeOf(TPrimitiveCode::LastPut), LastPut);
-    SetCoreHandler(CodeOf(TPrimitiveCode::Count), Count);
-    SetCoreHandler(CodeOf(TPrimitiveCode::Replace), Replace);
-    SetCoreHandler(CodeOf(TPrimitiveCode::Pick), Pick);
-    SetCoreHandler(CodeOf(TPrimitiveCode::Shuffle), Reorder);
-    SetCoreHandler(CodeOf(TPrimitiveCode::Reverse), Reorder);
+    static constexpr TCoreRow Rows[] = {
+        {TPrimitiveCode::First, PartOfValue},
+        {TPrimitiveCode::Last, PartOfValue},
+        {TPrimitiveCode::ButFirst, PartOfValue},
+        {TPrimitiveCode::ButLast, PartOfValue},
+        {TPrimitiveCode::Sentence, Sentence},
+        {TPrimitiveCode::Word, Word},
+        {TPrimitiveCode::Ascii, Ascii},
+        {TPrimitiveCode::Char, Char},
+        {TPrimitiveCode::Item, Item},
+        {TPrimitiveCode::List, List},
+        {TPrimitiveCode::FirstPut, FirstPut},
+        {TPrimitiveCode::LastPut, LastPut},
+        {TPrimitiveCode::Count, Count},
+        {TPrimitiveCode::Replace, Replace},
+        {TPrimitiveCode::Pick, Pick},
+        {TPrimitiveCode::Shuffle, Reorder},
+        {TPrimitiveCode::Reverse, Reorder},
+    };
+    SetCoreHandlers(Rows);
 }
 
 }  // namespace kestrando

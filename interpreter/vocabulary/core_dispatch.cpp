@@ -70,6 +70,12 @@ void SetCoreHandler(uint16_t code, TCoreHandler handler)
     }
 }
 
+void SetCoreHandlers(std::span<const TCoreRow> rows)
+{
+    for (const TCoreRow& row : rows)
+        SetCoreHandler(CodeOf(row.Code), row.Handler);
+}
+
 TValue DispatchCorePrimitives(uint16_t code, uint8_t count)
 {
     if (!HasCase(code)) {
@@ -87,9 +93,12 @@ TValue DispatchCorePrimitives(uint16_t code, uint8_t count)
 
 void InstallCorePrimitives()
 {
-    SetCoreHandler(CodeOf(TPrimitiveCode::DotMem), Mem);
-    SetCoreHandler(CodeOf(TPrimitiveCode::Unnamed143), Nothing);
-    SetCoreHandler(CodeOf(TPrimitiveCode::DotCleanMem), CleanMem);
+    static constexpr TCoreRow Rows[] = {
+        {TPrimitiveCode::DotMem, Mem},
+        {TPrimitiveCode::Unnamed143, Nothing},
+        {TPrimitiveCode::DotCleanMem, CleanMem},
+    };
+    SetCoreHandlers(Rows);
     SetDispatcher(TDispatcherName::Core, DispatchCorePrimitives);
 }
 

@@ -4,8 +4,10 @@
 // Their handlers are registered by code; until then a code is unassigned.
 
 #include <cstdint>
+#include <span>
 
 #include "interpreter/base/heap_value.h"
+#include "interpreter/vocabulary/primitive_codes.h"
 
 namespace kestrando {
 
@@ -18,6 +20,15 @@ using TCoreHandler = TValue (*)(uint16_t code, uint8_t count);
 // product, / and quotient, < and less?, > and greater?, = and equal? share
 // one handler: setting either code sets both. nullptr unassigns.
 void SetCoreHandler(uint16_t code, TCoreHandler handler);
+
+// One row of a subsystem's table of core primitives.
+struct TCoreRow {
+    TPrimitiveCode Code;
+    TCoreHandler Handler;
+};
+
+// Installs the handler of every row.
+void SetCoreHandlers(std::span<const TCoreRow> rows);
 
 // Runs the handler; when it leaves an error and no failing primitive is
 // recorded yet, records the code. A code without a case here writes the

@@ -20,6 +20,12 @@ void SetFileHandler(uint16_t code, TFileHandler handler)
         FileHandlers[code] = handler;
 }
 
+void SetFileHandlers(std::span<const TFileRow> rows)
+{
+    for (const TFileRow& row : rows)
+        SetFileHandler(CodeOf(row.Code), row.Handler);
+}
+
 TValue DispatchFilePrimitives(uint16_t code, uint8_t count)
 {
     const TFileHandler handler = code < FileHandlers.size() ? FileHandlers[code] : nullptr;

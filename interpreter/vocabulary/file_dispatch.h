@@ -4,8 +4,10 @@
 // it; a code without one is unassigned.
 
 #include <cstdint>
+#include <span>
 
 #include "interpreter/base/heap_value.h"
+#include "interpreter/vocabulary/primitive_codes.h"
 
 namespace kestrando {
 
@@ -13,6 +15,15 @@ using TFileHandler = TValue (*)(uint16_t code, uint8_t count);
 
 // nullptr unassigns the code.
 void SetFileHandler(uint16_t code, TFileHandler handler);
+
+// One row of a subsystem's table of file primitives.
+struct TFileRow {
+    TPrimitiveCode Code;
+    TFileHandler Handler;
+};
+
+// Installs the handler of every row.
+void SetFileHandlers(std::span<const TFileRow> rows);
 
 // Runs the code's handler; when it leaves an error and no failing primitive
 // is recorded yet, records the code.

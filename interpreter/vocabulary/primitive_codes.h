@@ -121,6 +121,9 @@ enum class TPrimitiveCode : uint16_t {
     EqualP = 115,
     Count = 116,
     Int = 117,
+    // The sign operators the reader makes of a leading - or +; no catalogue row names them.
+    SignMinus = 118,
+    SignPlus = 119,
     Random = 120,
     Randomize = 121,
     Abs = 122,

@@ -293,8 +293,11 @@ TValue DispatchDefinitionPrimitives(uint16_t code, uint8_t)
 void InstallWorkspacePrimitives()
 {
     SetDispatcher(TDispatcherName::Workspace, DispatchWorkspacePrimitives);
-    SetFileHandler(CodeOf(TPrimitiveCode::Define), DispatchDefinitionPrimitives);
-    SetFileHandler(CodeOf(TPrimitiveCode::Text), DispatchDefinitionPrimitives);
+    static constexpr TFileRow Rows[] = {
+        {TPrimitiveCode::Define, DispatchDefinitionPrimitives},
+        {TPrimitiveCode::Text, DispatchDefinitionPrimitives},
+    };
+    SetFileHandlers(Rows);
 }
 
 }  // namespace kestrando

@@ -325,9 +325,12 @@ TValue DefaultInputNames(TValue symbol)
 
 void InstallListingPrimitives()
 {
-    SetFileHandler(CodeOf(TPrimitiveCode::Edit), edit);
-    SetFileHandler(CodeOf(TPrimitiveCode::PrintOutTitles), pots);
-    SetFileHandler(CodeOf(TPrimitiveCode::PrintOut), po);
+    static constexpr TFileRow Rows[] = {
+        {TPrimitiveCode::Edit, edit},
+        {TPrimitiveCode::PrintOutTitles, pots},
+        {TPrimitiveCode::PrintOut, po},
+    };
+    SetFileHandlers(Rows);
 }
 
 }  // namespace kestrando

@@ -5,6 +5,7 @@
 #include "graphics/images/phase_bitmaps.h"
 #include "graphics/turtle_shape.h"
 #include "interpreter/base/error_state.h"
+#include "interpreter/errors/error_context.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/regions.h"
 #include "interpreter/io/clipboard_bridge.h"
@@ -17,6 +18,7 @@
 #include "platform/bitmap_operations.h"
 #include "platform/graphics_objects.h"
 #include "texts/clipboard_name.h"
+#include "texts/ui_strings.h"
 
 namespace kestrando {
 
@@ -179,6 +181,28 @@ bool TImageFileWriter::Finish(std::string_view comment)
         return false;
     }
     return true;
+}
+
+void CopyImageToClipboard(TValue image)
+{
+    constexpr uint16_t NoTemporaryFileName = 517;
+    constexpr size_t MessageLength = 8;
+    TImageFileNameKeeper keeper;
+    std::string name;
+    if (!MakeTempFileName(name, ImageTempPrefix)) {
+        ErrorCode = NoTemporaryFileName;
+        ErrorDatum = Nil;
+        std::string_view text = MessageString(143);
+        if (text.empty())
+            text = MessageString(0);
+        SetErrorMessage(text.substr(0, MessageLength));
+        return;
+    }
+    ImageFileName = name;
+    TImageFileWriter writer;
+    if (writer.WriteImagePhases(image) && writer.Finish(LgwComment) && writer.Phases() != 0)
+        FileToClipboard(name, LgwClipboardFormat, true);
+    EraseFileByName(name);
 }
 
 bool ReadPhaseTable(std::string_view name, TPhaseTable& table, bool asCursors)

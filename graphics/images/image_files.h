@@ -81,7 +81,8 @@ bool ReadPhaseTableOfName(TValue name, TPhaseTable& table, bool asCursors);
 bool ReadImagePreview(std::string_view name, TImagePreview& preview, bool phase1);
 bool ReadImagePreviewOfName(TValue name, TImagePreview& preview);
 
-// The built-in turtle shape as image-file bytes.
-std::string BuiltinShapeFile();
+// The item view's copy: the image on the clipboard as "lgw" data, through a
+// temporary file; error 517 when no temporary name can be made.
+void CopyImageToClipboard(TValue image);
 
 }  // namespace kestrando

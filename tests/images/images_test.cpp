@@ -9,9 +9,12 @@
 
 #include "graphics/graph_window.h"
 #include "graphics/images/image_commands.h"
+#include "graphics/images/image_files.h"
 #include "graphics/images/image_primitives.h"
 #include "graphics/images/page_pictures.h"
 #include "graphics/images/phase_bitmaps.h"
+#include "graphics/images/phase_drawing.h"
+#include "interpreter/io/clipboard_bridge.h"
 #include "native/os_paths.h"
 #include "platform/bitmap_files.h"
 #include "platform/gc_wrappers.h"
@@ -182,6 +185,56 @@ TEST_F(ImagesTest, OpaqueMasksAreDroppedFromTheOutput)
     };
     EXPECT_EQ(maskOf("p"), 0);
     EXPECT_NE(maskOf("q"), 0);
+}
+
+// A clipboard of registered formats in memory.
+struct TMemoryClipboard final : TClipboardService {
+    uint16_t RegisterFormat(std::string_view) override { return 0xC001; }
+    std::optional<std::string> GetData(uint16_t format) override
+    {
+        if (format != held)
+            return std::nullopt;
+        return data;
+    }
+    bool SetData(uint16_t format, std::string_view bytes, bool) override
+    {
+        held = format;
+        data = bytes;
+        return true;
+    }
+    uint16_t held = 0;
+    std::string data;
+};
+
+TEST_F(ImagesTest, TheItemViewCopiesAnImageToTheClipboard)
+{
+    TMemoryClipboard clipboard;
+    InstallClipboardService(&clipboard);
+    RegisterLgwClipboardFormat();
+    ASSERT_EQ(Run("make \"p (image 4 \"RCO [3 2] \"NEW)"), 0);
+    CopyImageToClipboard(Symbol(FindWord("p")).Value);
+    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_EQ(Show("imagesize loadimage \"clipboard []"), "[3 2]");
+    clipboard.data = "junk";
+    EXPECT_EQ(Run("show loadimage \"clipboard []"), 1050);
+    InstallClipboardService(nullptr);
+}
+
+TEST_F(ImagesTest, PhaseRowsAreMeasuredAndDrawn)
+{
+    ASSERT_EQ(Run("make \"r (word (image 4 \"RCO [3 2] \"NEW) (image 2 \"RCO [5 4] \"NEW))"), 0);
+    const TValue row = Symbol(FindWord("r")).Value;
+    int width = 0, height = 0;
+    MeasureImagePhases(row, 2, width, height);
+    EXPECT_EQ(width, 10);
+    EXPECT_EQ(height, 4);
+    QImage target = NewColourBitmap(20, 10);
+    target.fill(0xFFFFFFFFu);
+    TDrawContext dc(&target);
+    DrawImagePhases(dc, 1, 1, 2, row, 1, 9);
+    EXPECT_EQ(ColourOfDevicePixel(target.pixel(1, 1), false), LogoColour(4));
+    EXPECT_EQ(ColourOfDevicePixel(target.pixel(4, 1), false), LogoColour(15));
+    EXPECT_EQ(ColourOfDevicePixel(target.pixel(6, 4), false), LogoColour(2));
 }
 
 }  // namespace

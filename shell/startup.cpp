@@ -26,6 +26,7 @@
 #include "interpreter/values/number_format.h"
 #include "interpreter/workspace/logo_options.h"
 #include "interpreter/workspace/workspace.h"
+#include "media/mci_primitives.h"
 #include "media/media_hooks.h"
 #include "media/sound_primitives.h"
 #include "native/file_names.h"
@@ -195,6 +196,7 @@ void RunProgram(int argc, char** argv)
     InstallSystemWindowPrimitives();
     InstallSoundPrimitives();
     InstallDialogPrimitives();
+    InstallMciPrimitives();
 
     IniFileName = settings.IniFileName;
     if (!IniFileName.empty())

@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,44 +11,12 @@
 #include "interpreter/base/error_state.h"
 #include "interpreter/host/console_service.h"
 #include "media/midi_out.h"
+#include "tests/media/pumping_console.h"
 
 namespace kestrando {
 namespace {
 
-// A text window whose pump runs the test's action.
-class TPumpingConsole final : public TConsoleService {
-public:
-    std::function<void()> onPump;
-
-    uint16_t ReadKeyCode() override { return 255; }
-    bool KeyPressed() override
-    {
-        if (onPump)
-            onPump();
-        return false;
-    }
-    void DropMouseRest() override { }
-    void ClearText() override { }
-    void GotoXY(int, int) override { }
-    int WhereX() const override { return 1; }
-    int WhereY() const override { return 1; }
-    int Columns() const override { return 80; }
-    int Rows() const override { return 25; }
-    void SetTextAttr(uint8_t) override { }
-    uint8_t GetTextAttr() const override { return 0; }
-    void HighlightOn() override { }
-    void HighlightOff() override { }
-    void Write(std::string_view) override { }
-    std::string ReadLine(std::size_t) override { return {}; }
-    std::string ReadLineEditor(std::string_view, bool, bool) override { return {}; }
-    void ClearTypeAhead() override { }
-    void RestartInputLine() override { }
-    bool LineEditorHasSelection() const override { return false; }
-    std::string GetClipboardText(std::size_t) override { return {}; }
-    bool PutClipboardText(std::string_view) override { return false; }
-    void PumpMessages() override { }
-    void WaitForMessages() override { }
-};
+using test_support::TPumpingConsole;
 
 std::vector<std::string> LogLines(const std::string& file)
 {

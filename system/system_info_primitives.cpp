@@ -20,7 +20,7 @@
 #include "interpreter/values/words.h"
 #include "platform/code_page.h"
 #include "platform/system_metrics.h"
-#include "system/fixed_font.h"
+#include "windows/fonts.h"
 
 namespace kestrando {
 
@@ -31,7 +31,7 @@ constexpr int ShownSpeedBar = 40;
 constexpr qsizetype FormatNameLimit = 128;
 const QString OwnFormatPrefix = QStringLiteral("application/x-kestrando-");
 
-QFontMetrics FixedFontMetrics() { return QFontMetrics(SystemFixedFont()); }
+QFontMetrics FixedFontMetrics() { return QFontMetrics(FixedFontFace()); }
 
 int NamedMetric(const std::string& name, bool& known)
 {

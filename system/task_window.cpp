@@ -14,13 +14,23 @@
 #include <fstream>
 #include <iterator>
 
+#include "graphics/images/image_files.h"
+#include "graphics/images/image_values.h"
+#include "interpreter/base/error_state.h"
+#include "interpreter/heap/catch_frame.h"
+#include "interpreter/heap/objects.h"
+#include "interpreter/heap/roots.h"
 #include "interpreter/io/folders.h"
+#include "interpreter/io/source_loading.h"
+#include "interpreter/values/value_predicates.h"
 #include "native/file_names.h"
 #include "native/os_paths.h"
+#include "platform/bitmap_files.h"
 #include "platform/code_page.h"
+#include "platform/graphics_objects.h"
 #include "platform/system_metrics.h"
-#include "system/fixed_font.h"
 #include "system/task_cascade.h"
+#include "windows/fonts.h"
 
 namespace kestrando {
 
@@ -49,8 +59,59 @@ QImage TaskBitmap(const std::string& name)
         return {};
     std::string fileName = name;
     ExpandFileName(fileName, ProblemFolder, ".bmp");
-    const auto path = OsPath(fileName);
-    return path ? QImage(QString::fromStdString(path->string())) : QImage();
+    const THandle handle = LoadBitmapFile(fileName);
+    const QImage* bitmap = handle ? GraphicsObjects().Bitmap(handle) : nullptr;
+    QImage image = bitmap ? bitmap->copy() : QImage();
+    if (handle)
+        DeleteObject(handle);
+    return image;
+}
+
+// The colour bitmap where the mask is black; transparent elsewhere.
+QImage MaskedPhase(const TPhaseData& phase)
+{
+    const QImage* colour = GraphicsObjects().Bitmap(phase.Colour);
+    if (!colour)
+        return {};
+    QImage shown = colour->convertToFormat(QImage::Format_ARGB32);
+    const QImage* mask = phase.Mask ? GraphicsObjects().Bitmap(phase.Mask) : nullptr;
+    if (!mask)
+        return shown;
+    for (int y = 0; y < shown.height() && y < mask->height(); ++y) {
+        for (int x = 0; x < shown.width() && x < mask->width(); ++x) {
+            if (qGray(mask->pixel(x, y)) >= 128)
+                shown.setPixel(x, y, 0);
+        }
+    }
+    return shown;
+}
+
+// The phases a "$" line names, read from the image file of the task folder. A read error
+// shows nothing and leaves no error; the image file name of the image primitives is kept.
+std::vector<QImage> TaskPhases(const TTaskLine& line)
+{
+    std::vector<QImage> phases;
+    if (line.FileName.empty() || line.PhaseCount == 0)
+        return phases;
+    const TImageFileNameKeeper keeper;
+    const uint16_t error = ErrorCode;
+    LocalRoot datum = ErrorDatum;
+    std::string fileName = line.FileName;
+    ExpandFileName(fileName, ProblemFolder, ".lgw");
+    ImageFileName = fileName;
+    CatchFrameArming arming;
+    try {
+        LocalRoot image = ReadImagePhases(unsigned(std::max(0, line.FirstPhase - 1)), unsigned(line.PhaseCount));
+        if (ErrorCode == 0 && image != Nil && IsArray(image)) {
+            for (unsigned n = 1; n <= ArrayLength(image); ++n)
+                phases.push_back(MaskedPhase(PhaseData(ArrayItem(image, n))));
+        }
+    } catch (const CatchFrame&) {
+        arming.Recover();
+    }
+    ErrorCode = error;
+    ErrorDatum = datum;
+    return phases;
 }
 
 std::string FileNamePart(const std::string& fileName)
@@ -60,6 +121,14 @@ std::string FileNamePart(const std::string& fileName)
 }
 
 }  // namespace
+
+void DrawPhases(QPainter& painter, QPoint at, const TTaskLine& line)
+{
+    for (const QImage& phase : TaskPhases(line)) {
+        painter.drawImage(at, phase);
+        at.rx() += phase.width() + line.Gap;
+    }
+}
 
 // The client area: the display lines, scrolled by whole lines.
 class TTaskPage : public QAbstractScrollArea {
@@ -95,11 +164,11 @@ protected:
     {
         const std::vector<TTaskLine> layout = Layout();
         QPainter painter(viewport());
-        painter.setFont(SystemFixedFont());
+        painter.setFont(FixedFontFace());
         painter.setPen(palette().color(QPalette::WindowText));
         const int lineHeight = window_->LineHeight();
         const int margin = window_->CharacterWidth() / 2;
-        const int ascent = QFontMetrics(SystemFixedFont()).ascent();
+        const int ascent = QFontMetrics(FixedFontFace()).ascent();
         const int position = verticalScrollBar()->value();
         for (const TTaskLine& line : layout) {
             const int y = (line.Row - position) * lineHeight;
@@ -109,6 +178,8 @@ protected:
                 painter.drawText(margin, y + ascent, CodePageToQString(line.Text));
             else if (line.Kind == TTaskLine::TKind::Bitmap)
                 painter.drawImage(margin, y, TaskBitmap(line.FileName));
+            else
+                DrawPhases(painter, QPoint(margin, y), line);
         }
     }
 
@@ -160,7 +231,7 @@ private:
 TTaskWindow::TTaskWindow(QWidget* parent, std::string fileName) : TLogoAppWindow(parent), fileName_(std::move(fileName))
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    const QFontMetrics metrics(SystemFixedFont());
+    const QFontMetrics metrics(FixedFontFace());
     cellWidth_ = std::max(1, metrics.averageCharWidth());
     lineHeight_ = std::max(1, metrics.lineSpacing());
     auto* layout = new QVBoxLayout(this);
@@ -250,10 +321,12 @@ std::vector<TTaskLine> TTaskWindow::DisplayLines() const
         return {};
     const int lineHeight = lineHeight_;
     return LayoutTaskBody(TaskFileLines(*bytes), 1, page_->VisibleColumns(), [lineHeight](const TTaskLine& line) {
-        if (line.Kind != TTaskLine::TKind::Bitmap)
-            return 1;
-        const QImage bitmap = TaskBitmap(line.FileName);
-        return bitmap.isNull() ? 1 : (bitmap.height() + lineHeight - 1) / lineHeight;
+        int height = 0;
+        if (line.Kind == TTaskLine::TKind::Bitmap)
+            height = TaskBitmap(line.FileName).height();
+        for (const QImage& phase : line.Kind == TTaskLine::TKind::Phases ? TaskPhases(line) : std::vector<QImage>())
+            height = std::max(height, phase.height());
+        return std::max(1, (height + lineHeight - 1) / lineHeight);
     });
 }
 

@@ -10,8 +10,12 @@
 
 #include <fstream>
 
+#include "graphics/images/image_files.h"
+#include "graphics/images/image_values.h"
 #include "interpreter/io/folders.h"
 #include "native/os_paths.h"
+#include "platform/graphics_objects.h"
+#include "platform/raster_target.h"
 #include "system/system_window_primitives.h"
 #include "system/task_window.h"
 #include "tests/interpreter/interpreter_fixture.h"
@@ -144,6 +148,38 @@ TEST_F(TaskWindowTest, ABitmapLineDrawsTheBitmapOfTheTaskFolder)
     EXPECT_EQ(lines[3].Row, rows + 2);
     const QImage shown = window->Page()->viewport()->grab().toImage();
     EXPECT_EQ(shown.pixelColor(window->CharacterWidth() / 2 + 1, 5), QColor(Qt::red));
+}
+
+TEST_F(TaskWindowTest, APhaseLineDrawsThePhasesWithTheirMasks)
+{
+    QImage colour = NewColourBitmap(10, 30);
+    colour.fill(Qt::red);
+    QImage mask = NewMonoBitmap(10, 30);
+    mask.fill(1);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 5; ++x)
+            mask.setPixel(x, y, 0);
+    {
+        ImageFileName = ProblemFolder + "\\shapes.lgw";
+        LocalRoot image = MakeOnePhaseImage(
+            {GraphicsObjects().CreateBitmap(colour), GraphicsObjects().CreateBitmap(mask), 0, 0, 10, 30});
+        TImageFileWriter writer;
+        ASSERT_TRUE(writer.WriteImagePhases(image));
+        ASSERT_TRUE(writer.Finish(""));
+    }
+    ImageFileName = "kept.lgw";
+    TTaskWindow* window = Open("phases.txt", "#20,10\r\n$shapes 1, 1\r\nafter\r\n$missing\r\n");
+    ASSERT_NE(window, nullptr);
+    const std::vector<TTaskLine> lines = window->DisplayLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].Rows, (30 + window->LineHeight() - 1) / window->LineHeight());
+    EXPECT_EQ(lines[2].Rows, 1);
+    const QImage shown = window->Page()->viewport()->grab().toImage();
+    const int margin = window->CharacterWidth() / 2;
+    EXPECT_EQ(shown.pixelColor(margin + 1, 5), QColor(Qt::red));
+    EXPECT_NE(shown.pixelColor(margin + 8, 5), QColor(Qt::red));
+    EXPECT_EQ(ImageFileName, "kept.lgw");
+    EXPECT_EQ(ErrorCode, 0);
 }
 
 TEST_F(TaskWindowTest, MinimisingCloses)

@@ -207,25 +207,76 @@ EXPORT uint8_t INITTABLETEST(LogoTestNamesService test)
 
 EXPORT void INITMENU(LogoHandle menu) { (void)menu; }
 
+/* Menu item 2003 greets; other commands are not the module's. */
 EXPORT uint8_t REACTMESSAGE(LogoCommandMessage* message)
 {
-    (void)message;
-    return 0;
+    static LogoValue greeting;
+    LogoRunRecord r;
+    LogoWordRecord w;
+    if (message->Command != 2003 || !RunLogo)
+        return 0;
+    memset(&w, 0, sizeof w);
+    w.Operation = LogoMakeWord;
+    w.BufferA = "hello from the menu";
+    w.Argument2 = (uint16_t)strlen(w.BufferA);
+    Words(&w);
+    greeting = w.ResultValue;
+    {
+        LogoHeapRecord h;
+        memset(&h, 0, sizeof h);
+        h.Operation = LogoProtect;
+        h.Variable = &greeting;
+        Heap(&h);
+        /* [print [hello from the menu]]; the word print is made last, as the allocation of a
+           cell may move every unprotected value. */
+        h.Operation = LogoCons;
+        h.Value = greeting;
+        h.Second = 0;
+        Heap(&h);
+        greeting = h.Result;
+        h.Value = greeting;
+        Heap(&h);
+        greeting = h.Result;
+        memset(&w, 0, sizeof w);
+        w.Operation = LogoMakeWord;
+        w.BufferA = "print";
+        w.Argument2 = 5;
+        Words(&w);
+        h.Value = w.ResultValue;
+        h.Second = greeting;
+        Heap(&h);
+        greeting = h.Result;
+        memset(&r, 0, sizeof r);
+        r.Operation = LogoRunList;
+        r.Value = greeting;
+        r.Mode = 5;
+        RunLogo(&r);
+        h.Operation = LogoUnprotect;
+        h.Number = 1;
+        Heap(&h);
+    }
+    message->Result = 1;
+    return 1;
 }
 
+/* The chooser of ext.twice offers ext.twice 21. */
 EXPORT uint8_t CHOOSERS(LogoHandle window, uint16_t code, LogoString* text, uint8_t flag1, uint8_t flag2, uint8_t flag3,
                         uint8_t flag4, uint8_t flag5, uint8_t* answered)
 {
+    static const char offered[] = "ext.twice 21";
     (void)window;
-    (void)code;
-    (void)text;
     (void)flag1;
     (void)flag2;
     (void)flag3;
     (void)flag4;
     (void)flag5;
     *answered = 0;
-    return 0;
+    if (code != Twice)
+        return 0;
+    (*text)[0] = (unsigned char)(sizeof offered - 1);
+    memcpy(*text + 1, offered, sizeof offered - 1);
+    *answered = 1;
+    return 1;
 }
 
 #ifdef EXAMPLE_SAYERROR

@@ -87,6 +87,44 @@ std::optional<uint16_t> FindLine(const TErrorLineQuery& query)
 
 }  // namespace
 
+void ExtensionsInitMenu(LogoHandle menu)
+{
+    for (const TExtensionRecord& record : Extensions)
+        CallModule([&] {
+            record.InitMenu(menu);
+            return 0;
+        });
+}
+
+bool ExtensionsReactMessage(LogoCommandMessage& message)
+{
+    for (const TExtensionRecord& record : Extensions) {
+        if (CallModule([&] { return record.ReactMessage(&message); }))
+            return true;
+    }
+    return false;
+}
+
+uint8_t ExtensionsChooser(LogoHandle window, uint16_t code, LogoString& text, const uint8_t (&flags)[5],
+                          LogoValue datum, bool& answered)
+{
+    answered = false;
+    for (const TExtensionRecord& record : Extensions) {
+        uint8_t moduleAnswered = 0;
+        const uint8_t result = CallModule([&] {
+            return record.NewChoosers ? record.NewChoosers(window, code, &text, flags[0], flags[1], flags[2], flags[3],
+                                                           flags[4], datum, &moduleAnswered)
+                                      : record.Choosers(window, code, &text, flags[0], flags[1], flags[2], flags[3],
+                                                        flags[4], &moduleAnswered);
+        });
+        if (moduleAnswered) {
+            answered = true;
+            return result;
+        }
+    }
+    return 0;
+}
+
 void InstallExtensionFanOut()
 {
     PrimitiveNameHooks.ExtensionsAddNames = AddNames;

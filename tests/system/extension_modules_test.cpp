@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "interpreter/heap/roots.h"
+#include "system/extensions/extension_fanout.h"
 #include "system/extensions/extension_modules.h"
 #include "system/extensions/extension_services.h"
 #include "tests/interpreter/interpreter_fixture.h"
@@ -59,6 +60,33 @@ TEST_F(ExtensionModulesTest, TwentyOfTheRegularModuleFilesLoadInDescendingOrder)
     EXPECT_EQ(ProtectCount, protectCount + 20);
     UnloadExtensions();
     Unprotect(20);
+}
+
+TEST_F(ExtensionModulesTest, MenuCommandsAndChoosersGoToTheModules)
+{
+    fs::copy_file(fs::path(KESTRANDO_MODULES) / "example.lgx", Folder() / "example.lgx");
+    const uint16_t protectCount = ProtectCount;
+    LoadExtensionsFrom(Folder());
+    ASSERT_EQ(Extensions.size(), 1u);
+
+    LogoCommandMessage message{nullptr, 0x111, 2003, 0, 0};
+    console.written.clear();
+    EXPECT_TRUE(ExtensionsReactMessage(message));
+    EXPECT_EQ(ErrorCode, 0) << DatumText();
+    EXPECT_EQ(Printed(), "hello from the menu\n");
+    message.Command = 2004;
+    EXPECT_FALSE(ExtensionsReactMessage(message));
+
+    LogoString text{};
+    const uint8_t flags[5] = {};
+    bool answered = false;
+    EXPECT_EQ(ExtensionsChooser(nullptr, 330, text, flags, 0, answered), 1);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(text + 1), text[0]), "ext.twice 21");
+    EXPECT_EQ(ExtensionsChooser(nullptr, 331, text, flags, 0, answered), 0);
+    EXPECT_FALSE(answered);
+    UnloadExtensions();
+    Unprotect(ProtectCount - protectCount);
 }
 
 TEST_F(ExtensionModulesTest, RunServiceReadsAtMostFourBytes)

@@ -11,6 +11,7 @@
 // with the sprites that meet it (Paint). The picture never holds a sprite.
 
 #include <QImage>
+#include <QPoint>
 #include <QString>
 
 #include <functional>
@@ -20,6 +21,7 @@
 #include <string_view>
 
 #include "graphics/turtle_surface.h"
+#include "interpreter/base/heap_value.h"
 #include "platform/draw_context.h"
 #include "platform/draw_types.h"
 #include "windows/logo_windows.h"
@@ -57,6 +59,21 @@ struct TTextMeasure {
     int Height = 0;
     int Ascent = 0;
     int ExternalLeading = 0;
+};
+
+// What mousestate reads now: keys 1 Ctrl + 2 Shift, the cursor in picture
+// pixels (not clamped), buttons 1 left + 2 right + 4 middle.
+struct TKeyAndButtonState {
+    int Keys = 0;
+    int X = 0;
+    int Y = 0;
+    int Buttons = 0;
+};
+
+// The keyboard and cursor as the system has them now; tests put in their own.
+struct TInputStateReader {
+    std::function<Qt::KeyboardModifiers()> Modifiers;
+    std::function<QPoint()> CursorPos;  // global
 };
 
 class TGraphWindow : public TLogoWindow, public TTurtleSurface {
@@ -174,6 +191,25 @@ public:
     // itself out again.
     void SetLayoutRequest(std::function<void()> request) { FLayoutRequest = std::move(request); }
 
+    // Mouse input.
+    TPoint ClientToPicture(const QPoint& client) const;
+    TPoint ScreenToPicture(const QPoint& screen) const;
+    QPoint PictureToScreen(const TPoint& picture) const;
+    TKeyAndButtonState KeyAndButtonState() const;
+    void SetInputStateReader(TInputStateReader reader) { FInputState = std::move(reader); }
+    // The next left click picks a turtle to drag (the pop-up's command 352).
+    void BeginTurtleMoveMode();
+    bool InMoveMode() const { return FMoveMode; }
+    bool Dragging() const { return FDragging; }
+    void ClearPressRecorded() { FPressRecorded = false; }
+    // The pop-up menus' commands go to the main window, which also tells
+    // whether its layout is graphics only.
+    struct TMenuHooks {
+        std::function<void(uint16_t command)> Command;
+        std::function<bool()> GraphicsOnly;
+    };
+    void SetMenuHooks(TMenuHooks hooks) { FMenuHooks = std::move(hooks); }
+
     // What the turtles use.
     QImage& Picture() override;
     QImage& WindowImage() override { return FWindowImage; }
@@ -187,8 +223,20 @@ protected:
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    void LeftButtonDown(const TPoint& point);
+    void RightButtonDown(QMouseEvent* event, const TPoint& point);
+    void StartDrag(TValue turtle, const TPoint& point);
+    // Moves the dragged turtle to the mouse point; with moving clear (the
+    // drop) a pen that is down draws one line from where the drag started.
+    void MoveTurtleByMouse(bool moving, const TPoint& point);
+    void EndDrag(const TPoint& point);
+    void ShowPopupMenu(QMouseEvent* event, TValue turtle);
     bool MakePen();
     void SelectIntoBoth(THandle object);
     void SetupContext(TDrawContext& dc);
@@ -242,6 +290,22 @@ private:
     QScrollBar* FVBar = nullptr;
     std::function<void()> FLayoutRequest;
     std::function<void(bool, bool)> FPageFlagsRequest;
+
+    // mouse: the button bits of the last message (left 1, right 2, shift 4,
+    // control 8, middle 16); the turtle under the mouse is MouseTurtle.
+    uint16_t FButtonBits = 0;
+    bool FPressRecorded = false;
+    bool FLeftDown = false;
+    bool FDragging = false;
+    bool FMoveMode = false;
+    bool FPanning = false;
+    bool FInMouseMove = false;
+    TPoint FDragOffset;
+    TPoint FLastPoint;
+    long double FDragStartX = 0;
+    long double FDragStartY = 0;
+    TInputStateReader FInputState;
+    TMenuHooks FMenuHooks;
 };
 
 // Makes the graphics window as a child of parent, sets it up and installs it

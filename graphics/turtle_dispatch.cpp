@@ -5,6 +5,7 @@
 #include "graphics/background.h"
 #include "graphics/drawing_primitives.h"
 #include "graphics/motion_primitives.h"
+#include "graphics/mouse_events.h"
 #include "graphics/page_primitives.h"
 #include "graphics/pen_settings.h"
 #include "graphics/shape_primitives.h"
@@ -253,6 +254,7 @@ void InstallTurtlePrimitives()
     InstallTurtleOrderPrimitives();
     InstallTurtleGeometryPrimitives();
     InstallTextSettingPrimitives();
+    InstallMousePrimitives();
 
     SetDispatcher(TDispatcherName::Turtle, DispatchTurtlePrimitives);
     TellLevelHooks.EnterAskLevel = EnterAskLevel;

@@ -1,6 +1,7 @@
 #include "graphics/turtle_graphics.h"
 
 #include "graphics/heap_connection.h"
+#include "graphics/mouse_events.h"
 #include "graphics/sprite_compositor.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_shape.h"
@@ -31,6 +32,8 @@ void StartTurtleGraphics()
 {
     MakeEmptyImage();
     Protect(FirstToldTurtle);
+    Protect(MouseTurtle);
+    InstallMouseEventSource();
     AllocateDirtyRectList();
     MeasureWorld();
     WorldChanged = false;

@@ -1,0 +1,274 @@
+#include <QClipboard>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QMouseEvent>
+
+#include <algorithm>
+
+#include "graphics/graph_window.h"
+#include "graphics/mouse_events.h"
+#include "graphics/sprite_compositor.h"
+#include "graphics/turtle_list.h"
+#include "graphics/turtle_movement.h"
+#include "graphics/world_extents.h"
+#include "interpreter/heap/objects.h"
+#include "interpreter/heap/roots.h"
+#include "interpreter/io/source_loading.h"
+#include "interpreter/values/real6.h"
+#include "interpreter/workspace/logo_options.h"
+#include "platform/code_page.h"
+#include "texts/ui_strings.h"
+#include "windows/ui_menu.h"
+
+namespace kestrando {
+
+namespace {
+
+constexpr int BorderWidth = 1;
+constexpr uint16_t LeftBit = 1, RightBit = 2, ShiftBit = 4, ControlBit = 8, MiddleBit = 16;
+constexpr uint16_t PenCommand = 351, SplitCommand = 301, GraphicsOnlyCommand = 302;
+constexpr uint16_t PasteCommand = 215;
+constexpr uint16_t PenUpText = 39, PenDownText = 38, GraphicsOnlyText = 40;
+
+uint16_t KeyBits(const QMouseEvent* event)
+{
+    const Qt::MouseButtons b = event->buttons();
+    const Qt::KeyboardModifiers m = event->modifiers();
+    return uint16_t(((b & Qt::LeftButton) ? LeftBit : 0) | ((b & Qt::RightButton) ? RightBit : 0) |
+                    ((m & Qt::ShiftModifier) ? ShiftBit : 0) | ((m & Qt::ControlModifier) ? ControlBit : 0) |
+                    ((b & Qt::MiddleButton) ? MiddleBit : 0));
+}
+
+QPoint ClientPoint(const QMouseEvent* event) { return event->position().toPoint() - QPoint(BorderWidth, BorderWidth); }
+
+bool InTurtleList(TValue turtle)
+{
+    for (TValue t = TurtleList; t != Nil; t = Turtle(t).Next)
+        if (t == turtle)
+            return true;
+    return false;
+}
+
+QString UiText(uint16_t n) { return CodePageToQString(UiString(n)); }
+
+int RunStateNow() { return OptionHooks.RunState ? OptionHooks.RunState() : 1; }
+
+}  // namespace
+
+TPoint TGraphWindow::ClientToPicture(const QPoint& client) const
+{
+    auto convert = [](int v, int size, int origin) { return v < 0 ? origin : v > size ? size + origin : v + origin; };
+    return {convert(client.x(), FClientWidth, FOriginX), convert(client.y(), FClientHeight, FOriginY)};
+}
+
+TPoint TGraphWindow::ScreenToPicture(const QPoint& screen) const
+{
+    return ClientToPicture(mapFromGlobal(screen) - QPoint(BorderWidth, BorderWidth));
+}
+
+QPoint TGraphWindow::PictureToScreen(const TPoint& picture) const
+{
+    return mapToGlobal(QPoint(picture.X - FOriginX + BorderWidth, picture.Y - FOriginY + BorderWidth));
+}
+
+TKeyAndButtonState TGraphWindow::KeyAndButtonState() const
+{
+    const Qt::KeyboardModifiers m =
+        FInputState.Modifiers ? FInputState.Modifiers() : QGuiApplication::queryKeyboardModifiers();
+    const QPoint cursor = FInputState.CursorPos ? FInputState.CursorPos() : QCursor::pos();
+    const QPoint client = mapFromGlobal(cursor) - QPoint(BorderWidth, BorderWidth);
+    TKeyAndButtonState state;
+    state.Keys = ((m & Qt::ControlModifier) ? 1 : 0) + ((m & Qt::ShiftModifier) ? 2 : 0);
+    state.X = client.x() + FOriginX;
+    state.Y = client.y() + FOriginY;
+    state.Buttons =
+        ((FButtonBits & LeftBit) ? 1 : 0) + ((FButtonBits & RightBit) ? 2 : 0) + ((FButtonBits & MiddleBit) ? 4 : 0);
+    return state;
+}
+
+void TGraphWindow::BeginTurtleMoveMode()
+{
+    FMoveMode = true;
+    setCursor(Qt::SizeAllCursor);
+    grabMouse();
+    MouseTurtle = Nil;
+    WorkspaceModified = true;
+}
+
+void TGraphWindow::StartDrag(TValue turtle, const TPoint& point)
+{
+    MouseTurtle = turtle;
+    FDragging = true;
+    FMoveMode = false;
+    const int x = int(PictureX(FromReal6(Turtle(turtle).PosX))), y = int(PictureY(FromReal6(Turtle(turtle).PosY)));
+    FDragOffset = {x - point.X, y - point.Y};
+    FDragStartX = FromReal6(Turtle(turtle).PosX);
+    FDragStartY = FromReal6(Turtle(turtle).PosY);
+    setCursor(Qt::CrossCursor);
+    grabMouse();
+}
+
+void TGraphWindow::MoveTurtleByMouse(bool moving, const TPoint& point)
+{
+    LocalRoot turtle = MouseTurtle;
+    if (turtle == Nil || !InTurtleList(turtle))
+        return;
+    const long double x = point.X + FDragOffset.X - PageOrigin.X;
+    const long double y = PageOrigin.Y - point.Y - FDragOffset.Y;
+    BeginSceneUpdate();
+    EraseSprite(turtle);
+    if (moving) {
+        const uint8_t pen = Turtle(turtle).PenState;
+        Turtle(turtle).PenState = 0;
+        DrawTurtleMove(turtle, x, y);
+        Turtle(turtle).PenState = pen;
+    } else if (Turtle(turtle).PenState != 0) {
+        Turtle(turtle).PosX = ClampToReal6(FDragStartX);
+        Turtle(turtle).PosY = ClampToReal6(FDragStartY);
+        DrawTurtleMove(turtle, x, y);
+    }
+    PlaceSprite(turtle);
+    FlushSceneUpdate();
+}
+
+void TGraphWindow::EndDrag(const TPoint& point)
+{
+    MoveTurtleByMouse(false, point);
+    FDragging = false;
+    MouseTurtle = Nil;
+    releaseMouse();
+    unsetCursor();
+}
+
+void TGraphWindow::LeftButtonDown(const TPoint& point)
+{
+    if (FMoveMode) {
+        const TValue turtle = TurtleAtPoint(point.X, point.Y);
+        if (turtle != Nil) {
+            StartDrag(turtle, point);
+        } else {
+            FMoveMode = false;
+            releaseMouse();
+            unsetCursor();
+        }
+        return;
+    }
+    FLeftDown = true;
+    FPressRecorded = true;
+    RecordMouseEvent(TMouseKind::Press, point.X, point.Y);
+}
+
+void TGraphWindow::RightButtonDown(QMouseEvent* event, const TPoint& point)
+{
+    FButtonBits = uint16_t(FButtonBits | RightBit);
+    if (FMoveMode) {
+        LeftButtonDown(point);
+        return;
+    }
+    if (event->modifiers() & Qt::ControlModifier) {
+        FPanning = true;
+        FLastPoint = {ClientPoint(event).x(), ClientPoint(event).y()};
+        setCursor(Qt::SizeAllCursor);
+        return;
+    }
+    if (RunStateNow() != 1)
+        return;
+    MouseTurtle = TurtleAtPoint(point.X, point.Y);
+    if (event->modifiers() & Qt::ShiftModifier) {
+        if (MouseTurtle != Nil)
+            StartDrag(MouseTurtle, point);
+        return;
+    }
+    ShowPopupMenu(event, MouseTurtle);
+    if (!FDragging && !FMoveMode)
+        MouseTurtle = Nil;
+}
+
+void TGraphWindow::ShowPopupMenu(QMouseEvent* event, TValue turtle)
+{
+    std::unique_ptr<QMenu> menu = LoadUiMenu(turtle != Nil ? "GRMENU1" : "GRMENU");
+    if (!menu)
+        return;
+    if (QAction* pen = FindMenuItem(*menu, PenCommand); pen && turtle != Nil)
+        pen->setText(UiText(Turtle(turtle).PenState != 0 ? PenUpText : PenDownText));
+    if (QAction* split = FindMenuItem(*menu, SplitCommand);
+        split && !(FMenuHooks.GraphicsOnly && FMenuHooks.GraphicsOnly())) {
+        split->setData(GraphicsOnlyCommand);
+        split->setText(UiText(GraphicsOnlyText));
+    }
+    if (QAction* paste = FindMenuItem(*menu, PasteCommand)) {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        paste->setEnabled(data && data->hasImage());
+    }
+    const QAction* chosen = menu->exec(event->globalPosition().toPoint());
+    if (chosen && FMenuHooks.Command)
+        FMenuHooks.Command(uint16_t(chosen->data().toUInt()));
+}
+
+void TGraphWindow::mousePressEvent(QMouseEvent* event)
+{
+    if (!FReady)
+        return;
+    FInMouseMove = false;
+    const TPoint point = ClientToPicture(ClientPoint(event));
+    if (event->button() == Qt::LeftButton) {
+        FButtonBits = uint16_t(KeyBits(event) | LeftBit);
+        LeftButtonDown(point);
+    } else if (event->button() == Qt::RightButton && RightClicks) {
+        RightButtonDown(event, point);
+    }
+}
+
+void TGraphWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!FReady)
+        return;
+    const TPoint point = ClientToPicture(ClientPoint(event));
+    if (event->button() == Qt::LeftButton) {
+        FButtonBits = KeyBits(event);
+        if (FDragging) {
+            EndDrag(point);
+            return;
+        }
+        FLeftDown = false;
+        if (FPressRecorded) {
+            FPressRecorded = false;
+            RecordMouseEvent(TMouseKind::Release, point.X, point.Y);
+        }
+    } else if (event->button() == Qt::RightButton && RightClicks) {
+        FButtonBits = KeyBits(event);
+        if (FPanning) {
+            FPanning = false;
+            unsetCursor();
+        } else if (FDragging) {
+            EndDrag(point);
+        }
+    }
+}
+
+void TGraphWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!FReady || FInMouseMove)
+        return;
+    FInMouseMove = true;
+    FButtonBits = KeyBits(event);
+    const QPoint client = ClientPoint(event);
+    const TPoint point = ClientToPicture(client);
+    if (FPanning) {
+        ScrollTo(FOriginX + FLastPoint.X - client.x(), FOriginY + FLastPoint.Y - client.y());
+        FLastPoint = {client.x(), client.y()};
+    } else if (FDragging && (event->buttons() & (Qt::LeftButton | Qt::RightButton))) {
+        if (MouseTurtle == Nil || !InTurtleList(MouseTurtle))
+            EndDrag(point);
+        else
+            MoveTurtleByMouse(true, point);
+    } else if (FLeftDown && FPressRecorded) {
+        RecordMouseEvent(TMouseKind::Drag, point.X, point.Y);
+    }
+    FInMouseMove = false;
+}
+
+void TGraphWindow::mouseDoubleClickEvent(QMouseEvent*) { }
+
+}  // namespace kestrando

@@ -191,7 +191,7 @@ std::vector<TValue> Items(TValue list)
     if (IsEmptyList(list))
         return items;
     for (TValue cell = list; cell != Nil; cell = Cell(cell).Rest)
-        items.push_back(Cell(cell).First);
+        items.push_back(TValue{Cell(cell).First});
     return items;
 }
 

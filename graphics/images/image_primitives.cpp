@@ -66,7 +66,7 @@ std::vector<TValue> Items(TValue list, size_t n = SIZE_MAX)
     if (!IsList(list) || IsEmptyList(list))
         return items;
     for (TValue cell = list; cell != Nil && items.size() < n; cell = Cell(cell).Rest)
-        items.push_back(Cell(cell).First);
+        items.push_back(TValue{Cell(cell).First});
     return items;
 }
 

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/errors/error_context.h"
 #include "interpreter/errors/error_templates.h"
+#include "interpreter/heap/region_blocks.h"
 #include "interpreter/heap/roots.h"
 #include "interpreter/host/console_service.h"
 #include "interpreter/output/output_channels.h"
@@ -101,6 +103,8 @@ void ReportError(uint16_t code, uint8_t kind, uint16_t primitive)
         }
         if (FailedPrimitive == 0)
             FailedPrimitive = primitive;
+        if (ErrorCode == OutOfMemoryError)
+            RenewEmergencyReserve();
         if (ErrorCode == StopErrorCode)
             FailedPrimitive = 0;
         if (FailedPrimitive == 0)

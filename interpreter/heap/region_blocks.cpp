@@ -18,6 +18,7 @@ namespace {
 constexpr size_t BlockReserve = 0x10000;
 constexpr size_t PageSize = 4096;
 
+size_t StartBudget = 0;
 size_t Budget = 0;
 size_t InUse = 0;
 size_t Reserve = 0;
@@ -57,11 +58,18 @@ void UnmapBlock(uint16_t handle)
 
 size_t SpareBytes() { return SpareBlock == 0 ? 0 : BlockBytes(SpareSize); }
 
-// The spare block counts as free room: it is given up before the budget refuses.
+// The blocks in use; the spare block counts as free room, as it is given up before the budget
+// refuses.
+size_t HeldBytes() { return InUse - SpareBytes(); }
+
+// A grown budget goes back to its start once the blocks in use allow it.
 void RetakeReserve()
 {
-    if (ReserveReleased && InUse - SpareBytes() + Reserve <= Budget)
-        ReserveReleased = false;
+    if (!ReserveReleased || HeldBytes() + Reserve > Budget)
+        return;
+    ReserveReleased = false;
+    if (HeldBytes() + Reserve <= StartBudget)
+        Budget = StartBudget;
 }
 
 void FreeSpare()
@@ -109,6 +117,7 @@ void ResetRegionBlocks(size_t budget)
     }
     NextHandle = 1;
     FreeHandles.clear();
+    StartBudget = budget;
     Budget = budget;
     InUse = 0;
     Reserve = 0;
@@ -126,6 +135,12 @@ void HoldEmergencyReserve(size_t bytes)
 }
 
 void ReleaseEmergencyReserve() { ReserveReleased = true; }
+
+void RenewEmergencyReserve()
+{
+    if (ReserveReleased && HeldBytes() + Reserve > Budget && Budget + Reserve <= 2 * StartBudget)
+        Budget += Reserve;
+}
 
 size_t HeapBudget() { return Budget; }
 

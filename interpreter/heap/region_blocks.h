@@ -19,6 +19,9 @@ size_t BudgetInUse();
 // line; they are kept back again once the blocks in use leave room for them.
 void HoldEmergencyReserve(size_t bytes);
 void ReleaseEmergencyReserve();
+// Out of memory has been reported to the user: when data still in use has taken the reserve, the
+// budget grows by one reserve, up to twice the budget at start, so that the next line can run.
+void RenewEmergencyReserve();
 
 // Makes a region block and links it between prev and next; false when the
 // budget (even after dropping the reserve block) or the system refuses.

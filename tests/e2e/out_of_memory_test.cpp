@@ -27,5 +27,20 @@ TEST(OutOfMemory, TheTopLevelStillRunsShortLines)
         << result.Transcript;
 }
 
+// Filling the heap again after each report, with nothing freed in between, never leaves the top
+// level without room for a line.
+TEST(OutOfMemory, EveryReportLeavesRoomForALine)
+{
+    TSessionOptions options;
+    options.Environment = {{"KESTRANDO_HEAP_BUDGET", "200000"}};
+    const TSessionResult result =
+        RunSession({"make \"l []", Fill, Fill, Fill, "print 6", "make \"l []", ".cleanmem", "print 7"}, options);
+    EXPECT_EQ(result.ExitCode, 0);
+    const std::string filled = std::string("? ") + Fill;
+    EXPECT_TRUE(ContainsInOrder(result.Lines(), {filled, "Error: Out of memory", filled, "Error: Out of memory", filled,
+                                                 "Error: Out of memory", "? print 6", "6", "? print 7", "7"}))
+        << result.Transcript;
+}
+
 }  // namespace
 }  // namespace kestrando

@@ -448,7 +448,9 @@ bool TMemoryWindow::EditEntry(int row, int line)
         SetError(RunningProcedure, entry.Name);
         return false;
     }
-    const TItemText text = PrintItemText(kind, entry.Name);
+    // A property list that edit has just made has no pairs yet: its editor starts empty.
+    const bool newList = kind == TItemKind::PropertyList && (symbol == Nil || Symbol(symbol).PropertyList == Nil);
+    const TItemText text = newList ? TItemText() : PrintItemText(kind, entry.Name);
     if (ErrorCode != 0)
         return false;
     if (text.Picture) {
@@ -487,7 +489,9 @@ bool TMemoryWindow::EditItemByName(std::string_view name, char prefix, int line,
     const uint16_t pendingCode = ErrorCode;
     const TValue pendingDatum = ErrorDatum;
     ErrorCode = 0;
-    const int row = model_.Find(EntryKindOf(prefix, name), name);
+    int row = model_.Find(EntryKindOf(prefix, name), name);
+    if (row < 0 && prefix == '"' && FindWord(name) != Nil)
+        row = model_.Insert({'3', std::string(name), NoViewState});
     if (row < 0) {
         ErrorCode = pendingCode;
         ErrorDatum = pendingDatum;

@@ -83,7 +83,8 @@ void SendText(const QString& text)
         if (!target)
             return;
         const QPointer<QWidget> guarded(target);
-        const int key = ch.isLetter() ? Qt::Key_A + (ch.toUpper().unicode() - 'A') : ch.unicode();
+        const char16_t code = ch.toUpper().unicode();
+        const int key = code >= 'A' && code <= 'Z' ? Qt::Key_A + (code - 'A') : ch.unicode();
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
         QCoreApplication::sendEvent(guarded, &press);
         if (!guarded)
@@ -96,8 +97,10 @@ void SendText(const QString& text)
 // The item as the user reaches it: every pop-up of the bar is told it opens first.
 QAction* EnabledMenuItem(int command)
 {
-    QWidget* main = MainAppWindow();
-    QMenuBar* bar = main ? main->findChild<QMenuBar*>() : nullptr;
+    QWidget* window = QApplication::activeWindow();
+    if (!window || !window->findChild<QMenuBar*>())
+        window = MainAppWindow();
+    QMenuBar* bar = window ? window->findChild<QMenuBar*>() : nullptr;
     if (!bar || command < 0 || command > 0xFFFF)
         return nullptr;
     for (QAction* top : bar->actions()) {

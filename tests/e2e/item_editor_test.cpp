@@ -55,6 +55,12 @@ TEST(ItemEditor, APropertyListGetsAPairOrIsRefused)
     EXPECT_NE(refused.Transcript.find("Not enough inputs to pprop"), std::string::npos) << refused.Transcript;
 }
 
+TEST(ItemEditor, ANewPropertyListStartsEmpty)
+{
+    ExpectLines({"edit \"\"newp", "@@text a 1 b 2", "@@key F12", "show plist \"newp"},
+                {"? show plist \"newp", "[a 1 b 2]"});
+}
+
 TEST(ItemEditor, ATextWithoutToIsRefusedAndTheEditorStays)
 {
     const TSessionResult result =

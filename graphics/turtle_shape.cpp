@@ -7,6 +7,9 @@
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/regions.h"
 #include "interpreter/heap/roots.h"
+#include "platform/bitmap_files.h"
+#include "platform/bitmap_operations.h"
+#include "platform/codec/lgw_format.h"
 #include "platform/draw_context.h"
 #include "platform/gc_wrappers.h"
 #include "platform/graphics_objects.h"
@@ -21,30 +24,18 @@ namespace {
 constexpr TColourValue Marker = Rgb(255, 255, 255);
 constexpr long double DegreesToRadians = 0.017453292519943295769L;
 
-// The shape heading north, x to the right and y up from the hot spot.
+// The shape heading north, x to the right and y up from its centre; the
+// last point is the tail.
 constexpr std::array<std::array<long double, 2>, 7> Outline = {{
-    {0, 13},
-    {4, 4},
-    {10, -8},
-    {4, -5},
-    {0, -9},
-    {-4, -5},
-    {-10, -8},
+    {0, 6.6L},
+    {2.4L, 1.2L},
+    {6, -6},
+    {2.4L, -4.2L},
+    {0, -6.6L},
+    {-2.4L, -4.2L},
+    {-6, -6},
 }};
-
-// Mono rows padded to 16 bits, the high bit first, 1 white.
-std::vector<uint8_t> MonoBits(const QImage& mask)
-{
-    const size_t stride = size_t((mask.width() + 15) / 16) * 2;
-    std::vector<uint8_t> bits(stride * size_t(mask.height()), 0);
-    for (int y = 0; y < mask.height(); ++y) {
-        const uchar* row = mask.constScanLine(y);
-        for (int x = 0; x < mask.width(); ++x)
-            if (row[x])
-                bits[size_t(y) * stride + size_t(x / 8)] |= uint8_t(0x80 >> (x % 8));
-    }
-    return bits;
-}
+constexpr size_t TailPoint = 4;
 
 // An image array of the n phases of the list, the last phase first; the array
 // is made after its phases, as the collector needs.
@@ -56,6 +47,15 @@ TValue ImageOfPhases(TValue phases, unsigned n)
     for (unsigned k = n; k >= 1; --k, cell = Cell(cell).Rest)
         SetArrayItem(image, k, Cell(cell).First);
     return image;
+}
+
+// A point of the outline turned by the heading's sine and cosine, in the
+// phase's pixels.
+TPoint BuiltinPoint(const std::array<long double, 2>& point, long double s, long double c)
+{
+    const int centre = BuiltinShapeSize / 2;
+    const long double x = point[0], y = point[1];
+    return {centre + int(std::nearbyintl(x * c + y * s)), centre - int(std::nearbyintl(-x * s + y * c))};
 }
 
 }  // namespace
@@ -102,12 +102,9 @@ void DrawBuiltinPhase(unsigned k, QImage& colour, QImage& mask)
 {
     const long double angle = 15.0L * (k - 1) * DegreesToRadians;
     const long double s = sinl(angle), c = cosl(angle);
-    const int centre = BuiltinShapeSize / 2;
     std::array<TPoint, Outline.size()> points;
-    for (size_t i = 0; i < Outline.size(); ++i) {
-        const long double x = Outline[i][0], y = Outline[i][1];
-        points[i] = {centre + int(std::nearbyintl(x * c + y * s)), centre - int(std::nearbyintl(-x * s + y * c))};
-    }
+    for (size_t i = 0; i < Outline.size(); ++i)
+        points[i] = BuiltinPoint(Outline[i], s, c);
     colour = NewColourBitmap(BuiltinShapeSize, BuiltinShapeSize);
     TDrawContext dc(&colour);
     dc.FillRect({0, 0, BuiltinShapeSize, BuiltinShapeSize}, TBrush{TBrushKind::Solid, Marker, THatchStyle::Horizontal});
@@ -128,30 +125,59 @@ void DrawBuiltinPhase(unsigned k, QImage& colour, QImage& mask)
     }
 }
 
-void LoadBuiltinShape()
+std::vector<uint8_t> BuiltinShapeFile()
 {
-    LocalRoot phases;
+    TMemoryWriter out;
+    TLgwWriter writer(out);
+    if (!writer.Begin())
+        return {};
     for (unsigned k = 1; k <= BuiltinPhases; ++k) {
         QImage colour, mask;
         DrawBuiltinPhase(k, colour, mask);
-        const THandle colourHandle = GcCreateDIBitmap(colour);
+        const long double angle = 15.0L * (k - 1) * DegreesToRadians;
+        const TPoint tail = BuiltinPoint(Outline[TailPoint], sinl(angle), cosl(angle));
+        if (!writer.BeginEntry(tail.X, tail.Y, BuiltinShapeSize, BuiltinShapeSize))
+            return {};
+        const uint64_t colourBytes = WriteDib(out, DibOfBitmap(colour), {4, false});
+        if (colourBytes == 0 || WriteDib(out, DibOfBitmap(mask), {1, false}) == 0 ||
+            !writer.EndEntry(uint32_t(colourBytes)))
+            return {};
+    }
+    return writer.WriteCount(uint16_t(BuiltinPhases)) ? out.Bytes() : std::vector<uint8_t>{};
+}
+
+void LoadBuiltinShape()
+{
+    const std::vector<uint8_t> file = BuiltinShapeFile();
+    TMemoryReader in(file);
+    TLgwReader reader(in);
+    uint16_t count = 0;
+    if (!reader.ReadCount(count))
+        return;
+    LocalRoot phases;
+    for (unsigned k = 1; k <= count; ++k) {
+        TLgwEntry entry;
+        if (!reader.ReadEntry(entry))
+            return;
+        const THandle colourHandle = ReadBmpFile(in);
         if (!colourHandle)
             return;
-        const std::vector<uint8_t> bits = MonoBits(mask);
-        const THandle maskHandle = GcCreateBitmap(mask.width(), mask.height(), 1, 1, bits.data());
+        const THandle maskHandle = MakeMaskBitmap(ReadBmpFile(in));
         if (!maskHandle) {
             DeleteObject(colourHandle);
             return;
         }
         const TValue phase = MakeImageHolder(colourHandle, maskHandle);
         TImagePhase& p = ImagePhase(phase);
-        p.HotX = BuiltinShapeSize / 2;
-        p.HotY = BuiltinShapeSize / 2;
-        p.Width = BuiltinShapeSize;
-        p.Height = BuiltinShapeSize;
+        p.HotX = entry.HotX;
+        p.HotY = entry.HotY;
+        p.Width = entry.Width;
+        p.Height = entry.Height;
         phases = Cons(0, phase, phases);
+        if (!in.Seek(entry.End()))
+            return;
     }
-    const TValue image = ImageOfPhases(phases, BuiltinPhases);
+    const TValue image = ImageOfPhases(phases, count);
     Turtle(TurtleTemplate).Shape = image;
 }
 

@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <vector>
 
 #include "interpreter/base/heap_value.h"
 
@@ -31,14 +32,19 @@ QImage* PhaseColourImage(TValue phase);
 QImage* PhaseMaskImage(TValue phase);
 
 constexpr unsigned BuiltinPhases = 24;
-constexpr int BuiltinShapeSize = 31;
+constexpr int BuiltinShapeSize = 19;
 
 // Phase k (from 1) of the built-in shape, drawn for the heading 15 (k - 1)
 // degrees: the colour pixels (black where transparent) and the mask (white
 // where transparent, black where the shape shows).
 void DrawBuiltinPhase(unsigned k, QImage& colour, QImage& mask);
 
-// The built-in shape as the template turtle's Shape. When a bitmap cannot be
+// The built-in shape as image-file bytes: short entries of 4-bit colour
+// bitmaps and 1-bit masks, the hot spot at the tail; empty when a write
+// fails.
+std::vector<uint8_t> BuiltinShapeFile();
+
+// The built-in shape read from BuiltinShapeFile as the template turtle's Shape. When a bitmap cannot be
 // made, the template keeps the shape it had; no error stays pending.
 void LoadBuiltinShape();
 

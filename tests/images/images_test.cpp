@@ -14,9 +14,11 @@
 #include "graphics/images/page_pictures.h"
 #include "graphics/images/phase_bitmaps.h"
 #include "graphics/images/phase_drawing.h"
+#include "graphics/turtle_shape.h"
 #include "interpreter/io/clipboard_bridge.h"
 #include "native/os_paths.h"
 #include "platform/bitmap_files.h"
+#include "platform/codec/lgw_format.h"
 #include "platform/gc_wrappers.h"
 #include "platform/graphics_objects.h"
 #include "tests/graphics/turtle_fixture.h"
@@ -235,6 +237,34 @@ TEST_F(ImagesTest, PhaseRowsAreMeasuredAndDrawn)
     EXPECT_EQ(ColourOfDevicePixel(target.pixel(1, 1), false), LogoColour(4));
     EXPECT_EQ(ColourOfDevicePixel(target.pixel(4, 1), false), LogoColour(15));
     EXPECT_EQ(ColourOfDevicePixel(target.pixel(6, 4), false), LogoColour(2));
+}
+
+TEST_F(ImagesTest, TheBuiltinShapeIsAnImageFileOfSmallPhases)
+{
+    const std::vector<uint8_t> file = BuiltinShapeFile();
+    TMemoryReader in(file);
+    TLgwReader reader(in);
+    uint16_t count = 0;
+    ASSERT_TRUE(reader.ReadCount(count));
+    ASSERT_EQ(count, 24);
+    for (unsigned k = 0; k < count; ++k) {
+        TLgwEntry entry;
+        ASSERT_TRUE(reader.ReadEntry(entry));
+        EXPECT_EQ(Get16(&file[size_t(entry.Start)]), entry.Size) << "short entry " << k;
+        EXPECT_LE(entry.Width, 19);
+        EXPECT_LE(entry.Height, 19);
+        EXPECT_EQ(Get16(&file[size_t(entry.BitmapStart) + 28]), 4);
+        EXPECT_EQ(Get16(&file[size_t(entry.BitmapStart + entry.BitmapSize) + 28]), 1);
+        ASSERT_TRUE(in.Seek(entry.End()));
+    }
+    EXPECT_EQ(in.Left(), 0u);
+    // Heading north the tail is the lowest point of the shape.
+    const TValue shape = Turtle(TurtleTemplate).Shape;
+    ASSERT_EQ(PhaseCount(shape), 24u);
+    const TPhaseData north = PhaseData(PhaseOf(shape, 1));
+    EXPECT_EQ(north.HotX, 9);
+    EXPECT_GT(north.HotY, 9);
+    EXPECT_EQ(ColourOfDevicePixel(PhaseColourImage(PhaseOf(shape, 1))->pixel(9, 9), false), LogoColour(2));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/base/fatal_errors.h"
 #include "interpreter/errors/error_context.h"
@@ -24,9 +25,8 @@
 namespace kestrando {
 namespace {
 
-constexpr uint16_t StopError = 25;
+// The internal error of a primitive that no dispatcher runs.
 constexpr uint16_t UnassignedPrimitiveError = 25;
-constexpr uint16_t NotAProcedure = 4;
 constexpr auto WorkLimit = std::chrono::seconds(1);
 constexpr size_t StressLimit = 256;
 
@@ -41,7 +41,7 @@ public:
     bool KeyPressed() override
     {
         if (std::chrono::steady_clock::now() > Deadline)
-            ErrorCode = StopError;
+            ErrorCode = StopErrorCode;
         return false;
     }
     void DropMouseRest() override { }

@@ -10,8 +10,9 @@
 namespace kestrando {
 
 struct TChooserRequest {
-    std::string_view word;   // the word the chooser is for (may be empty)
-    bool fromEnter = false;  // the Enter chooser rather than F9
+    std::string_view word;    // the word the chooser is for (may be empty)
+    bool fromEnter = false;   // the Enter chooser rather than F9
+    bool fromEditor = false;  // F9 in an editor rather than the command line
 };
 
 struct TConsoleHost {

@@ -303,7 +303,7 @@ void TSourceEditor::ChooseForWord(bool fromMenu)
     } else {
         int start = 0;
         const std::string word = text_.WordAtCaret(start);
-        if (!host.chooseForWord || !host.chooseForWord({word, false}, result))
+        if (!host.chooseForWord || !host.chooseForWord({word, false, true}, result))
             return;
     }
     text_.InsertChosen(result);

@@ -38,6 +38,12 @@ TMainWindow::TMainWindow(const std::string& title)
     auto* history = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this);
     connect(history, &QShortcut::activated, this,
             [this] { RunBufDialog(this, [this] { textWindow_->QueueKey(Qt::Key_Insert, false, true); }); });
+    // F9 and Alt+F9 ask the text window for a chooser (the extended keys 67 and 112).
+    for (const auto& [keys, code] :
+         {std::pair{QKeySequence(Qt::Key_F9), 67}, {QKeySequence(Qt::ALT | Qt::Key_F9), 112}}) {
+        auto* chooser = new QShortcut(keys, this);
+        connect(chooser, &QShortcut::activated, this, [this, code] { textWindow_->QueueEvent(2, 0, uint16_t(code)); });
+    }
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     // The normal size is the screen inset by an eighth on each side; the window starts maximised.
     setGeometry(screen.adjusted(screen.width() / 8, screen.height() / 8, -screen.width() / 8, -screen.height() / 8));

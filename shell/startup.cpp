@@ -1,5 +1,7 @@
 #include "shell/startup.h"
 
+#include "choosers/chooser_primitives.h"
+#include "choosers/chooser_request.h"
 #include "console/console_host.h"
 #include "console/console_window.h"
 #include "editor/memory_window.h"
@@ -33,6 +35,7 @@
 #include "native/os_paths.h"
 #include "shell/clipboard_service.h"
 #include "shell/dialog_primitives.h"
+#include "shell/error_dialog.h"
 #include "shell/error_report_hooks.h"
 #include "shell/logo_application.h"
 #include "shell/main_window.h"
@@ -197,6 +200,11 @@ void RunProgram(int argc, char** argv)
     InstallSoundPrimitives();
     InstallDialogPrimitives();
     InstallMciPrimitives();
+    InstallChoosers();
+    ChooserHelp = [](uint16_t topic) {
+        if (ShowHelpTopic)
+            ShowHelpTopic(topic);
+    };
 
     IniFileName = settings.IniFileName;
     if (!IniFileName.empty())

@@ -10,6 +10,8 @@ const std::string_view UiTextSource = R"TABLE(
 # Dialog captions and control texts
 1 OK
 2 Cancel
+3 Insert and &run
+4 &Insert
 5 &Help
 6 &Yes
 7 &No

@@ -1,0 +1,86 @@
+#include "e2e_harness.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrando {
+
+namespace {
+
+void ExpectLines(const std::vector<std::string>& typed, const std::vector<std::string>& expected)
+{
+    const TSessionResult result = RunSession(typed);
+    EXPECT_FALSE(result.TimedOut);
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_TRUE(ContainsInOrder(result.Lines(), expected)) << result.Transcript;
+}
+
+}  // namespace
+
+TEST(ChooserSession, NothingToAskNeedsNoDialog) { ExpectLines({"show chooser \"clean"}, {"[clean]"}); }
+
+TEST(ChooserSession, RefusedRequestsAreErrors)
+{
+    ExpectLines({"(chooser \"setpos [1 2])", "show chooser \"nosuchword", "show chooser [fd]", "print 1"},
+                {"Error: Too many inputs to chooser", "Error: chooser does not like nosuchword as input",
+                 "Error: chooser does not like fd as input", "1"});
+}
+
+TEST(ChooserSession, TheInputsChooserWritesEachInputByItsKind)
+{
+    ExpectLines({"@@set 202 pen", "@@set 204 size", "show chooser \"gprop", "to box :w :col", "end", "@@set 202 30",
+                 "@@set 204 blue", "show chooser \"box"},
+                {"[dialog Gprop] Word: Property:", "[gprop \"pen \"size]", "[dialog Box] w: col:", "[box 30 \"blue]"});
+}
+
+TEST(ChooserSession, AnUnbalancedListKeepsTheDialogOpen)
+{
+    ExpectLines({"@@set 202 [a [b", "@@press 107", "@@set 202 a b", "@@press 107", "show chooser \"tell"},
+                {"[dialog Tell] List:", "[beep]", "[dialog stays open]", "[tell [a b]]"});
+}
+
+TEST(ChooserSession, ACancelledChooserOutputsTheEmptyList)
+{
+    ExpectLines({"@@press 2", "show chooser \"fd"}, {"[dialog Forward] Number:", "[]"});
+}
+
+TEST(ChooserSession, TheCommandListOption)
+{
+    ExpectLines(
+        {"setlogo [picker [rt fd rt setpc]]", "show logo \"picker", "setlogo [picker [fd nosuch]]",
+         "show first logo \"picker", "show count logo \"picker", "setlogo (list \"picker logo \"picker)",
+         "show count logo \"picker"},
+        {"[right forward setpencolour]", "Error: setlogo does not like fd nosuch as input", "forward", "20", "20"});
+}
+
+TEST(ChooserSession, ThirtyOneNamesKeepThirty)
+{
+    std::string names;
+    for (int i = 0; i < 16; ++i)
+        names += " fd print";
+    ExpectLines({"setlogo [picker [" + names + " rt]]", "show count logo \"picker"}, {"2"});
+    std::string many = "setlogo [picker [";
+    for (const char* name : {"fd",      "bk",    "lt",      "rt",      "print", "show",      "type",    "make",
+                             "thing",   "erase", "first",   "last",    "count", "setx",      "sety",    "setpos",
+                             "towards", "sound", "tell",    "polygon", "run",   "load",      "printto", "setpath",
+                             "word",    "gprop", "remprop", "not",     "sum",   "setprompt", "home"})
+        many += std::string(name) + ' ';
+    ExpectLines({many + "]]", "show count logo \"picker", "show last logo \"picker"}, {"30", "setprompt"});
+}
+
+TEST(ChooserSession, F9OnTheCommandLineInsertsAndRuns)
+{
+    ExpectLines({"@@text fd", "@@set 202 75", "@@press 107", "@@key F9", "show ycor"}, {"fd 75", "75"});
+}
+
+TEST(ChooserSession, EnterOnALoneWordAsksForItsInputs)
+{
+    ExpectLines({"@@set 202 [3 4]", "setpos", "show pos", "setpos", "print 5"},
+                {"[dialog Setpos] Position or list:", "setpos [3 4] ", "[3 4]", "[dialog stays open]", "5"});
+}
+
+TEST(ChooserSession, OneWordLinesWithNothingToAskRun)
+{
+    ExpectLines({"to hello", "print \"hi", "end", "hello", "home", "show pos"}, {"hi", "[0 0]"});
+}
+
+}  // namespace kestrando

@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QStringList>
 
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/roots.h"
 #include "interpreter/heap/value_stack.h"
@@ -16,7 +17,6 @@ namespace kestrando {
 
 namespace {
 
-constexpr uint16_t BadCommand = 2818;
 constexpr int32_t Started = 33;
 constexpr int32_t NotFound = 2;
 constexpr int32_t LastShowMode = 4;
@@ -46,7 +46,7 @@ TValue runprogram(uint16_t, uint8_t count)
     if (ErrorCode != 0)
         return Nil;
     if (IsArray(command)) {
-        SetError(BadCommand, command);
+        SetError(NotAllowedValue, command);
         return Nil;
     }
     const std::string text = DatumToCommandText(command);

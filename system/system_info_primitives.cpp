@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "graphics/page_size.h"
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/roots.h"
@@ -26,7 +27,6 @@ namespace kestrando {
 
 namespace {
 
-constexpr uint16_t BadWord = 2818;
 constexpr int ShownSpeedBar = 40;
 constexpr qsizetype FormatNameLimit = 128;
 const QString OwnFormatPrefix = QStringLiteral("application/x-kestrando-");
@@ -81,7 +81,7 @@ TValue systemmetrics(uint16_t, uint8_t)
 {
     LocalRoot index = PopValue();
     if (!HasWordText(index)) {
-        SetError(BadWord, index);
+        SetError(NotAllowedValue, index);
         return Nil;
     }
     TNumberBuffer number;
@@ -90,7 +90,7 @@ TValue systemmetrics(uint16_t, uint8_t)
     bool known = false;
     const int value = NamedMetric(UpCaseText(getstring(index)), known);
     if (!known) {
-        SetError(BadWord, index);
+        SetError(NotAllowedValue, index);
         return Nil;
     }
     return LongintToAtom(value);

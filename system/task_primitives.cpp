@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/roots.h"
@@ -20,7 +21,6 @@ namespace kestrando {
 
 namespace {
 
-constexpr uint16_t CannotReadFile = 1050;
 constexpr int32_t Coordinate = 32767;
 constexpr int32_t AllFlags = 3;
 constexpr int32_t NotMovableFlag = 1;

@@ -14,11 +14,9 @@ namespace kestrando {
 
 namespace {
 
-constexpr uint16_t ToOutsideDefinition = 1296;
-
 TValue to(uint16_t, uint8_t)
 {
-    ErrorCode = ToOutsideDefinition;
+    ErrorCode = ToInsideRunningList;
     return Nil;
 }
 

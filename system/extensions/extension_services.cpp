@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "graphics/turtle_list.h"
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/base/fatal_error_messages.h"
 #include "interpreter/base/fatal_errors.h"
@@ -367,6 +368,12 @@ void RunService(LogoRunRecord* r)
             FailedPrimitive = r->Code;
             break;
         case LogoRunList: {
+            // Each nested evaluation holds its caller's stacks as roots, of which there are few.
+            if (ValueStackRootCount >= StackRootLimit || OpStackRootCount >= StackRootLimit) {
+                ErrorCode = OutOfMemoryError;
+                ErrorDatum = Nil;
+                break;
+            }
             LocalRoot list = r->Value;
             RunList(list, r->Mode == 0 ? NewEvaluation : r->Mode);
             break;

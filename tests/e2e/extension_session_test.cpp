@@ -47,6 +47,14 @@ TEST(ExtensionSession, TheExampleModulesPrimitives)
     EXPECT_EQ(run.Marks, "init example\n");
 }
 
+TEST(ExtensionSession, NestingThroughAModuleEndsInAnErrorNotInTheEndOfTheProgram)
+{
+    const TModuleRun run = RunWithModules({"to f :n", "if :n = 0 [stop]", "ext.run [f :n - 1]", "end", "f 5",
+                                           "print \"five", "catch \"error [f 50] show first error", "print \"after"},
+                                          {"example.lgx"});
+    ExpectLines(run, {"five", "9", "after"});
+}
+
 TEST(ExtensionSession, KeptValuesSurviveEveryCollection)
 {
     TSessionOptions options;

@@ -17,6 +17,10 @@ namespace {
 using namespace std::chrono_literals;
 using TClock = std::chrono::steady_clock;
 
+// A sound server may take a second or more before it asks for samples after the start.
+constexpr auto SilenceLimit = 3s;
+constexpr auto CheckInterval = 250ms;
+
 // The mixer as the stream the sink pulls; it never runs dry.
 class TMixerStream final : public QIODevice {
 public:
@@ -98,6 +102,8 @@ public:
     void PumpFor(uint32_t ms) override { WaitPumping(ms); }
 
 private:
+    // Waits for the voice to end. Past its length and a second, a sink that took no samples for
+    // SilenceLimit has stopped: the voice is dropped and the wait fails.
     template <typename Wait, typename Stop> bool Drain(uint32_t ms, Wait wait, Stop stop)
     {
         const auto length = std::chrono::milliseconds(ms);
@@ -106,10 +112,21 @@ private:
             stop();
             return true;
         }
-        if (wait(TClock::now() + length + 1s))
-            return true;
-        stop();
-        return false;
+        const auto deadline = TClock::now() + length + 1s;
+        uint64_t taken = mixer_.RenderedFrames();
+        auto lastTaken = TClock::now();
+        for (;;) {
+            if (wait(std::max(deadline, TClock::now() + CheckInterval)))
+                return true;
+            const auto now = TClock::now();
+            if (mixer_.RenderedFrames() != taken) {
+                taken = mixer_.RenderedFrames();
+                lastTaken = now;
+            } else if (now >= deadline && now - lastTaken >= SilenceLimit) {
+                stop();
+                return false;
+            }
+        }
     }
 
     QThread thread_;

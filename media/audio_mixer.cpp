@@ -111,6 +111,7 @@ void TAudioMixer::Render(std::span<int16_t> out)
             }
         }
     }
+    rendered_ += frames;
     if (ended)
         ended_.notify_all();
 }

@@ -3,6 +3,7 @@
 // 44.1 kHz 16-bit stereo. The audio thread renders while the main thread starts and stops voices;
 // every member is guarded by the one mutex.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -40,6 +41,8 @@ public:
 
     // Fills interleaved stereo frames.
     void Render(std::span<int16_t> out);
+    // Frames rendered so far: a sink that stops taking samples stops this count.
+    uint64_t RenderedFrames() const { return rendered_; }
 
 private:
     std::mutex mutex_;
@@ -52,6 +55,7 @@ private:
     std::size_t wavePosition_ = 0;
     _fluid_synth_t* synth_ = nullptr;
     std::vector<int16_t> synthBuffer_;
+    std::atomic<uint64_t> rendered_ = 0;
 };
 
 }  // namespace kestrando

@@ -12,7 +12,7 @@ namespace kestrando {
 
 namespace {
 
-int64_t MillisecondsOf(std::size_t samples) { return int64_t(samples / MixChannels) * 1000 / MixRate; }
+int64_t MillisecondsOf(std::size_t samples) { return (int64_t(samples / MixChannels) * 1000 + MixRate / 2) / MixRate; }
 std::size_t SamplesOf(int64_t ms)
 {
     return std::size_t(FramesOfMilliseconds(uint64_t(std::max<int64_t>(ms, 0)))) * MixChannels;

@@ -10,13 +10,15 @@
 #include "interpreter/heap/objects.h"
 #include "interpreter/values/typed_inputs.h"
 #include "interpreter/values/value_predicates.h"
-#include "media/video_window.h"
+#include "platform/system_metrics.h"
 
 namespace kestrando {
 
 namespace {
 
 constexpr int32_t CoordinateLimit = 10000;
+constexpr int CxScreen = 0;
+constexpr int CyScreen = 1;
 
 struct TArea {
     int Left = 0;
@@ -95,7 +97,7 @@ QRect VideoPlacement(TValue placement, bool child, QSize framed)
     if (CheckList(placement))
         return {};
     const TArea area = child ? TArea{DrawingArea.Left, DrawingArea.Top, DrawingArea.Right, DrawingArea.Bottom}
-                             : TArea{0, 0, VideoMetric(0), VideoMetric(1)};
+                             : TArea{0, 0, SystemMetric(CxScreen), SystemMetric(CyScreen)};
     std::vector<TValue> items;
     Items(placement, SIZE_MAX, items);
     if (items.empty())

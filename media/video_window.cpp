@@ -1,15 +1,13 @@
 #include "media/video_window.h"
 
-#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
-#include <QStyle>
 
 #include <algorithm>
 
 #include "media/mci_handles.h"
 #include "media/mci_interpreter.h"
+#include "platform/system_metrics.h"
 #include "windows/beep.h"
 
 namespace kestrando {
@@ -17,8 +15,6 @@ namespace kestrando {
 namespace {
 
 enum : int {
-    CxScreen = 0,
-    CyScreen = 1,
     CxVScroll = 2,
     CyHScroll = 3,
     CyCaption = 4,
@@ -37,12 +33,12 @@ QMargins ChildMargins(uint32_t style)
 {
     int side = 0;
     if (style & VideoThickFrame)
-        side = VideoMetric(CxFrame);
+        side = SystemMetric(CxFrame);
     else if (style & VideoBorder)
-        side = VideoMetric(CxBorder);
+        side = SystemMetric(CxBorder);
     else if (style & VideoDialogFrame)
-        side = VideoMetric(CxDlgFrame);
-    const int caption = Has(style, VideoCaption) ? VideoMetric(CyCaption) - VideoMetric(CyBorder) : 0;
+        side = SystemMetric(CxDlgFrame);
+    const int caption = Has(style, VideoCaption) ? SystemMetric(CyCaption) - SystemMetric(CyBorder) : 0;
     return {side, side + caption, side, side};
 }
 
@@ -70,49 +66,21 @@ std::vector<TVideoWindow*>& VideoWindowList()
     return windows;
 }
 
-int VideoMetric(int index)
-{
-    QStyle* style = QApplication::style();
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    switch (index) {
-    case CxScreen:
-        return screen ? screen->geometry().width() : 0;
-    case CyScreen:
-        return screen ? screen->geometry().height() : 0;
-    case CxVScroll:
-    case CyHScroll:
-        return style->pixelMetric(QStyle::PM_ScrollBarExtent);
-    case CyCaption:
-        return style->pixelMetric(QStyle::PM_TitleBarHeight);
-    case CxBorder:
-    case CyBorder:
-        return 1;
-    case CxDlgFrame:
-    case CyDlgFrame:
-        return 3;
-    case CxFrame:
-    case CyFrame:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
 QSize VideoFrameGrowth(uint32_t style)
 {
     QSize growth;
     if (style & VideoThickFrame)
-        growth = {2 * VideoMetric(CxFrame), 2 * VideoMetric(CyFrame)};
+        growth = {2 * SystemMetric(CxFrame), 2 * SystemMetric(CyFrame)};
     else if (style & VideoBorder)
-        growth = {2 * VideoMetric(CxBorder), 2 * VideoMetric(CyBorder)};
+        growth = {2 * SystemMetric(CxBorder), 2 * SystemMetric(CyBorder)};
     else if (style & VideoDialogFrame)
-        growth = {2 * VideoMetric(CxDlgFrame), 2 * VideoMetric(CyDlgFrame)};
+        growth = {2 * SystemMetric(CxDlgFrame), 2 * SystemMetric(CyDlgFrame)};
     if (Has(style, VideoCaption))
-        growth.rheight() += VideoMetric(CyCaption) - VideoMetric(CyBorder);
+        growth.rheight() += SystemMetric(CyCaption) - SystemMetric(CyBorder);
     if (style & VideoHorizontalScroll)
-        growth.rheight() += VideoMetric(CyHScroll);
+        growth.rheight() += SystemMetric(CyHScroll);
     if (style & VideoVerticalScroll)
-        growth.rwidth() += VideoMetric(CxVScroll);
+        growth.rwidth() += SystemMetric(CxVScroll);
     return growth;
 }
 

@@ -66,8 +66,4 @@ std::vector<TVideoWindow*>& VideoWindowList();
 // caption, scroll bars).
 QSize VideoFrameGrowth(uint32_t style);
 
-// Window metrics by the system's index (0, 1 the screen, 4 the caption, 5 to 8 and 32, 33
-// frames, 2, 3, 20, 21 scroll bars).
-int VideoMetric(int index);
-
 }  // namespace kestrando

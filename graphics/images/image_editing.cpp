@@ -240,18 +240,24 @@ bool RotatePhase(TWork& work, long double degrees)
         const int w = work.Width(), h = work.Height();
         const int s = int(std::sqrt(static_cast<long double>(w) * w + static_cast<long double>(h) * h) + 0.99L);
         result = FilledWork(s, s, work.Mask.has_value());
-        const long double t = a * Pi / 180, c = std::cos(t), sn = std::sin(t);
-        for (int j = 0; j < s; ++j)
+        // The source point moves by (cos t, -sin t) along a target row; rounded
+        // half to even by the default rounding mode.
+        const long double t = a * Pi / 180;
+        const double c = double(std::cos(t)), sn = double(std::sin(t));
+        for (int j = 0; j < s; ++j) {
+            const double v = s / 2 - j;
+            uint32_t* row = &result.Pixel(0, j);
             for (int i = 0; i < s; ++i) {
-                const long double u = i - s / 2, v = s / 2 - j;
-                const int sx = RoundHalfEven(u * c - v * sn + w / 2);
-                const int sy = RoundHalfEven(h / 2 - (v * c + u * sn));
-                if (!work.Inside(sx, sy))
+                const double u = i - s / 2;
+                const long sx = std::lrint(u * c - v * sn + w / 2);
+                const long sy = std::lrint(h / 2 - (v * c + u * sn));
+                if (sx < 0 || sy < 0 || sx >= w || sy >= h)
                     continue;
-                result.Pixel(i, j) = work.PixelAt(sx, sy);
+                row[i] = work.PixelAt(int(sx), int(sy));
                 if (result.Mask)
-                    result.SetTransparent(i, j, work.Transparent(sx, sy));
+                    result.SetTransparent(i, j, work.Transparent(int(sx), int(sy)));
             }
+        }
         result.HotX = work.HotX;
         result.HotY = work.HotY;
     }

@@ -160,9 +160,17 @@ bool FillRegion(TWork& work, int x, int y)
     if (seed == ink && seedClear == left.None())
         return false;
     const int w = work.Width(), h = work.Height();
-    std::vector<uint8_t> visited(size_t(w) * size_t(h), 0);
+    // 1 for a pixel of the seed's colour and transparency not yet reached.
+    std::vector<uint8_t> candidates(size_t(w) * size_t(h), 0);
+    for (int row = 0; row < h; ++row) {
+        const auto* colour = reinterpret_cast<const uint32_t*>(work.Colour.constScanLine(row));
+        const uchar* mask = work.Mask ? work.Mask->constScanLine(row) : nullptr;
+        for (int column = 0; column < w; ++column)
+            candidates[size_t(row) * size_t(w) + size_t(column)] =
+                colour[column] == seed && (mask ? mask[column] != 0 : false) == seedClear;
+    }
     std::vector<std::pair<int, int>> pending{{x, y}}, region;
-    visited[size_t(y) * size_t(w) + size_t(x)] = 1;
+    candidates[size_t(y) * size_t(w) + size_t(x)] = 0;
     static constexpr int Steps[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
     const int directions = ImageCommandState.DiagonalFill ? 8 : 4;
     while (!pending.empty()) {
@@ -171,10 +179,9 @@ bool FillRegion(TWork& work, int x, int y)
         region.push_back({px, py});
         for (int d = 0; d < directions; ++d) {
             const int nx = px + Steps[d][0], ny = py + Steps[d][1];
-            if (!work.Inside(nx, ny) || visited[size_t(ny) * size_t(w) + size_t(nx)] || work.PixelAt(nx, ny) != seed ||
-                work.Transparent(nx, ny) != seedClear)
+            if (!work.Inside(nx, ny) || !candidates[size_t(ny) * size_t(w) + size_t(nx)])
                 continue;
-            visited[size_t(ny) * size_t(w) + size_t(nx)] = 1;
+            candidates[size_t(ny) * size_t(w) + size_t(nx)] = 0;
             if (pending.size() < FillStackLimit)
                 pending.push_back({nx, ny});
             else
@@ -183,10 +190,14 @@ bool FillRegion(TWork& work, int x, int y)
     }
     if (left.None())
         EnsureMask(work);
+    auto* bits = reinterpret_cast<uint32_t*>(work.Colour.bits());
+    const size_t stride = size_t(work.Colour.bytesPerLine()) / 4;
+    uchar* maskBits = work.Mask ? work.Mask->bits() : nullptr;
+    const size_t maskStride = work.Mask ? size_t(work.Mask->bytesPerLine()) : 0;
     for (const auto& [px, py] : region) {
-        work.Pixel(px, py) = ink;
-        if (work.Mask)
-            work.SetTransparent(px, py, left.None());
+        bits[size_t(py) * stride + size_t(px)] = ink;
+        if (maskBits)
+            maskBits[size_t(py) * maskStride + size_t(px)] = left.None() ? 0xFF : 0;
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "graphics/images/image_work.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/gc_wrappers.h"
 #include "platform/graphics_objects.h"
@@ -71,12 +72,19 @@ void EnsureMask(TWork& work)
 TWork CropWork(const TWork& work, int x0, int y0, int x1, int y1)
 {
     TWork result = FilledWork(x1 - x0 + 1, y1 - y0 + 1, work.Mask.has_value());
-    for (int y = std::max(y0, 0); y <= std::min(y1, work.Height() - 1); ++y)
-        for (int x = std::max(x0, 0); x <= std::min(x1, work.Width() - 1); ++x) {
-            result.Pixel(x - x0, y - y0) = work.PixelAt(x, y);
-            if (result.Mask)
-                result.SetTransparent(x - x0, y - y0, work.Transparent(x, y));
-        }
+    const int left = std::max(x0, 0), right = std::min(x1, work.Width() - 1);
+    for (int y = std::max(y0, 0); y <= std::min(y1, work.Height() - 1) && left <= right; ++y) {
+        const auto* from = reinterpret_cast<const uint32_t*>(work.Colour.constScanLine(y));
+        auto* to = reinterpret_cast<uint32_t*>(result.Colour.scanLine(y - y0));
+        std::copy(from + left, from + right + 1, to + (left - x0));
+        if (!result.Mask)
+            continue;
+        uchar* maskTo = result.Mask->scanLine(y - y0) + (left - x0);
+        if (work.Mask)
+            std::copy(work.Mask->constScanLine(y) + left, work.Mask->constScanLine(y) + right + 1, maskTo);
+        else
+            std::fill(maskTo, maskTo + (right - left + 1), uchar(0));
+    }
     result.HotX = work.HotX - x0;
     result.HotY = work.HotY - y0;
     return result;
@@ -92,35 +100,44 @@ bool IsBackground(const TWork& work, int x, int y)
 
 TWork ReduceWork(const TWork& work)
 {
-    int left = -1, top = -1;
-    for (int x = 0; x < work.Width() && left < 0; ++x)
-        for (int y = 0; y < work.Height(); ++y)
-            if (!IsBackground(work, x, y)) {
-                left = x;
-                break;
-            }
-    for (int y = 0; y < work.Height() && top < 0; ++y)
-        for (int x = 0; x < work.Width(); ++x)
-            if (!IsBackground(work, x, y)) {
-                top = y;
-                break;
-            }
-    if (left < 0) {
-        if (work.Width() <= MaxPhaseSide && work.Height() <= MaxPhaseSide)
-            return work;
-        return CropWork(work, 0, 0, std::min(work.Width(), MaxPhaseSide) - 1,
-                        std::min(work.Height(), MaxPhaseSide) - 1);
+    const int w = work.Width(), h = work.Height();
+    const TImageColour& background = ImageCommandState.Right;
+    const uint32_t backPixel = DeviceColour(background.Colour());
+    std::vector<uint8_t> content(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(work.Colour.constScanLine(y));
+        const uchar* mask = work.Mask ? work.Mask->constScanLine(y) : nullptr;
+        uint8_t* out = &content[size_t(y) * size_t(w)];
+        for (int x = 0; x < w; ++x) {
+            const bool clear = mask && mask[x];
+            out[x] = background.Transparent() ? !(clear && (row[x] & 0xFFFFFF) == 0) : (clear || row[x] != backPixel);
+        }
     }
-    const int rightEnd = std::min(work.Width(), left + MaxPhaseSide);
-    const int bottomEnd = std::min(work.Height(), top + MaxPhaseSide);
+    const auto at = [&](int x, int y) { return content[size_t(y) * size_t(w) + size_t(x)] != 0; };
+    int left = -1, top = -1;
+    for (int x = 0; x < w && left < 0; ++x)
+        for (int y = 0; y < h && left < 0; ++y)
+            if (at(x, y))
+                left = x;
+    for (int y = 0; y < h && top < 0; ++y)
+        for (int x = 0; x < w && top < 0; ++x)
+            if (at(x, y))
+                top = y;
+    if (left < 0) {
+        if (w <= MaxPhaseSide && h <= MaxPhaseSide)
+            return work;
+        return CropWork(work, 0, 0, std::min(w, MaxPhaseSide) - 1, std::min(h, MaxPhaseSide) - 1);
+    }
+    const int rightEnd = std::min(w, left + MaxPhaseSide);
+    const int bottomEnd = std::min(h, top + MaxPhaseSide);
     int right = left, bottom = top;
     for (int y = top; y < bottomEnd; ++y)
         for (int x = left; x < rightEnd; ++x)
-            if (!IsBackground(work, x, y)) {
+            if (at(x, y)) {
                 right = std::max(right, x);
                 bottom = std::max(bottom, y);
             }
-    if (left == 0 && top == 0 && right == work.Width() - 1 && bottom == work.Height() - 1)
+    if (left == 0 && top == 0 && right == w - 1 && bottom == h - 1)
         return work;
     return CropWork(work, left, top, right, bottom);
 }

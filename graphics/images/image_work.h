@@ -26,8 +26,14 @@ struct TWork {
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < Width() && y < Height(); }
 
     uint32_t& Pixel(int x, int y) { return reinterpret_cast<uint32_t*>(Colour.scanLine(y))[x]; }
-    uint32_t PixelAt(int x, int y) const { return reinterpret_cast<const uint32_t*>(Colour.constScanLine(y))[x]; }
-    bool Transparent(int x, int y) const { return Mask && Mask->constScanLine(y)[x] != 0; }
+    uint32_t PixelAt(int x, int y) const
+    {
+        return reinterpret_cast<const uint32_t*>(Colour.constBits() + size_t(y) * size_t(Colour.bytesPerLine()))[x];
+    }
+    bool Transparent(int x, int y) const
+    {
+        return Mask && Mask->constBits()[size_t(y) * size_t(Mask->bytesPerLine()) + size_t(x)] != 0;
+    }
     void SetTransparent(int x, int y, bool transparent) { Mask->scanLine(y)[x] = transparent ? 0xFF : 0; }
 };
 

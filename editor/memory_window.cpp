@@ -6,6 +6,7 @@
 #include "editor/edit_accelerators.h"
 #include "editor/item_editor.h"
 #include "editor/text/item_text.h"
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/base/exit_procedures.h"
 #include "interpreter/evaluator/error_report.h"
@@ -45,11 +46,6 @@ constexpr uint8_t VariableList = 50;
 constexpr uint8_t ReportKind = 6;
 constexpr uint16_t kCaption = 81;
 constexpr uint16_t kStartupName = 466;
-constexpr uint16_t NoValueToEdit = 1821;
-constexpr uint16_t RunningProcedure = 2077;
-constexpr uint16_t LineTooLong = 541;
-constexpr uint16_t NestedArray = 285;
-constexpr uint16_t NoPictureProgram = 1577;
 constexpr uint16_t kEraseTitle = 17;
 constexpr uint16_t kEraseQuestion = 18;
 constexpr uint16_t kEraseOne = 19;
@@ -60,6 +56,9 @@ constexpr int kFewEntries = 4;
 
 enum : int {
     CmErase = 900,
+    CmNewProcedure = 901,
+    CmNewVariable = 902,
+    CmNewPropertyList = 903,
     CmShowViews = 904,
     CmHideViews = 905,
     CmHideAll = 912,
@@ -441,11 +440,11 @@ bool TMemoryWindow::EditEntry(int row, int line)
     }
     const TValue symbol = FindWord(entry.Name);
     if (kind == TItemKind::Variable && (symbol == Nil || Symbol(symbol).Value == Nil)) {
-        SetError(NoValueToEdit, entry.Name);
+        SetError(EditVariableWithoutValue, entry.Name);
         return false;
     }
     if (kind == TItemKind::Procedure && symbol != Nil && IsProcedureRunning(symbol)) {
-        SetError(RunningProcedure, entry.Name);
+        SetError(ProcedureRunning, entry.Name);
         return false;
     }
     // A property list that edit has just made has no pairs yet: its editor starts empty.
@@ -454,15 +453,15 @@ bool TMemoryWindow::EditEntry(int row, int line)
     if (ErrorCode != 0)
         return false;
     if (text.Picture) {
-        SetError(NoPictureProgram, entry.Name);
+        SetError(PictureProgramNotStarted, entry.Name);
         return false;
     }
     if (text.Cut) {
-        SetError(LineTooLong, entry.Name);
+        SetError(TextCutWhilePrinting, entry.Name);
         return false;
     }
     if (text.NestedArray) {
-        SetError(NestedArray, entry.Name);
+        SetError(ArrayInsideList, entry.Name);
         return false;
     }
     auto* editor = new TItemEditor(*this, kind, entry.Name, line);
@@ -604,6 +603,15 @@ bool TMemoryWindow::Command(int id)
         return true;
     case CmEdit:
         EditSelected();
+        return true;
+    case CmNewProcedure:
+        NewProcedure();
+        return true;
+    case CmNewVariable:
+        NewVariable();
+        return true;
+    case CmNewPropertyList:
+        NewPropertyList();
         return true;
     case CmShowViews:
     case CmHideViews:

@@ -42,6 +42,9 @@ public:
     // Opens the editor of the item (prefix '"' a property list, ':' a variable, else a
     // procedure) at the line; true when no error is pending afterwards.
     bool EditItemByName(std::string_view name, char prefix, int line, bool activate);
+    // Sets the variable to the value and edits it, waiting until the editor is closed; true
+    // when the variable then holds another value.
+    bool EditValueAsVariable(std::string_view name, TValue value);
     // Empties the list and closes the editor without asking.
     void ClearAll();
     bool Command(int id);
@@ -80,6 +83,9 @@ private:
     void FollowSelection();
     void ViewPressed(TItemView& view, bool ctrl);
     void DoubleClick();
+    void NewProcedure();
+    void NewVariable();
+    void NewPropertyList();
     bool TypedCharacter(const QString& text);
 
     TItemListModel model_;

@@ -42,6 +42,9 @@ const std::string_view UiTextSource = R"TABLE(
 149 &Replace with:
 150 Replace &all
 151 &Ask each time
+181 Procedure
+182 Variable
+183 List of properties
 198 &Delete
 199 Typed lines
 
@@ -150,6 +153,12 @@ const std::string_view UiTextSource = R"TABLE(
 421 " selected items? That is a lot of them."
 422 "The procedure "
 423 " has no text any more. Do you want to erase it?"
+424 Name of the new procedure:
+425 New procedure
+426 Name of the new variable:
+427 New variable
+428 Name of the new property list:
+429 New property list
 431 Close editor
 432 "Do you want to keep the changes to the procedure "
 433 "Do you want to keep the changes to the variable "
@@ -525,6 +534,10 @@ end
 
 menu MEM_MENU31
   popup &Items
+    item 901 New &procedure...
+    item 902 New &variable...
+    item 903 New &list of properties...
+    separator
     item 906 &Edit\tF11
     item 904 Show &views
     item 905 &Hide views

@@ -1,4 +1,5 @@
 #include "editor/text/item_read_back.h"
+#include "interpreter/base/error_codes.h"
 
 #include "interpreter/base/error_state.h"
 #include "interpreter/errors/error_context.h"
@@ -164,7 +165,7 @@ TReadBack ReadProcedure(std::string_view name, TValue line, const std::function<
         }
     }
     if (!NamesTo(Cell(first).First)) {
-        ErrorCode = NotADefinition;
+        ErrorCode = NoTitleLine;
         ErrorDatum = MakeWord(name);
         NameTheDatum(name);
         return Refused(DefinitionErrorKind);

@@ -25,8 +25,6 @@ struct TReadBack {
 
 constexpr uint8_t ReadBackErrorKind = 6;
 constexpr uint8_t DefinitionErrorKind = 8;
-// A procedure text that does not begin with to.
-constexpr uint16_t NotADefinition = 19;
 
 // askErase is asked when a procedure's text is empty.
 TReadBack ReadBackItem(TItemKind kind, std::string_view name, std::string_view text,

@@ -6,6 +6,7 @@
 // and talks to the user through a TEditorSurface.
 
 #include "editor/text/line_store.h"
+#include "interpreter/base/error_codes.h"
 
 #include <cstdint>
 #include <memory>
@@ -64,7 +65,7 @@ struct TCell {
 class TSourceText {
 public:
     static constexpr std::size_t LineLimit = 255;
-    static constexpr uint16_t MemoryShort = 46;
+    static constexpr uint16_t MemoryShort = EditorTextTooLarge;
     static constexpr uint16_t NoUndoMemory = 47;
 
     explicit TSourceText(TEditorSurface& surface);

@@ -3,6 +3,7 @@
 #include "editor/item_view.h"
 #include "editor/memory_window.h"
 #include "interpreter/base/error_state.h"
+#include "interpreter/evaluator/error_report.h"
 #include "interpreter/evaluator/evaluator.h"
 #include "interpreter/heap/regions.h"
 #include "interpreter/heap/roots.h"
@@ -14,6 +15,7 @@
 #include "tests/shell/shell_test_support.h"
 #include "texts/error_texts.h"
 #include "texts/ui_strings.h"
+#include "windows/exec_dialog.h"
 
 #include <QListView>
 #include <QMenuBar>
@@ -24,6 +26,12 @@
 namespace kestrando {
 
 namespace {
+
+std::string& ReportedText()
+{
+    static std::string text;
+    return text;
+}
 
 class MemoryWindowTest : public ::testing::Test {
 public:
@@ -151,6 +159,32 @@ TEST_F(MemoryWindowTest, RefusalsOfTheEditor)
     EXPECT_EQ(ErrorCode, 541);
     ErrorCode = 0;
     EXPECT_TRUE(window->NoItemEditorOpen());
+}
+
+TEST_F(MemoryWindowTest, ANewVariableOfAValuedNameIsRefused)
+{
+    shell_test::TAutoDialogSeam seam;
+    ErrorReportHooks.ShowErrorDialog = [](uint8_t, void*, std::string_view, std::string_view message,
+                                          std::string_view detail) {
+        ReportedText() = std::string(message) + " " + std::string(detail);
+        return 1;
+    };
+    Run("make \"m 1");
+    QueueDialogAnswer({TDialogAnswer::Set, 101, QStringLiteral("m")});
+    window->Command(902);
+    EXPECT_NE(ReportedText().find("already has a value"), std::string::npos) << ReportedText();
+    ErrorReportHooks = TErrorReportHooks{};
+}
+
+TEST_F(MemoryWindowTest, EditItemByNameKeepsAPendingError)
+{
+    Run("define \"p [[] [print 1]]");
+    ErrorCode = 7;
+    ErrorDatum = Nil;
+    EXPECT_TRUE(window->EditItemByName("p", ' ', 0, false));
+    EXPECT_EQ(ErrorCode, 7);
+    ErrorCode = 0;
+    delete window->OpenEditor();
 }
 
 }  // namespace

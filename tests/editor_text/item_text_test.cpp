@@ -1,5 +1,6 @@
 #include "editor/text/item_read_back.h"
 #include "editor/text/item_text.h"
+#include "interpreter/base/error_codes.h"
 #include "interpreter/values/sub_items.h"
 #include "tests/interpreter/interpreter_fixture.h"
 
@@ -47,7 +48,7 @@ TEST_F(ItemTextTest, AProcedureTextWithoutToIsRefusedAndKeepsTheDefinition)
     const TReadBack result = ReadBack(TItemKind::Procedure, "keep", "print 9\r\n");
     EXPECT_FALSE(result.Accepted);
     EXPECT_EQ(result.ErrorKind, DefinitionErrorKind);
-    EXPECT_EQ(ErrorCode, NotADefinition);
+    EXPECT_EQ(ErrorCode, NoTitleLine);
     ErrorCode = 0;
     EXPECT_EQ(Shown("keep"), "8\n");
 }

@@ -22,6 +22,7 @@
 #include "interpreter/vocabulary/primitive_codes.h"
 #include "interpreter/vocabulary/truth_words.h"
 #include "interpreter/workspace/logo_options.h"
+#include "windows/fonts.h"
 
 namespace kestrando {
 
@@ -89,16 +90,18 @@ TValue setttext(TTurtleArguments& a)
     TLabelSettings settings;
     if (!ReadLabelSettings(a.Values[1], settings))
         return Nil;
-    const std::string face =
-        IsList(faceValue) ? FormatValueText(faceValue, uint16_t(FaceTextLimit)) : getstring(faceValue);
-    const uint8_t charSet = TrueTypeCharSet;
+    std::string face = IsList(faceValue) ? FormatValueText(faceValue, uint16_t(FaceTextLimit)) : getstring(faceValue);
+    uint8_t charSet = TrueTypeCharSet;
+    // A face that cannot be resolved leaves the turtles' faces as they were.
+    const bool resolved = face.empty() || ResolveFontFace(face, charSet);
+    const std::string* newFace = resolved ? &face : nullptr;
     const TValue told = ToldTurtles();
     if (told == Nil) {
-        SetLabel(TurtleTemplate, settings, &face, charSet);
+        SetLabel(TurtleTemplate, settings, newFace, charSet);
         return Nil;
     }
     for (TValue t = told; t != Nil; t = Turtle(t).NextTold)
-        SetLabel(t, settings, &face, charSet);
+        SetLabel(t, settings, newFace, charSet);
     return Nil;
 }
 

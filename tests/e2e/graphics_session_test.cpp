@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 namespace kestrando {
 
 namespace {
@@ -160,6 +164,70 @@ TEST(GraphicsSession, Geometry)
     };
     for (const TGraphicsCase& c : cases)
         ExpectGraphics(c);
+}
+
+TEST(GraphicsSession, PagePictures)
+{
+    QTemporaryDir home;
+    TSessionOptions options;
+    options.Home = home.path().toStdString();
+    std::vector<std::string> typed = {
+        "to err :l",
+        "catch \"error [run :l]",
+        "show error",
+        "end",
+        "setgs [200 100] setpc 4 fd 20 savescreen \"p1",
+        "cs show dotcolour loadscreen \"p1 show dotcolour",
+        "setgs [640 480] cs setpc 2 fd 30 (savescreen \"part [-10 30 20 40])",
+        "cs pu (loadscreen \"part [50 50]) setxy 60 40 show dotcolour setxy 55 40 show dotcolour",
+        "loadscreen \"p1 show getgs",
+        "err [loadscreen \"nosuch]",
+        "show getgs"};
+    const TSessionResult result = RunSession(typed, options);
+    EXPECT_EQ(result.ExitCode, 0);
+    const auto lines = result.Lines();
+    EXPECT_TRUE(ContainsInOrder(lines, {"15", "4", "2", "15", "[200 100 1 0]"})) << result.Transcript;
+    EXPECT_NE(result.Transcript.find("[26 [loadscreen cannot use the file "), std::string::npos) << result.Transcript;
+    EXPECT_NE(result.Transcript.find("nosuch.bmp]"), std::string::npos);
+    EXPECT_TRUE(ContainsInOrder(lines, {"[200 100 1 0]"}));
+    QDirIterator files(home.path(), {"p1.bmp"}, QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(files.hasNext());
+    EXPECT_EQ(QFileInfo(files.next()).size(), 60054);
+}
+
+// A one-bit BMP file of width x 1 pixels, all black.
+std::string WideBitmap(uint32_t width)
+{
+    const uint32_t row = (width + 31) / 32 * 4, offset = 14 + 40 + 8, size = offset + row;
+    std::string bmp;
+    auto put = [&bmp](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            bmp += char((v >> (8 * i)) & 0xFF);
+    };
+    bmp += "BM";
+    put(size, 4);
+    put(0, 4);
+    put(offset, 4);
+    for (uint32_t v : {40u, width, 1u})
+        put(v, 4);
+    put(1, 2);
+    put(1, 2);
+    for (uint32_t v : {0u, row, 2835u, 2835u, 2u, 0u})
+        put(v, 4);
+    put(0x000000, 4);
+    put(0xFFFFFF, 4);
+    bmp.append(row, '\0');
+    return bmp;
+}
+
+TEST(GraphicsSession, AWholePageWiderThanAPageMayBeIsRefused)
+{
+    TSessionOptions options;
+    options.Files = {{"projects/wide.bmp", WideBitmap(2100)}, {"projects/fits.bmp", WideBitmap(300)}};
+    const TSessionResult result = RunSession({"setgs [640 480] catch \"error [loadscreen \"wide] show first error",
+                                              "show getgs loadscreen \"fits show getgs"},
+                                             options);
+    EXPECT_TRUE(ContainsInOrder(result.Lines(), {"26", "[640 480 1 0]", "[300 1 1 0]"})) << result.Transcript;
 }
 
 }  // namespace kestrando

@@ -14,6 +14,7 @@
 
 #include "interpreter/base/error_state.h"
 #include "interpreter/host/console_service.h"
+#include "media/video_containers.h"
 
 namespace kestrando {
 
@@ -190,6 +191,11 @@ std::unique_ptr<TMciDevice> OpenVideoDevice(const std::filesystem::path& path, T
     auto file = std::make_unique<QFile>(QString::fromStdString(path.string()));
     if (!file->open(QIODevice::ReadOnly)) {
         error = TMciError::FileNotFound;
+        return nullptr;
+    }
+    const QByteArray head = file->peek(VideoContainerHeadSize);
+    if (!IsVideoContainer(std::string_view(head.constData(), std::size_t(head.size())))) {
+        error = TMciError::CannotPlay;
         return nullptr;
     }
     error = TMciError::None;

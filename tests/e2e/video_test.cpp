@@ -15,7 +15,10 @@ TSessionOptions WithMedia()
 {
     TSessionOptions options;
     options.RecordSound = true;
-    options.Files = {{"clip.avi", test_support::ClipAvi()}, {"tune.mid", test_support::TuneMidi()}};
+    options.Files = {{"clip.avi", test_support::ClipAvi()},
+                     {"tune.mid", test_support::TuneMidi()},
+                     {"list.avi", "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\nhttp://localhost:9/x.ts\n"},
+                     {"cat.mp4", "ffconcat version 1.0\nfile clip.avi\n"}};
     return options;
 }
 
@@ -82,9 +85,12 @@ TEST(Video, Failures)
          "catch \"error [mci [frobnicate v]] show first error", "catch \"error [mci [frobnicate v]] show last error",
          "catch \"error [mci [open tape.avi type vcr alias t]] show last error",
          "catch \"error [mci [record v]] show first error", "catch \"error [closevideo \"nosuch] show first error",
-         "catch \"error [openvideo \"clip.avi \"v []] show last error"},
+         "catch \"error [openvideo \"clip.avi \"v []] show last error",
+         "catch \"error [mci [open list.avi alias l]] show last error",
+         "catch \"error [mci [open cat.mp4 alias c]] show last error"},
         {"6", "2", "48", "[The command is not known to the media devices.]",
-         "[Devices of that type are not supported here.]", "48", "48", "[That alias is already in use.]"},
+         "[Devices of that type are not supported here.]", "48", "48", "[That alias is already in use.]",
+         "[The device cannot play the file.]", "[The device cannot play the file.]"},
         {"mci open clip.avi alias w -> 2", "mci where w destination -> 0 0 64 48", "mci close w",
          "mci open clip.avi alias w -> 3", "mci where w destination -> 0 0 64 48", "mci close w"});
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -18,6 +19,7 @@
 #include "interpreter/io/clipboard_bridge.h"
 #include "native/os_paths.h"
 #include "platform/bitmap_files.h"
+#include "platform/bitmap_operations.h"
 #include "platform/codec/lgw_format.h"
 #include "platform/gc_wrappers.h"
 #include "platform/graphics_objects.h"
@@ -34,9 +36,13 @@ protected:
         TurtleTest::SetUp();
         frame = std::make_unique<QWidget>();
         frame->resize(400, 300);
+        frame->show();
         window.reset(CreateGraphWindow(frame.get()));
         ASSERT_NE(window, nullptr);
+        window->show();
         ASSERT_TRUE(window->ResizePicture(PageWidth, PageHeight, false));
+        window->resize(PageWidth + 2, PageHeight + 2);
+        QCoreApplication::processEvents();
         InstallImagePrimitives();
     }
 
@@ -265,6 +271,44 @@ TEST_F(ImagesTest, TheBuiltinShapeIsAnImageFileOfSmallPhases)
     EXPECT_EQ(north.HotX, 9);
     EXPECT_GT(north.HotY, 9);
     EXPECT_EQ(ColourOfDevicePixel(PhaseColourImage(PhaseOf(shape, 1))->pixel(9, 9), false), LogoColour(2));
+}
+
+TEST_F(ImagesTest, AnImageBecomesTheMouseCursor)
+{
+    ASSERT_EQ(Run("setmc getimage [3 3 3 3]"), 0);
+    EXPECT_EQ(window->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(window->cursor().hotSpot(), QPoint(3, 3));
+    ASSERT_EQ(Run("setmc 2"), 0);
+    EXPECT_EQ(window->cursor().shape(), Qt::CrossCursor);
+    EXPECT_EQ(Run("setmc 16"), 6);
+    ASSERT_EQ(Run("setmc emptyimage"), 0);
+    EXPECT_EQ(window->cursor().shape(), Qt::BlankCursor);
+}
+
+TEST_F(ImagesTest, ATurtleWearingADestroyedImageShowsNothing)
+{
+    window->Picture().fill(0xFFFFFFFFu);
+    ASSERT_EQ(Run("make \"s (image 4 \"RCO [9 9] \"NEW) setshape :s st"), 0);
+    window->Paint({0, 0, PageWidth, PageHeight});
+    const int cx = PageWidth / 2 - window->ScrollOrigin().X, cy = PageHeight / 2 - window->ScrollOrigin().Y;
+    EXPECT_EQ(ColourOfDevicePixel(window->WindowImage().pixel(cx + 2, cy + 2), false), LogoColour(4));
+    ASSERT_EQ(Run("(image :s \"DESTROY) ht st"), 0);
+    window->Paint({0, 0, PageWidth, PageHeight});
+    EXPECT_EQ(ColourOfDevicePixel(window->WindowImage().pixel(cx + 2, cy + 2), false), LogoColour(15));
+}
+
+TEST_F(ImagesTest, BitmapsAreDrawnWithARasterOperation)
+{
+    QImage target = NewColourBitmap(4, 4);
+    target.fill(DevicePixelOf(LogoColour(15), false));
+    QImage red = NewColourBitmap(2, 2);
+    red.fill(DevicePixelOf(LogoColour(4), false));
+    const THandle bitmap = GcCreateDIBitmap(red);
+    TDrawContext dc(&target);
+    DrawBitmapViaDib(dc, bitmap, 1, 1, TBlitOp::And);
+    EXPECT_EQ(ColourOfDevicePixel(target.pixel(1, 1), false), LogoColour(4));
+    EXPECT_EQ(ColourOfDevicePixel(target.pixel(0, 0), false), LogoColour(15));
+    DeleteObject(bitmap);
 }
 
 }  // namespace

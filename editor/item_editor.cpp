@@ -21,11 +21,16 @@
 #include "windows/yes_no_dialogs.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace kestrando {
 
@@ -49,6 +54,13 @@ constexpr std::size_t kHelpWordSize = 255;
 uint16_t KindText(TItemKind kind, uint16_t first)
 {
     return static_cast<uint16_t>(first + (static_cast<char>(kind) - '1'));
+}
+
+// Where the next editor opens: first near the top left, afterwards where the last one closed.
+std::optional<QPoint>& NextEditorPlace()
+{
+    static std::optional<QPoint> place;
+    return place;
 }
 
 std::string Caption(TItemKind kind, std::string_view name)
@@ -83,6 +95,12 @@ TItemEditor::TItemEditor(TMemoryWindow& memory, TItemKind kind, std::string name
     control_->installEventFilter(this);
     layout->addWidget(control_);
     setFocusProxy(control_);
+    // The smallest editor: two thirds of the screen wide, the screen high less two captions.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const int caption = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    resize(screen.width() * 2 / 3, std::max(caption, screen.height() - 2 * (frame + caption)));
+    move(NextEditorPlace().value_or(screen.topLeft() + QPoint(frame + caption, frame + caption)));
 }
 
 TItemEditor::~TItemEditor()
@@ -184,6 +202,7 @@ void TItemEditor::CloseNow()
 void TItemEditor::closeEvent(QCloseEvent* event)
 {
     if (finished_ || closing_ || CloseQuery()) {
+        NextEditorPlace() = pos();
         event->accept();
         return;
     }

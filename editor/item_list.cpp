@@ -1,5 +1,7 @@
 #include "editor/item_list.h"
 
+#include "editor/item_icons.h"
+
 #include "interpreter/values/words.h"
 #include "native/code_page_case.h"
 #include "platform/code_page.h"
@@ -42,6 +44,8 @@ QVariant TItemListModel::data(const QModelIndex& index, int role) const
     const TItemRecord& entry = entries_[static_cast<std::size_t>(index.row())];
     if (role == Qt::DisplayRole)
         return CodePageToQString(entry.Name);
+    if (role == Qt::DecorationRole)
+        return ItemIcon(entry.Kind, entry.State);
     if (role == Qt::ForegroundRole && ShowBuriedGrey && IsBuried && IsBuried(entry))
         return QBrush(QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text));
     return {};

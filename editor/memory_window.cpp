@@ -193,6 +193,8 @@ TMemoryWindow::~TMemoryWindow()
         delete openEditor_.data();
     if (MemoryWindowPtr == this)
         MemoryWindowPtr = nullptr;
+    if (MemoryWindowService == this)
+        MemoryWindowService = nullptr;
 }
 
 // ---- the update protocol ----
@@ -472,7 +474,6 @@ bool TMemoryWindow::EditEntry(int row, int line)
         delete editor;
         return false;
     }
-    editor->resize(std::max(400, width()), 300);
     editor->show();
     editor->raise();
     editor->activateWindow();
@@ -761,7 +762,6 @@ void InstallItemEditing()
             main->activateWindow();
     };
     ItemEditorHooks.NoItemEditorOpen = [] { return !MemoryWindowPtr || MemoryWindowPtr->NoItemEditorOpen(); };
-    ItemEditorHooks.SetReadBackError = [](uint8_t) {};
     ErrorReportHooks.MemoryWindowVisible = [] { return MemoryWindowPtr && MemoryWindowPtr->isVisible(); };
 }
 

@@ -56,7 +56,6 @@ public:
     void TearDown() override
     {
         delete MemoryWindowPtr;
-        MemoryWindowService = nullptr;
         IgnoreCase = 1;
         ConsoleHost() = TConsoleHost{};
     }

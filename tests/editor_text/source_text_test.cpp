@@ -338,6 +338,9 @@ TEST_F(SourceTextTest, ChosenTextGoesAfterTheWord)
     model.InsertChosen("4");
     EXPECT_EQ(model.OpenLine(), "setpc 4");
     EXPECT_EQ(Column(), 7);
+    model.InsertChosen(std::string(250, 'x'));
+    EXPECT_EQ(surface.beeps, 1) << "a chosen text that would pass 255 characters";
+    EXPECT_EQ(model.OpenLine(), "setpc 4");
 }
 
 TEST_F(SourceTextTest, InitialLineAndProcedureBody)

@@ -104,8 +104,14 @@ bool RunBuiltinChooser(QWidget* parent, uint16_t code, std::string& text, const 
 
 bool CodeHasChooser(uint16_t code) { return ChooserKindOfCode(code) != NoChooser || RowOf(code) != nullptr; }
 
+bool (*ExtensionsChooserHook)(QWidget* parent, uint16_t code, std::string& text, const TChooserFlags& flags,
+                              TValue defaultValue, bool& result) = nullptr;
+
 bool RunChooser(QWidget* parent, uint16_t code, std::string& text, const TChooserFlags& flags, TValue defaultValue)
 {
+    bool answer = false;
+    if (ExtensionsChooserHook && ExtensionsChooserHook(parent, code, text, flags, defaultValue, answer))
+        return answer;
     return RunBuiltinChooser(parent, code, text, flags, defaultValue);
 }
 

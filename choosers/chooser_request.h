@@ -35,6 +35,11 @@ extern bool ChooserInsertEnabled;
 // Help on a topic (the main window's); unset: none.
 extern void (*ChooserHelp)(uint16_t topic);
 
+// The extension modules, asked first: true when one answered, with its answer in result; unset
+// when no module is loaded.
+extern bool (*ExtensionsChooserHook)(QWidget* parent, uint16_t code, std::string& text, const TChooserFlags& flags,
+                                     TValue defaultValue, bool& result);
+
 // text: in, the word the request is for; out, the chosen inputs as Logo text (empty when
 // nothing was chosen). False when the user cancelled or the default was refused (error set).
 bool RunChooser(QWidget* parent, uint16_t code, std::string& text, const TChooserFlags& flags,

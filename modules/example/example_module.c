@@ -259,11 +259,11 @@ EXPORT uint8_t REACTMESSAGE(LogoCommandMessage* message)
     return 1;
 }
 
-/* The chooser of ext.twice offers ext.twice 21. */
+/* The chooser of ext.twice offers the input 21. */
 EXPORT uint8_t CHOOSERS(LogoHandle window, uint16_t code, LogoString* text, uint8_t flag1, uint8_t flag2, uint8_t flag3,
                         uint8_t flag4, uint8_t flag5, uint8_t* answered)
 {
-    static const char offered[] = "ext.twice 21";
+    static const char offered[] = "21";
     (void)window;
     (void)flag1;
     (void)flag2;

@@ -1,5 +1,10 @@
 #include "system/extensions/extension_fanout.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "choosers/chooser_request.h"
 #include "interpreter/evaluator/error_report.h"
 #include "interpreter/host/evaluator_hooks.h"
 #include "interpreter/vocabulary/primitive_names.h"
@@ -125,8 +130,30 @@ uint8_t ExtensionsChooser(LogoHandle window, uint16_t code, LogoString& text, co
     return 0;
 }
 
+namespace {
+
+// A chooser request as the modules take it: the text counted, the flags as bytes.
+bool ChooseInModules(QWidget* parent, uint16_t code, std::string& text, const TChooserFlags& flags, TValue datum,
+                     bool& result)
+{
+    LogoString counted{};
+    const size_t n = std::min<size_t>(text.size(), 255);
+    counted[0] = static_cast<unsigned char>(n);
+    std::memcpy(counted + 1, text.data(), n);
+    const uint8_t bytes[5] = {flags.OfferCommandList, flags.AppendReturn, flags.RunAllowed, flags.InsertAllowed,
+                              flags.Restricted};
+    bool answered = false;
+    result = ExtensionsChooser(parent, code, counted, bytes, datum, answered) != 0;
+    if (answered)
+        text.assign(reinterpret_cast<const char*>(counted + 1), counted[0]);
+    return answered;
+}
+
+}  // namespace
+
 void InstallExtensionFanOut()
 {
+    ExtensionsChooserHook = ChooseInModules;
     PrimitiveNameHooks.ExtensionsAddNames = AddNames;
     PrimitiveNameHooks.ExtensionsAddSecondLanguageNames = AddSecondLanguageNames;
     PrimitiveNameHooks.ExtensionsTestSecondLanguage = TestSecondLanguage;

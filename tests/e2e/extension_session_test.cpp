@@ -37,13 +37,15 @@ void ExpectLines(const TModuleRun& run, const std::vector<std::string>& expected
 
 TEST(ExtensionSession, TheExampleModulesPrimitives)
 {
-    const TModuleRun run = RunWithModules(
-        {"print ext.twice 2.5", "print ext.twice 21", "catch \"oops [ext.run [throw \"oops]] print \"back",
-         "catch \"error [ext.run [print nosuch]] show first error",
-         "ext.keep (list \"x 1 [y]) repeat 3 [.cleanmem] show ext.kept", "ext.fail",
-         "catch \"error [print ext.twice \"x] show last error", "setlogo [version 1] print ext.doppelt 4"},
-        {"example.lgx"});
-    ExpectLines(run, {"5", "42", "back", "4", "[x 1 [y]]", "Error: example cannot do that", "x", "8"});
+    const TModuleRun run = RunWithModules({"print ext.twice 2.5", "print ext.twice 21",
+                                           "catch \"oops [ext.run [throw \"oops]] print \"back",
+                                           "catch \"error [ext.run [print nosuch]] show first error",
+                                           "ext.keep (list \"x 1 [y]) repeat 3 [.cleanmem] show ext.kept", "ext.fail",
+                                           "catch \"error [print ext.twice \"x] show last error",
+                                           "show chooser \"ext.twice", "setlogo [version 1] print ext.doppelt 4"},
+                                          {"example.lgx"});
+    ExpectLines(run,
+                {"5", "42", "back", "4", "[x 1 [y]]", "Error: example cannot do that", "x", "[ext.twice 21]", "8"});
     EXPECT_EQ(run.Marks, "init example\n");
 }
 

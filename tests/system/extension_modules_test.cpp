@@ -82,7 +82,7 @@ TEST_F(ExtensionModulesTest, MenuCommandsAndChoosersGoToTheModules)
     bool answered = false;
     EXPECT_EQ(ExtensionsChooser(nullptr, 330, text, flags, 0, answered), 1);
     EXPECT_TRUE(answered);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(text + 1), text[0]), "ext.twice 21");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(text + 1), text[0]), "21");
     EXPECT_EQ(ExtensionsChooser(nullptr, 331, text, flags, 0, answered), 0);
     EXPECT_FALSE(answered);
     UnloadExtensions();

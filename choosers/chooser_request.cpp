@@ -3,15 +3,24 @@
 #include <algorithm>
 #include <span>
 
+#include "choosers/colour_chooser.h"
 #include "choosers/inputs_chooser.h"
+#include "choosers/sample_choosers.h"
 #include "console/console_host.h"
 #include "console/console_window.h"
+#include "graphics/colour_lists.h"
+#include "graphics/graph_window.h"
+#include "graphics/turtle_list.h"
 #include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/objects.h"
+#include "interpreter/heap/turtle_record.h"
+#include "interpreter/values/typed_inputs.h"
+#include "interpreter/values/value_predicates.h"
 #include "interpreter/vocabulary/primitive_catalogue.h"
 #include "interpreter/vocabulary/primitive_codes.h"
 #include "interpreter/workspace/workspace.h"
+#include "windows/exec_dialog.h"
 
 namespace kestrando {
 
@@ -49,15 +58,137 @@ int RunInputs(TChooserCall& call)
     return RunInputsChooser(call.Parent, call.Text, call.Code, ChooserInsert);
 }
 
+constexpr TColourValue LogoColourZero = 0x01000000;
+constexpr TColourValue LogoColourWhite = 0x0100000F;
+
+// The default as an integer in lo..hi; false with the range error.
+bool ReadDefault(const TChooserCall& call, int32_t lo, int32_t hi, int32_t& value)
+{
+    if (call.Default == Nil)
+        return true;
+    value = ValueToIntegerInRange(call.Default, lo, hi);
+    return ErrorCode == 0;
+}
+
+// A colour default: a Logo colour 0 to 15 or a list of red, green and blue.
+bool ReadColourDefault(const TChooserCall& call, TColourValue& colour)
+{
+    if (call.Default == Nil)
+        return true;
+    if (IsList(call.Default)) {
+        uint8_t rgb[3] = {0, 0, 0};
+        if (ParseRgbList(call.Default, rgb))
+            return false;
+        colour = Rgb(rgb[0], rgb[1], rgb[2]);
+        return true;
+    }
+    const int32_t n = ValueToIntegerInRange(call.Default, 0, 15);
+    colour = LogoColourZero + uint32_t(n);
+    return ErrorCode == 0;
+}
+
+TColourValue TurtleColour(uint8_t index, const uint8_t (&rgb)[3])
+{
+    return index == 255 ? Rgb(rgb[0], rgb[1], rgb[2]) : LogoColourZero + index;
+}
+
+TColourValue PenColourNow()
+{
+    return FirstToldTurtle == Nil ? LogoColourZero
+                                  : TurtleColour(Turtle(FirstToldTurtle).PenColour, Turtle(FirstToldTurtle).PenRgb);
+}
+
+TColourValue FillColourNow()
+{
+    return FirstToldTurtle == Nil ? LogoColourZero
+                                  : TurtleColour(Turtle(FirstToldTurtle).FillColour, Turtle(FirstToldTurtle).FillRgb);
+}
+
+TColourValue BackgroundNow()
+{
+    const TGraphWindow* window = CurrentGraphWindow();
+    return window ? window->Background() : LogoColourWhite;
+}
+
+uint8_t PatternsNow() { return FirstToldTurtle == Nil ? 0 : Turtle(FirstToldTurtle).Patterns; }
+
+int RunLineStyle(TChooserCall& call)
+{
+    int32_t value = PatternsNow() & 0x0F;
+    if (!ReadDefault(call, 0, 4, value))
+        return -1;
+    TLineStyleChooser dialog(call.Parent, call.Text, call.Code, uint8_t(value));
+    return ExecDialog(dialog);
+}
+
+int RunFillPattern(TChooserCall& call)
+{
+    int32_t value = PatternsNow() >> 4;
+    if (!ReadDefault(call, 0, 15, value))
+        return -1;
+    TFillPatternChooser dialog(call.Parent, call.Text, call.Code, uint8_t(value));
+    return ExecDialog(dialog);
+}
+
+int RunPenWidth(TChooserCall& call)
+{
+    int32_t width = FirstToldTurtle == Nil ? 1 : Turtle(FirstToldTurtle).PenWidth;
+    if (!ReadDefault(call, 0, 65535, width))
+        return -1;
+    TPenWidthChooser dialog(call.Parent, call.Text, call.Code, uint16_t(std::max(width, 1)));
+    return ExecDialog(dialog);
+}
+
+template <TColourValue (*Now)(), TColourValue Otherwise> int RunColour(TChooserCall& call)
+{
+    TColourValue colour = ChooserRunEnabled ? Now() : Otherwise;
+    if (!ReadColourDefault(call, colour))
+        return -1;
+    TColourChooser dialog(call.Parent, call.Text, call.Code, colour);
+    return ExecDialog(dialog);
+}
+
+int RunShapeColour(TChooserCall& call)
+{
+    TColourValue colour = LogoColourZero;
+    if (!ReadColourDefault(call, colour))
+        return -1;
+    TColourIndexChooser dialog(call.Parent, call.Text, call.Code, uint8_t(colour & 15));
+    return ExecDialog(dialog);
+}
+
+int RunTextColour(TChooserCall& call)
+{
+    if (RefuseDefault(call))
+        return -1;
+    TTextColourChooser dialog(call.Parent, call.Text, call.Code,
+                              ConsoleWindowPtr ? ConsoleWindowPtr->GetTextAttr() : 0x0F);
+    return ExecDialog(dialog);
+}
+
 // Choosers whose dialogs this program does not have yet: the request ends as cancelled.
 int Unavailable(TChooserCall&) { return ChooserCancel; }
 
 using Code = TPrimitiveCode;
 constexpr TChooserRow ChooserTable[] = {
-    {Code::EditFile, Unavailable},       {Code::FileP, Unavailable},      {Code::SetShape, Unavailable},
-    {Code::MakeTurtle, Unavailable},     {Code::PutImage, Unavailable},   {Code::LoadImage, Unavailable},
-    {Code::SaveScreen, Unavailable},     {Code::LoadScreen, Unavailable}, {Code::SetFrame, Unavailable},
+    {Code::EditFile, Unavailable},
+    {Code::FileP, Unavailable},
+    {Code::SetShape, Unavailable},
+    {Code::MakeTurtle, Unavailable},
+    {Code::PutImage, Unavailable},
+    {Code::LoadImage, Unavailable},
+    {Code::SaveScreen, Unavailable},
+    {Code::LoadScreen, Unavailable},
+    {Code::SetFrame, Unavailable},
     {Code::SetMouseCursor, Unavailable},
+    {Code::SetPattern, RunLineStyle},
+    {Code::SetFillPattern, RunFillPattern},
+    {Code::SetPenWidth, RunPenWidth},
+    {Code::SetPenColour, RunColour<PenColourNow, LogoColourZero>},
+    {Code::SetFillColour, RunColour<FillColourNow, LogoColourZero>},
+    {Code::SetBackground, RunColour<BackgroundNow, LogoColourWhite>},
+    {Code::SetShapeColour, RunShapeColour},
+    {Code::SetTextColour, RunTextColour},
 };
 
 const TChooserRow* RowOf(uint16_t code)

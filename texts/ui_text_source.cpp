@@ -15,6 +15,11 @@ const std::string_view UiTextSource = R"TABLE(
 5 &Help
 6 &Yes
 7 &No
+25 Colour
+27 Line style
+28 Pen width
+29 Fill pattern
+30 Heading
 38 Pen &down
 39 Pen &up
 40 &Graphics only
@@ -34,6 +39,7 @@ const std::string_view UiTextSource = R"TABLE(
 93 About Kestrando
 95 This command is not available in this version.
 90 Stop
+137 Text colours
 144 Find
 145 &Find:
 146 &Match case

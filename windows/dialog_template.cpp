@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 
 #include "platform/code_page.h"
 #include "texts/ui_strings.h"
@@ -73,6 +74,8 @@ QWidget* MakeControl(QWidget* parent, const TControlTemplate& control)
         return new QComboBox(parent);
     case ControlKind::Custom:
         return new QWidget(parent);
+    case ControlKind::ScrollBar:
+        return new QScrollBar(Qt::Horizontal, parent);
     }
     return new QWidget(parent);
 }

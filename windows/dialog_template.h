@@ -27,7 +27,8 @@ enum class ControlKind : uint8_t {
     GroupBox,
     ListBox,
     ComboBox,
-    Custom,  // an area the dialog draws itself
+    Custom,     // an area the dialog draws itself
+    ScrollBar,  // a horizontal scroll bar
 };
 
 // Control styles.

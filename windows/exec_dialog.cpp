@@ -2,12 +2,15 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStringList>
 
 #include <climits>
@@ -78,6 +81,93 @@ void SetControl(QDialog& dialog, int id, const QString& text)
         combo->setCurrentText(text);
 }
 
+// A list item by row number or by its text.
+QListWidgetItem* ListItem(QListWidget& list, const QString& which)
+{
+    bool numbered = false;
+    const int row = which.trimmed().toInt(&numbered);
+    if (numbered)
+        return list.item(row);
+    const QList<QListWidgetItem*> found = list.findItems(which.trimmed(), Qt::MatchFixedString);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+void TypeInto(QWidget& control, const QString& text)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(&control))
+        line->selectAll();
+    const QPointer<QWidget> guarded(&control);
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(guarded, &press);
+        if (!guarded)
+            return;
+    }
+}
+
+void ScrollBy(QScrollBar& bar, const QString& action)
+{
+    static const std::pair<const char*, QAbstractSlider::SliderAction> Actions[] = {
+        {"lineup", QAbstractSlider::SliderSingleStepSub}, {"linedown", QAbstractSlider::SliderSingleStepAdd},
+        {"pageup", QAbstractSlider::SliderPageStepSub},   {"pagedown", QAbstractSlider::SliderPageStepAdd},
+        {"top", QAbstractSlider::SliderToMinimum},        {"bottom", QAbstractSlider::SliderToMaximum},
+    };
+    for (const auto& [name, sliderAction] : Actions) {
+        if (action.trimmed() == QLatin1String(name)) {
+            bar.triggerAction(sliderAction);
+            return;
+        }
+    }
+    bar.setSliderPosition(action.trimmed().toInt());
+    bar.triggerAction(QAbstractSlider::SliderMove);
+}
+
+QString ControlState(QWidget* control)
+{
+    if (!control)
+        return QStringLiteral("missing");
+    if (auto* line = qobject_cast<QLineEdit*>(control))
+        return line->text();
+    if (auto* list = qobject_cast<QListWidget*>(control))
+        return QString::number(list->selectedItems().isEmpty() ? -1 : list->row(list->selectedItems().first()));
+    if (auto* bar = qobject_cast<QScrollBar*>(control))
+        return QString::number(bar->sliderPosition());
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        return button->isEnabled() ? button->text() : QStringLiteral("disabled");
+    return control->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden");
+}
+
+// The control actions of the test seam other than Set and Press.
+void ActOnControl(QDialog& dialog, const TDialogAnswer& answer)
+{
+    QWidget* control = dialog.findChild<QWidget*>(QString::number(answer.Control));
+    auto* list = qobject_cast<QListWidget*>(control);
+    switch (answer.Action) {
+    case TDialogAnswer::Type:
+        if (control)
+            TypeInto(*control, answer.Text);
+        break;
+    case TDialogAnswer::Select:
+    case TDialogAnswer::DoubleClick:
+        if (QListWidgetItem* item = list ? ListItem(*list, answer.Text) : nullptr) {
+            list->setCurrentItem(item);
+            if (answer.Action == TDialogAnswer::DoubleClick)
+                emit list->itemDoubleClicked(item);
+        }
+        break;
+    case TDialogAnswer::Scroll:
+        if (auto* bar = qobject_cast<QScrollBar*>(control))
+            ScrollBy(*bar, answer.Text);
+        break;
+    case TDialogAnswer::Show:
+        WriteTranscriptLine(
+            QStringLiteral("[control %1] %2").arg(answer.Control).arg(ControlState(control)).toStdString());
+        break;
+    default:
+        break;
+    }
+}
+
 void Press(QDialog& dialog, QAbstractButton* button, int id, const bool& finished)
 {
     if (button && button->isEnabled())
@@ -99,9 +189,11 @@ int AnswerAutomatically(QDialog& dialog)
         QueuedAnswers.pop_front();
         if (answer.Action == TDialogAnswer::Set) {
             SetControl(dialog, answer.Control, answer.Text);
-        } else {
+        } else if (answer.Action == TDialogAnswer::Press) {
             Press(dialog, dialog.findChild<QAbstractButton*>(QString::number(answer.Control)), answer.Control,
                   finished);
+        } else {
+            ActOnControl(dialog, answer);
         }
     }
     if (QAbstractButton* button = DefaultButton(dialog); button && !finished)

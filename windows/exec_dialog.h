@@ -23,9 +23,12 @@ bool DialogsAnsweredAutomatically();
 int ExecDialog(QDialog& dialog);
 
 // What the test seam does to the next dialog answered automatically: a control gets a text (0
-// or 1 for a check box) or a button is pressed. A dialog takes answers until one closes it.
+// or 1 for a check box) or a button is pressed; text is keyed into a control (all of it selected
+// first); a list item is selected (by row or text) or double-clicked; a scroll bar takes an action
+// (lineup, linedown, pageup, pagedown, top, bottom) or a position; a control's state is written as
+// "[control C] STATE". A dialog takes answers until one closes it.
 struct TDialogAnswer {
-    enum Kind : uint8_t { Set, Press };
+    enum Kind : uint8_t { Set, Press, Type, Select, DoubleClick, Scroll, Show };
     Kind Action;
     int Control;
     QString Text;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <string>
 
 #include "platform/transcript.h"
@@ -123,6 +124,18 @@ void ClickMenuItem(int command)
         WriteTranscriptLine("[menu " + std::to_string(command) + " unavailable]");
 }
 
+std::optional<TDialogAnswer::Kind> ControlActionNamed(std::string_view name)
+{
+    static constexpr std::pair<std::string_view, TDialogAnswer::Kind> Actions[] = {
+        {"type", TDialogAnswer::Type},     {"select", TDialogAnswer::Select}, {"dblclick", TDialogAnswer::DoubleClick},
+        {"scroll", TDialogAnswer::Scroll}, {"show", TDialogAnswer::Show},
+    };
+    for (const auto& [word, kind] : Actions)
+        if (word == name)
+            return kind;
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool IsScriptDirective(std::string_view line) { return line.starts_with("@@"); }
@@ -140,6 +153,9 @@ void RunScriptDirective(std::string_view line)
     } else if (name == "set") {
         const int control = NumberOf(NextWord(rest));
         QueueDialogAnswer({TDialogAnswer::Set, control, QString::fromUtf8(rest.data(), qsizetype(rest.size()))});
+    } else if (const auto action = ControlActionNamed(name)) {
+        const int control = NumberOf(NextWord(rest));
+        QueueDialogAnswer({*action, control, QString::fromUtf8(rest.data(), qsizetype(rest.size()))});
     } else if (name == "press") {
         QueueDialogAnswer({TDialogAnswer::Press, NumberOf(NextWord(rest)), {}});
     }

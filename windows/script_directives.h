@@ -9,6 +9,10 @@
 //                  missing or greyed
 //   @@set C TEXT   control C of the next dialog gets TEXT (0 or 1 for a check box)
 //   @@press B      button B of the next dialog is pressed
+//   @@type C TEXT  TEXT keyed into control C of the next dialog, all of its text selected first
+//   @@select C N|TEXT, @@dblclick C N|TEXT   list item N (or of that text) selected or double-clicked
+//   @@scroll C lineup|linedown|pageup|pagedown|top|bottom|N   a scroll bar's action or position
+//   @@show C       writes "[control C] STATE" (an edit's text, a list's row, a bar's position)
 
 #include <string_view>
 

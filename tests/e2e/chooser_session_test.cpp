@@ -84,3 +84,37 @@ TEST(ChooserSession, OneWordLinesWithNothingToAskRun)
 }
 
 }  // namespace kestrando
+
+namespace kestrando {
+
+TEST(ChooserSession, TheColourChooserStartsAtThePenColourAndFollowsTheBars)
+{
+    ExpectLines({"setpc 4", "@@show 106", "show chooser \"setpc", "@@set 104 [0 0 0]", "@@scroll 118 191", "@@show 104",
+                 "@@scroll 118 pagedown", "@@show 104", "@@scroll 118 bottom", "@@show 104", "@@type 104 [12 256",
+                 "@@show 104", "@@press 2", "show chooser \"setpc"},
+                {"[dialog Colour] ", "[control 106] 4", "[setpc 4]", "[control 104] 1", "[control 104] [0 0 201]",
+                 "[control 104] 9", "[beep]", "[control 104] [12 25", "[]"});
+}
+
+TEST(ChooserSession, AColourDefaultMayBeAList)
+{
+    ExpectLines({"@@scroll 116 lineup", "@@show 104", "show (chooser \"setpc [255 0 0])", "(chooser \"setpc 16)"},
+                {"[control 104] [254 0 0]", "[setpc [254 0 0]]", "Error: chooser needs a number from 0 to 15, not 16"});
+}
+
+TEST(ChooserSession, SampleChoosersRefuseWhatTheyCannotShow)
+{
+    ExpectLines({"(chooser \"setpattern 9)", "@@type 104 7", "@@type 104 00", "@@type 104 3",
+                 "show chooser \"setpattern", "show (chooser \"setpw 40000)", "@@dblclick 106 3",
+                 "show chooser \"setfillpattern"},
+                {"Error: chooser needs a number from 0 to 4, not 9", "[dialog Line style] ", "[beep]", "[beep]",
+                 "[setpattern 3]", "[setpw 40000]", "[setfillpattern 3]"});
+}
+
+TEST(ChooserSession, TheTextColourChooserWritesTheAttribute)
+{
+    ExpectLines({"settc 75", "@@show 104", "@@show 108", "@@set 104 2", "show chooser \"settc"},
+                {"[dialog Text colours] ", "[control 104] 11", "[control 108] 4", "[settc 66]"});
+}
+
+}  // namespace kestrando

@@ -1,6 +1,7 @@
 #include "shell/logo_application.h"
 
 #include "interpreter/base/exit_procedures.h"
+#include "shell/accelerator_filter.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -42,6 +43,7 @@ std::unique_ptr<TLogoApplication> TLogoApplication::Init(std::string_view name, 
     // The lock held for the program's life tells a later copy that this one runs.
     app->lockFile_ = open(LockFilePath(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     app->firstInstance_ = app->lockFile_ < 0 || flock(app->lockFile_, LOCK_EX | LOCK_NB) == 0;
+    InstallAcceleratorFilter();
     return app;
 }
 

@@ -37,8 +37,10 @@
 #include "shell/dialog_primitives.h"
 #include "shell/error_dialog.h"
 #include "shell/error_report_hooks.h"
+#include "shell/layout_primitives.h"
 #include "shell/logo_application.h"
 #include "shell/main_window.h"
+#include "shell/option_setters.h"
 #include "shell/startup_settings.h"
 #include "shell/top_level.h"
 #include "shell/workspace_reset.h"
@@ -164,13 +166,19 @@ void RunProgram(int argc, char** argv)
         StartupMessage(64);
         std::exit(0);
     }
-    auto mainWindow = std::make_unique<TMainWindow>(application->Title());
+    FullScreenMode = uint8_t(settings.FullScreenMode);
+    ProjectRunMode = uint8_t(settings.ProjectRunMode);
+    StayAfterRun = uint8_t(settings.StayAfterRun);
+    auto mainWindow = TMainWindow::Init(application->Title());
+    if (!mainWindow)
+        FatalStartupError();
     ConnectConsoleWindow(mainWindow->TextWindow());
     TGraphWindow* graphWindow = CreateGraphWindow(mainWindow.get());
     if (!graphWindow)
         FatalStartupError();
     mainWindow->SetGraphWindow(graphWindow);
     ConnectHosts();
+    InstallMainWindowHooks();
     AddExitProc([&mainWindow, &application] {
         mainWindow.reset();
         Application = nullptr;
@@ -198,6 +206,7 @@ void RunProgram(int argc, char** argv)
     InstallImagePrimitives();
     InstallSystemWindowPrimitives();
     InstallSoundPrimitives();
+    InstallLayoutPrimitives();
     InstallDialogPrimitives();
     InstallMciPrimitives();
     InstallChoosers();

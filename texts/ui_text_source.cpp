@@ -27,12 +27,12 @@ const std::string_view UiTextSource = R"TABLE(
 45 &Defaults
 46 Page
 47 Text window
-64 &Width:
-65 &Height:
+64 Width:
+65 Height:
 66 &Centred
 67 &Scroll bars
-68 &Rows:
-69 &Prompt:
+68 Rows:
+69 Prompt:
 86 Store as
 87 &Text
 88 &Picture
@@ -41,11 +41,11 @@ const std::string_view UiTextSource = R"TABLE(
 90 Stop
 137 Text colours
 144 Find
-145 &Find:
+145 Find:
 146 &Match case
 147 Replace
-148 &Find:
-149 &Replace with:
+148 Find:
+149 Replace with:
 150 Replace &all
 151 &Ask each time
 181 Procedure

@@ -32,7 +32,7 @@ protected:
         shell_test::EnsureApplication();
         application = TLogoApplication::Init("stop-key-test", "Kestrando", false);
         Application = application.get();
-        window = std::make_unique<TMainWindow>("Kestrando");
+        window = TMainWindow::Init("Kestrando");
         ConnectConsoleWindow(window->TextWindow());
         ConnectHosts();
         window->show();
@@ -86,6 +86,7 @@ TEST_F(StopKeyTest, F12AtAnIdlePromptDoesNothing)
 TEST_F(StopKeyTest, CtrlKOpensTheHistoryOfTypedLines)
 {
     shell_test::TAutoDialogSeam seam;
+    SetRunState(1);
     QApplication::setActiveWindow(window.get());
     window->TextWindow()->setFocus();
     QCoreApplication::processEvents();

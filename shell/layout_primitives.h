@@ -1,0 +1,9 @@
+#pragma once
+
+// gs, ts, ss, showspeedbar and hidespeedbar.
+
+namespace kestrando {
+
+void InstallLayoutPrimitives();
+
+}  // namespace kestrando

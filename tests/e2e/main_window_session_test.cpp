@@ -1,0 +1,51 @@
+#include "e2e_harness.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrando {
+
+namespace {
+
+TSessionResult ExpectLines(const std::vector<std::string>& typed, const std::vector<std::string>& expected)
+{
+    const TSessionResult result = RunSession(typed);
+    EXPECT_FALSE(result.TimedOut);
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_TRUE(ContainsInOrder(result.Lines(), expected)) << result.Transcript;
+    return result;
+}
+
+const std::string Screen = "[dialog Screen] Width: Height: Rows: Prompt:";
+const std::string Notice = "[dialog Kestrando] This command is not available in this version.";
+
+}  // namespace
+
+TEST(MainWindow, ClosingAsksToSaveAndNothingIsLost)
+{
+    const TSessionResult result =
+        ExpectLines({"make \"v 3", "@@key Alt+X", "print \"on", "@@press 7", "@@key Alt+X", "print \"off"},
+                    {"[dialog Save changes] The workspace has changed. Save it before closing?", Notice, "on",
+                     "[dialog Save changes] The workspace has changed. Save it before closing?"});
+    EXPECT_EQ(result.Transcript.find("off"), std::string::npos) << result.Transcript;
+}
+
+TEST(MainWindow, MenuCommands)
+{
+    ExpectLines({"logo \"about", "@@menu 406", "show primitive? \"vorwärts", "@@menu 406", "show primitive? \"vorwärts",
+                 "@@menu 211", "print 1", "@@key F8", "print 2"},
+                {"[dialog About Kestrando] Kestrando, version 1.1.048 A Logo environment for learning: type "
+                 "instructions at the prompt, define procedures and watch the turtles draw. Press the pictures for "
+                 "more.",
+                 "wahr", "false", Notice, "1", "[dialog Error] There are no task files in the task folder", "2"});
+}
+
+TEST(MainWindow, ScreenSettings)
+{
+    ExpectLines({"@@set 102 2049", "@@press 1", "@@press 2", "@@menu 401", "print 1", "@@set 108", "@@press 1",
+                 "@@press 2", "@@menu 401", "print 2", "@@set 102 8", "@@set 104 2048", "@@set 106 1", "@@set 113 go>",
+                 "@@press 1", "@@menu 401", "show getgs"},
+                {Screen, "[beep]", "[dialog stays open]", "print 1", "1", Screen, "[beep]", "[dialog stays open]",
+                 "print 2", "2", Screen, "go>show getgs", "[8 2048 1 1]"});
+}
+
+}  // namespace kestrando

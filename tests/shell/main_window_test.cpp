@@ -1,0 +1,223 @@
+#include "console/console_window.h"
+#include "graphics/graph_window.h"
+#include "graphics/turtle_graphics.h"
+#include "interpreter/base/error_state.h"
+#include "interpreter/heap/regions.h"
+#include "interpreter/startup/interpreter_startup.h"
+#include "interpreter/workspace/logo_options.h"
+#include "platform/graphics_objects.h"
+#include "resources/bitmaps.h"
+#include "shell/logo_application.h"
+#include "shell/main_window.h"
+#include "shell/speed_bar.h"
+#include "shell/startup.h"
+#include "tests/shell/shell_test_support.h"
+#include "texts/error_texts.h"
+#include "windows/exec_dialog.h"
+#include "windows/logo_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTest>
+
+#include <memory>
+
+namespace kestrando {
+
+namespace {
+
+// The real main window with its text window and speed bar, without an interpreter.
+class MainWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        shell_test::EnsureApplication();
+        application = TLogoApplication::Init("main-window-test", "Kestrando", false);
+        Application = application.get();
+        window = TMainWindow::Init("Kestrando");
+        ASSERT_TRUE(window);
+        ConnectConsoleWindow(window->TextWindow());
+        window->resize(800, 600);
+        window->show();
+        FunctionKeys = 1;
+        SetRunState(1);
+    }
+
+    void TearDown() override
+    {
+        ConnectConsoleWindow(nullptr);
+        window.reset();
+        Application = nullptr;
+        application.reset();
+        RunState = 0;
+        FunctionKeys = 1;
+    }
+
+    QAction* Item(uint16_t command) const
+    {
+        for (QAction* top : window->MenuBar()->actions())
+            if (top->menu())
+                for (QAction* item : top->menu()->actions())
+                    if (item->data().toInt() == command)
+                        return item;
+        return nullptr;
+    }
+
+    bool ButtonEnabled(uint16_t command) const { return window->SpeedBar()->Button(command)->isEnabled(); }
+
+    void Key(Qt::Key key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(window->TextWindow(), &press);
+    }
+
+    std::unique_ptr<TLogoApplication> application;
+    std::unique_ptr<TMainWindow> window;
+};
+
+TEST_F(MainWindowTest, TheMainMenuComesWithTheFirstPrompt)
+{
+    ASSERT_FALSE(window->MenuBar()->actions().isEmpty());
+    EXPECT_TRUE(Item(301)->isChecked());
+    EXPECT_FALSE(Item(302)->isChecked());
+    EXPECT_FALSE(Item(920)->isEnabled());
+    EXPECT_FALSE(ButtonEnabled(500));
+    EXPECT_TRUE(ButtonEnabled(213));
+}
+
+TEST_F(MainWindowTest, ALongLineShowsTheRunningLookUntilThePrompt)
+{
+    TLogoTopWindow sizable(window.get());
+    sizable.resize(200, 100);
+    sizable.show();
+    const int menuHeight = window->MenuBar()->height();
+
+    SetRunState(2);
+    EXPECT_TRUE(window->RunningLookPending());
+    SetRunState(1);
+    EXPECT_FALSE(window->RunningLookPending());
+    EXPECT_FALSE(window->MenuBar()->actions().isEmpty());
+    EXPECT_TRUE(sizable.isVisible());
+
+    SetRunState(2);
+    window->ShowRunningLook();
+    EXPECT_TRUE(window->MenuBar()->actions().isEmpty());
+    EXPECT_EQ(window->MenuBar()->height(), menuHeight);
+    EXPECT_TRUE(ButtonEnabled(500));
+    EXPECT_FALSE(ButtonEnabled(213));
+    EXPECT_FALSE(sizable.isVisible());
+    EXPECT_EQ(sizable.property("LogoClosed").toInt(), 1);
+
+    SetRunState(1);
+    EXPECT_FALSE(window->MenuBar()->actions().isEmpty());
+    EXPECT_FALSE(ButtonEnabled(500));
+    EXPECT_TRUE(ButtonEnabled(213));
+    EXPECT_TRUE(sizable.isVisible());
+    EXPECT_FALSE(sizable.property("LogoClosed").isValid());
+    EXPECT_TRUE(Item(920)->isEnabled());
+}
+
+TEST_F(MainWindowTest, LayoutsAndTheSpeedBar)
+{
+    const int top = window->MenuBar()->height();
+    window->LayoutTextScreen();
+    EXPECT_TRUE(Item(303)->isChecked());
+    EXPECT_FALSE(Item(301)->isChecked());
+    EXPECT_EQ(window->TextWindow()->geometry(), QRect(0, top + 40, 800, 600 - top - 40));
+
+    window->ShowSpeedBar(false);
+    EXPECT_EQ(SpeedBarHeight, 0);
+    EXPECT_TRUE(window->SpeedBar()->isHidden());
+    EXPECT_EQ(Item(306)->text().remove('&').left(14), "Show speed bar");
+    EXPECT_EQ(window->TextWindow()->geometry(), QRect(0, top, 800, 600 - top));
+
+    window->ShowSpeedBar(true);
+    EXPECT_EQ(SpeedBarHeight, 40);
+    EXPECT_EQ(window->SpeedBar()->geometry().topLeft(), QPoint(-1, top - 1));
+    QTest::mouseClick(window->SpeedBar()->Button(301), Qt::LeftButton);
+    EXPECT_TRUE(Item(301)->isChecked());
+    EXPECT_EQ(window->Layout(), TLayout::Split);
+    EXPECT_EQ(window->TextWindow()->geometry().bottom(), 599);
+}
+
+TEST_F(MainWindowTest, F10WhileALineRuns)
+{
+    SetRunState(2);
+    Key(Qt::Key_F10);
+    EXPECT_EQ(window->TextWindow()->QueuedWords(), 0);
+    window->SetRunAccelerators(0);
+    Key(Qt::Key_F10);
+    ASSERT_EQ(window->TextWindow()->QueuedWords(), 2);
+    EXPECT_EQ(window->TextWindow()->ReadKey(), 0);
+    EXPECT_EQ(window->TextWindow()->ReadKey(), 68);
+}
+
+// With the graphics window and an interpreter: the screen settings.
+class ScreenSettingsTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        InitTurtleUnit();
+        InitErrorTexts();
+        MainWindowTest::SetUp();
+        ASSERT_TRUE(InitHeap());
+        StartInterpreter();
+        graph = CreateGraphWindow(window.get());
+        ASSERT_TRUE(graph);
+        window->SetGraphWindow(graph);
+        StartTurtleGraphics();
+        ErrorCode = 0;
+    }
+    void TearDown() override
+    {
+        GraphicsObjects().SetBudget(TGraphicsObjects::DefaultBudget);
+        MainWindowTest::TearDown();
+    }
+    TGraphWindow* graph = nullptr;
+};
+
+TEST_F(ScreenSettingsTest, AScrollablePageTallerThanItsAreaGetsAVerticalBar)
+{
+    shell_test::TAutoDialogSeam seam;
+    for (const auto& [control, text] : {std::pair{102, "8"}, {104, "2048"}, {106, "1"}})
+        QueueDialogAnswer({TDialogAnswer::Set, control, text});
+    QueueDialogAnswer({TDialogAnswer::Press, IDOK, {}});
+    window->Command(401);
+    EXPECT_EQ(graph->PictureHeight(), 2048);
+    EXPECT_TRUE(graph->VerticalBar()->isVisibleTo(graph));
+}
+
+TEST_F(ScreenSettingsTest, ARefusedPageIsReportedAndTheDialogRunsAgain)
+{
+    shell_test::TAutoDialogSeam seam;
+    GraphicsObjects().SetBudget(GraphicsObjects().Used() + 1024);
+    for (const auto& [control, text] : {std::pair{102, "2000"}, {104, "2000"}})
+        QueueDialogAnswer({TDialogAnswer::Set, control, text});
+    QueueDialogAnswer({TDialogAnswer::Press, IDOK, {}});
+    QueueDialogAnswer({TDialogAnswer::Press, IDCANCEL, {}});
+    QueueDialogAnswer({TDialogAnswer::Press, IDCANCEL, {}});
+    window->Command(401);
+    const QStringList lines = seam.Transcript().split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << seam.Transcript().toStdString();
+    EXPECT_TRUE(lines[0].startsWith("[dialog Screen]"));
+    EXPECT_TRUE(lines[1].contains("? cannot be carried out")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith("[dialog Screen]"));
+    EXPECT_EQ(ErrorCode, 0);
+}
+
+TEST(MainWindowPictures, WithoutTheStopButtonsDisabledPictureThereIsNoMainWindow)
+{
+    shell_test::EnsureApplication();
+    RemoveBitmapResource("STOP_ICON_D");
+    EXPECT_FALSE(TMainWindow::Init("Kestrando"));
+    RestoreBitmapResource("STOP_ICON_D");
+    EXPECT_TRUE(TMainWindow::Init("Kestrando"));
+}
+
+}  // namespace
+
+}  // namespace kestrando

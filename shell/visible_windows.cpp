@@ -11,11 +11,10 @@ namespace kestrando {
 namespace {
 
 constexpr const char* ClosedProperty = "LogoClosed";
-constexpr const char* ClassProperty = "LogoClass";
 
 bool IsOfClass(const QWidget* window, const char* name)
 {
-    return window->property(ClassProperty).toString().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    return window->objectName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
 
 bool IsSizable(const QWidget* window) { return window->minimumSize() != window->maximumSize(); }

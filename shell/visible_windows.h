@@ -7,7 +7,7 @@ class QWidget;
 
 namespace kestrando {
 
-// The window classes that the rules name, kept in the dynamic property "LogoClass".
+// The window classes that the rules name, kept as the windows' object names.
 inline constexpr const char* TaskWindowClass = "TUWindow";
 inline constexpr const char* VideoWindowClass = "LogoMCIWindow";
 

@@ -11,8 +11,6 @@
 
 namespace kestrando {
 
-namespace {
-
 std::string SystemSettingsPath()
 {
     if (const char* intl = std::getenv("KESTRANDO_INTL"))
@@ -26,6 +24,8 @@ std::string SystemSettingsPath()
         return {};
     return (folder / "kestrando" / "win.ini").string();
 }
+
+namespace {
 
 std::optional<TIniFile>& CachedSettings()
 {

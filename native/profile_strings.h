@@ -14,6 +14,9 @@ int GetProfileInt(std::string_view section, std::string_view key, int fallback);
 // A settings file of the program's own (the presentation settings of a project).
 int GetPrivateProfileInt(std::string_view section, std::string_view key, int fallback, const std::string& path);
 
+// The file of the system settings; empty when there is none to name.
+std::string SystemSettingsPath();
+
 // Forgets the cached system settings, so the next read loads them again.
 void ReloadProfile();
 

@@ -12,6 +12,7 @@
 #include "interpreter/workspace/logo_options.h"
 #include "interpreter/workspace/workspace.h"
 #include "platform/code_page.h"
+#include "shell/intl_settings.h"
 #include "shell/logo_application.h"
 #include "shell/speed_bar.h"
 #include "shell/visible_windows.h"
@@ -117,6 +118,7 @@ bool TMainWindow::MakeChildren()
     }
     textWindow_ = new TConsoleWindow(this, QString(), TextWindowRows);
     setFocusProxy(textWindow_);
+    WatchIntlSettings(this);
     return true;
 }
 

@@ -4,9 +4,12 @@
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/regions.h"
 #include "interpreter/startup/interpreter_startup.h"
+#include "interpreter/values/number_format.h"
 #include "interpreter/workspace/logo_options.h"
+#include "native/profile_strings.h"
 #include "platform/graphics_objects.h"
 #include "resources/bitmaps.h"
+#include "shell/intl_settings.h"
 #include "shell/logo_application.h"
 #include "shell/main_window.h"
 #include "shell/speed_bar.h"
@@ -19,10 +22,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -156,8 +162,8 @@ TEST_F(MainWindowTest, F10WhileALineRuns)
     EXPECT_EQ(window->TextWindow()->ReadKey(), 68);
 }
 
-// With the graphics window and an interpreter: the screen settings.
-class ScreenSettingsTest : public MainWindowTest {
+// With the graphics window and an interpreter.
+class RunningMainWindowTest : public MainWindowTest {
 protected:
     void SetUp() override
     {
@@ -180,7 +186,7 @@ protected:
     TGraphWindow* graph = nullptr;
 };
 
-TEST_F(ScreenSettingsTest, AScrollablePageTallerThanItsAreaGetsAVerticalBar)
+TEST_F(RunningMainWindowTest, AScrollablePageTallerThanItsAreaGetsAVerticalBar)
 {
     shell_test::TAutoDialogSeam seam;
     for (const auto& [control, text] : {std::pair{102, "8"}, {104, "2048"}, {106, "1"}})
@@ -191,7 +197,7 @@ TEST_F(ScreenSettingsTest, AScrollablePageTallerThanItsAreaGetsAVerticalBar)
     EXPECT_TRUE(graph->VerticalBar()->isVisibleTo(graph));
 }
 
-TEST_F(ScreenSettingsTest, ARefusedPageIsReportedAndTheDialogRunsAgain)
+TEST_F(RunningMainWindowTest, ARefusedPageIsReportedAndTheDialogRunsAgain)
 {
     shell_test::TAutoDialogSeam seam;
     GraphicsObjects().SetBudget(GraphicsObjects().Used() + 1024);
@@ -207,6 +213,36 @@ TEST_F(ScreenSettingsTest, ARefusedPageIsReportedAndTheDialogRunsAgain)
     EXPECT_TRUE(lines[1].contains("? cannot be carried out")) << lines[1].toStdString();
     EXPECT_TRUE(lines[2].startsWith("[dialog Screen]"));
     EXPECT_EQ(ErrorCode, 0);
+}
+
+TEST_F(RunningMainWindowTest, TheDecimalSeparatorFollowsTheRegionalSettings)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("win.ini");
+    const auto write = [&path](const char* text) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write("[intl]\nsDecimal=,\n");
+    setenv("KESTRANDO_INTL", path.toLocal8Bit().constData(), 1);
+    DecimalSeparator = '.';
+    DecimalSeparatorSet = 0;
+    IntlSettingsChanged("windows");
+    EXPECT_EQ(DecimalSeparator, '.');
+    IntlSettingsChanged("INTL");
+    EXPECT_EQ(DecimalSeparator, ',');
+    write("[intl]\nsDecimal=+\n");
+    IntlSettingsChanged("");
+    EXPECT_EQ(DecimalSeparator, ',');
+    DecimalSeparatorSet = 1;
+    DecimalSeparator = '.';
+    write("[intl]\nsDecimal=;\n");
+    IntlSettingsChanged("intl");
+    EXPECT_EQ(DecimalSeparator, '.');
+    unsetenv("KESTRANDO_INTL");
+    ReloadProfile();
+    DecimalSeparatorSet = 0;
 }
 
 TEST(MainWindowPictures, WithoutTheStopButtonsDisabledPictureThereIsNoMainWindow)

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QListWidget>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +18,7 @@
 #include "platform/graphics_objects.h"
 #include "platform/raster_target.h"
 #include "system/system_window_primitives.h"
+#include "system/task_chooser.h"
 #include "system/task_window.h"
 #include "tests/interpreter/interpreter_fixture.h"
 #include "tests/support/test_application.h"
@@ -180,6 +182,29 @@ TEST_F(TaskWindowTest, APhaseLineDrawsThePhasesWithTheirMasks)
     EXPECT_NE(shown.pixelColor(margin + 8, 5), QColor(Qt::red));
     EXPECT_EQ(ImageFileName, "kept.lgw");
     EXPECT_EQ(ErrorCode, 0);
+}
+
+TEST_F(TaskWindowTest, TheChooserListsTheTasksByTitle)
+{
+    Write("a.txt", "#!10 First task\r\nbody\r\n");
+    Write("b.txt", "Second\r\n");
+    Write("c.txt", "");
+    Write("D.TXT", "#5\r\n");
+    Write("e.lgo", "not a task\r\n");
+    std::string pattern = ProblemFolder + "\\*.txt";
+    TTaskChooserDialog dialog(nullptr, pattern);
+    dialog.SetupWindow();
+    QListWidget* list = dialog.List();
+    ASSERT_EQ(list->count(), 4);
+    EXPECT_EQ(list->item(0)->text(), QString("D.TXT").leftJustified(100));
+    EXPECT_EQ(list->item(1)->text(), QString("First task").leftJustified(100));
+    EXPECT_EQ(list->item(2)->text(), QString("Second").leftJustified(100));
+    EXPECT_EQ(list->item(3)->text(), QString("c.txt").leftJustified(100));
+    EXPECT_FALSE(dialog.CanClose());
+    EXPECT_EQ(pattern, ProblemFolder + "\\*.txt");
+    list->setCurrentRow(2);
+    EXPECT_TRUE(dialog.CanClose());
+    EXPECT_EQ(pattern, ProblemFolder + "\\b.txt");
 }
 
 TEST_F(TaskWindowTest, MinimisingCloses)

@@ -103,10 +103,14 @@ TItemEditor::TItemEditor(TMemoryWindow& memory, TItemKind kind, std::string name
     move(NextEditorPlace().value_or(screen.topLeft() + QPoint(frame + caption, frame + caption)));
 }
 
-TItemEditor::~TItemEditor()
+TItemEditor::~TItemEditor() { Closed(); }
+
+void TItemEditor::Closed()
 {
-    if (memory_)
+    if (memory_ && !reported_) {
+        reported_ = true;
         memory_->EditorClosed(this, definitionsChanged_);
+    }
 }
 
 bool TItemEditor::Fill(const TItemText& text)
@@ -204,6 +208,7 @@ void TItemEditor::closeEvent(QCloseEvent* event)
     if (finished_ || closing_ || CloseQuery()) {
         NextEditorPlace() = pos();
         event->accept();
+        Closed();
         return;
     }
     event->ignore();

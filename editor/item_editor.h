@@ -50,6 +50,8 @@ private:
     void Discard();
     void CloseNow();
     void UpdateMenu();
+    // Tells the memory window, once, that this editor is gone.
+    void Closed();
 
     QPointer<TMemoryWindow> memory_;
     TItemKind kind_;
@@ -62,6 +64,7 @@ private:
     // Set once the editor may close without asking.
     bool finished_ = false;
     bool definitionsChanged_ = false;
+    bool reported_ = false;
 };
 
 }  // namespace kestrando

@@ -738,7 +738,7 @@ bool TMemoryWindow::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            Command(CmEdit);
+            Command(key->modifiers() & Qt::ControlModifier ? CmHideViews : CmShowViews);
             return true;
         }
         if (!(key->modifiers() & Qt::AltModifier) && !key->text().isEmpty() && TypedCharacter(key->text()))

@@ -17,6 +17,8 @@
 #include "graphics/images/phase_drawing.h"
 #include "graphics/turtle_shape.h"
 #include "interpreter/io/clipboard_bridge.h"
+#include "interpreter/values/words.h"
+#include "interpreter/workspace/workspace.h"
 #include "native/os_paths.h"
 #include "platform/bitmap_files.h"
 #include "platform/bitmap_operations.h"
@@ -309,6 +311,54 @@ TEST_F(ImagesTest, BitmapsAreDrawnWithARasterOperation)
     EXPECT_EQ(ColourOfDevicePixel(target.pixel(1, 1), false), LogoColour(4));
     EXPECT_EQ(ColourOfDevicePixel(target.pixel(0, 0), false), LogoColour(15));
     DeleteObject(bitmap);
+}
+
+TEST_F(ImagesTest, LoadedBitmapsAreCutTo255)
+{
+    window->ResizePicture(300, 20, false);
+    const std::string name = Name("wide.bmp");
+    ASSERT_TRUE(SaveScreenRect({0, 0}, {299, 9}, name));
+    SetVariable(MakeWord(name), "n");
+    EXPECT_EQ(Show("imagesize loadbitmap :n"), "[255 10]");
+}
+
+TEST_F(ImagesTest, PreviewsAndPhaseTablesOfAFile)
+{
+    const std::string name = Name("three.lgw");
+    SetVariable(MakeWord(name), "n");
+    ASSERT_EQ(Run("saveimage (list :n \"note) (word (image 4 \"RCO [3 2] \"NEW) (image -1 \"RCO [5 4] \"NEW) "
+                  "(image 2 \"RCO [1 1] \"NEW))"),
+              0);
+    TImagePreview preview;
+    ASSERT_TRUE(ReadImagePreview(name, preview, true));
+    EXPECT_EQ(preview.Phases, 3u);
+    EXPECT_EQ(preview.Width, 3);
+    EXPECT_EQ(LgwComment, "note");
+    DeleteObject(preview.Colour);
+    TPhaseTable table;
+    ASSERT_TRUE(ReadPhaseTable(name, table, false));
+    ASSERT_EQ(table.Count, 3u);
+    EXPECT_EQ(table.Entries[1].Height, 4);
+    EXPECT_NE(table.Entries[1].Mask, 0);
+    EXPECT_EQ(table.Entries[0].Mask, 0);
+    for (unsigned k = 0; k < table.Count; ++k) {
+        DeleteObject(table.Entries[k].Colour);
+        DeleteObject(table.Entries[k].Mask);
+    }
+    EXPECT_FALSE(ReadImagePreview(Name("none.lgw"), preview, true));
+}
+
+TEST_F(ImagesTest, TextPhasesUseTheFontSettings)
+{
+    ASSERT_EQ(Run("(image [] \"FON)"), 0);
+    const std::string small = Show("imagesize (image 0 \"LCO [Hello] \"TEX)");
+    ASSERT_EQ(Run("(image [Sans 30 700 1] \"FON)"), 0);
+    EXPECT_EQ(ImageCommandState.Face, "Sans");
+    EXPECT_EQ(ImageCommandState.Size, 30);
+    EXPECT_TRUE(ImageCommandState.Italic);
+    EXPECT_NE(Show("imagesize (image 0 \"LCO [Hello] \"TEX)"), small);
+    EXPECT_EQ(Run("(image [Sans 30 700 1 2] \"FON)"), 2);
+    EXPECT_EQ(Show("imagesize (image 0 \"LCO [] \"TEX)"), "[0 0]");
 }
 
 }  // namespace

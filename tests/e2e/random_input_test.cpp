@@ -19,56 +19,12 @@ namespace {
 
 using enum TPrimitiveCode;
 
-// Primitives left out of the random lines: bye and to, those that wait for a key or loop for as
-// long as their inputs say, and those not built yet that end the program.
-constexpr TPrimitiveCode LeftOut[] = {Bye,
-                                      To,
-                                      Wait,
-                                      Repeat,
-                                      WaitUntil,
-                                      While,
-                                      For,
-                                      Foreach,
-                                      ReadChar,
-                                      ReadKey,
-                                      EditFile,
-                                      Dir,
-                                      EraseFile,
-                                      FileP,
-                                      LoadLibrary,
-                                      SaveLibrary,
-                                      SetButtons,
-                                      Buttons,
-                                      ShowButtons,
-                                      HideButtons,
-                                      Debug,
-                                      Pause,
-                                      SetButtonsSize,
-                                      ButtonsSize,
-                                      LoadProblem,
-                                      CloseProblem,
-                                      Mci,
-                                      RunProgram,
-                                      SetLogoSize,
-                                      LogoSize,
-                                      Chooser,
-                                      ReadListDialog,
-                                      Image,
-                                      Sound,
-                                      Play,
-                                      PlayWave,
-                                      SystemMetrics,
-                                      Clipboard,
-                                      MessageBox,
-                                      DotWindowsPos,
-                                      Ignore,
-                                      OpenVideo,
-                                      CloseVideo,
-                                      SetMousePos,
-                                      DotAnd,
-                                      DotOr,
-                                      DotXor,
-                                      DotNot};
+// Primitives left out of the random lines: bye and to, those that wait for the user or loop for as
+// long as their inputs say, runprogram, and those not built yet that end the program.
+constexpr TPrimitiveCode LeftOut[] = {Bye,     To,          Wait,        Repeat,      WaitUntil,   While,
+                                      For,     Foreach,     ReadChar,    ReadKey,     Pause,       RunProgram,
+                                      Dir,     EraseFile,   FileP,       LoadLibrary, SaveLibrary, SetButtons,
+                                      Buttons, ShowButtons, HideButtons, Chooser};
 
 std::vector<std::string> CatalogueWords()
 {

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <span>
 
+#include "choosers/angle_chooser.h"
+#include "choosers/chosen_text.h"
 #include "choosers/colour_chooser.h"
 #include "choosers/inputs_chooser.h"
+#include "choosers/line_choosers.h"
 #include "choosers/sample_choosers.h"
 #include "console/console_host.h"
 #include "console/console_window.h"
@@ -15,11 +18,13 @@
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/turtle_record.h"
+#include "interpreter/values/real6.h"
 #include "interpreter/values/typed_inputs.h"
 #include "interpreter/values/value_predicates.h"
 #include "interpreter/vocabulary/primitive_catalogue.h"
 #include "interpreter/vocabulary/primitive_codes.h"
 #include "interpreter/workspace/workspace.h"
+#include "platform/code_page.h"
 #include "windows/exec_dialog.h"
 
 namespace kestrando {
@@ -55,7 +60,11 @@ int RunInputs(TChooserCall& call)
 {
     if (RefuseDefault(call))
         return -1;
-    return RunInputsChooser(call.Parent, call.Text, call.Code, ChooserInsert);
+    const int button = RunInputsChooser(call.Parent, call.Text, call.Code, ChooserInsert);
+    if (button != ChooserNothing || !call.Flags.OfferCommandList)
+        return button;
+    TCommandChooser dialog(call.Parent, call.Text);
+    return ExecDialog(dialog);
 }
 
 constexpr TColourValue LogoColourZero = 0x01000000;
@@ -166,6 +175,91 @@ int RunTextColour(TChooserCall& call)
     return ExecDialog(dialog);
 }
 
+// The default, an integer -360 to 360, else the first told turtle's heading in 0 to 360.
+bool ReadHeading(const TChooserCall& call, long double& heading)
+{
+    int32_t value = 0;
+    if (call.Default != Nil) {
+        if (!ReadDefault(call, -360, 360, value))
+            return false;
+        heading = value;
+        return true;
+    }
+    heading = FirstToldTurtle == Nil ? 0 : FromReal6(Turtle(FirstToldTurtle).Heading);
+    while (heading < 0)
+        heading += 360;
+    while (heading > 360)
+        heading -= 360;
+    return true;
+}
+
+template <int Sign> int RunTurn(TChooserCall& call)
+{
+    long double heading = 0;
+    if (!ReadHeading(call, heading))
+        return -1;
+    TAngleChooser dialog(call.Parent, call.Text, heading, 0, Sign);
+    return ExecDialog(dialog);
+}
+
+int RunHeading(TChooserCall& call)
+{
+    long double heading = 0;
+    if (!ReadHeading(call, heading))
+        return -1;
+    TAngleChooser dialog(call.Parent, call.Text, 0, heading, 1);
+    return ExecDialog(dialog);
+}
+
+int RunDebug(TChooserCall& call)
+{
+    if (RefuseDefault(call))
+        return -1;
+    TDebugChooser dialog(call.Parent, call.Text);
+    return ExecDialog(dialog);
+}
+
+TChosenFont LabelFontNow()
+{
+    TChosenFont font;
+    if (FirstToldTurtle == Nil)
+        return font;
+    const TTurtle& t = Turtle(FirstToldTurtle);
+    font.Face.assign(t.LabelFace.Chars, t.LabelFace.Length);
+    font.Size = t.LabelSize;
+    font.Weight = t.LabelWeight;
+    font.Italic = t.LabelItalic;
+    font.Opaque = t.LabelFlags & 1;
+    font.Baseline = (t.LabelFlags >> 1) & 1;
+    return font;
+}
+
+int RunTurtleText(TChooserCall& call)
+{
+    if (RefuseDefault(call))
+        return -1;
+    const TChosenFont label = LabelFontNow();
+    QFont font(CodePageToQString(label.Face));
+    if (label.Size > 0)
+        font.setPointSize(label.Size);
+    font.setWeight(label.Weight >= 600 ? QFont::Bold : QFont::Normal);
+    font.setItalic(label.Italic != 0);
+    return RunTextChooser(call.Parent, call.Text, font);
+}
+
+int RunTurtleFont(TChooserCall& call)
+{
+    if (RefuseDefault(call))
+        return -1;
+    TChosenFont font = LabelFontNow();
+    const int button = RunFontChooser(call.Parent, font);
+    if (button != ChooserCancel)
+        call.Text = '[' + EscapeFaceName(font.Face) + "] [" + std::to_string(font.Size) + ' ' +
+                    std::to_string(font.Weight) + ' ' + std::to_string(font.Italic) + ' ' +
+                    std::to_string(font.Opaque) + ' ' + std::to_string(font.Baseline) + ']';
+    return button;
+}
+
 // Choosers whose dialogs this program does not have yet: the request ends as cancelled.
 int Unavailable(TChooserCall&) { return ChooserCancel; }
 
@@ -189,6 +283,12 @@ constexpr TChooserRow ChooserTable[] = {
     {Code::SetBackground, RunColour<BackgroundNow, LogoColourWhite>},
     {Code::SetShapeColour, RunShapeColour},
     {Code::SetTextColour, RunTextColour},
+    {Code::Left, RunTurn<-1>},
+    {Code::Right, RunTurn<1>},
+    {Code::SetHeading, RunHeading},
+    {Code::Debug, RunDebug},
+    {Code::TurtleText, RunTurtleText},
+    {Code::SetTurtleText, RunTurtleFont},
 };
 
 const TChooserRow* RowOf(uint16_t code)

@@ -20,6 +20,8 @@ const std::string_view UiTextSource = R"TABLE(
 28 Pen width
 29 Fill pattern
 30 Heading
+31 Commands
+32 Debug
 38 Pen &down
 39 Pen &up
 40 &Graphics only
@@ -40,6 +42,11 @@ const std::string_view UiTextSource = R"TABLE(
 95 This command is not available in this version.
 90 Stop
 137 Text colours
+138 Turtle font
+139 Font:
+140 Style:
+141 Size:
+142 Sample
 144 Find
 145 Find:
 146 &Match case
@@ -48,6 +55,9 @@ const std::string_view UiTextSource = R"TABLE(
 149 Replace with:
 150 Replace &all
 151 &Ask each time
+159 Turtle text
+177 &Opaque
+178 On the &baseline
 181 Procedure
 182 Variable
 183 List of properties
@@ -192,6 +202,7 @@ const std::string_view UiTextSource = R"TABLE(
 466 anfang
 480 Editor
 481 Memory
+483 &Choose
 487 "Kestrando, version "
 488 "A Logo environment for learning: "
 489 "type instructions at the prompt, "

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -137,6 +138,22 @@ QString ControlState(QWidget* control)
     return control->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden");
 }
 
+// "press|move|release X Y" at a point of the control, with the left button.
+void MouseAt(QWidget& control, const QString& text)
+{
+    const QStringList words = text.simplified().split(QLatin1Char(' '));
+    if (words.size() != 3)
+        return;
+    const QPointF point(words[1].toDouble(), words[2].toDouble());
+    const QEvent::Type type = words[0] == QLatin1String("press")     ? QEvent::MouseButtonPress
+                              : words[0] == QLatin1String("release") ? QEvent::MouseButtonRelease
+                                                                     : QEvent::MouseMove;
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, point, control.mapToGlobal(point), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(&control, &event);
+}
+
 // The control actions of the test seam other than Set and Press.
 void ActOnControl(QDialog& dialog, const TDialogAnswer& answer)
 {
@@ -158,6 +175,10 @@ void ActOnControl(QDialog& dialog, const TDialogAnswer& answer)
     case TDialogAnswer::Scroll:
         if (auto* bar = qobject_cast<QScrollBar*>(control))
             ScrollBy(*bar, answer.Text);
+        break;
+    case TDialogAnswer::Mouse:
+        if (control)
+            MouseAt(*control, answer.Text);
         break;
     case TDialogAnswer::Show:
         WriteTranscriptLine(

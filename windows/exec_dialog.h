@@ -26,9 +26,10 @@ int ExecDialog(QDialog& dialog);
 // or 1 for a check box) or a button is pressed; text is keyed into a control (all of it selected
 // first); a list item is selected (by row or text) or double-clicked; a scroll bar takes an action
 // (lineup, linedown, pageup, pagedown, top, bottom) or a position; a control's state is written as
-// "[control C] STATE". A dialog takes answers until one closes it.
+// "[control C] STATE"; a mouse button is pressed, moved or released at a point of a control
+// (Text "press|move|release X Y"). A dialog takes answers until one closes it.
 struct TDialogAnswer {
-    enum Kind : uint8_t { Set, Press, Type, Select, DoubleClick, Scroll, Show };
+    enum Kind : uint8_t { Set, Press, Type, Select, DoubleClick, Scroll, Show, Mouse };
     Kind Action;
     int Control;
     QString Text;

@@ -128,7 +128,7 @@ std::optional<TDialogAnswer::Kind> ControlActionNamed(std::string_view name)
 {
     static constexpr std::pair<std::string_view, TDialogAnswer::Kind> Actions[] = {
         {"type", TDialogAnswer::Type},     {"select", TDialogAnswer::Select}, {"dblclick", TDialogAnswer::DoubleClick},
-        {"scroll", TDialogAnswer::Scroll}, {"show", TDialogAnswer::Show},
+        {"scroll", TDialogAnswer::Scroll}, {"show", TDialogAnswer::Show},     {"mouse", TDialogAnswer::Mouse},
     };
     for (const auto& [word, kind] : Actions)
         if (word == name)

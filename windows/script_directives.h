@@ -12,6 +12,7 @@
 //   @@type C TEXT  TEXT keyed into control C of the next dialog, all of its text selected first
 //   @@select C N|TEXT, @@dblclick C N|TEXT   list item N (or of that text) selected or double-clicked
 //   @@scroll C lineup|linedown|pageup|pagedown|top|bottom|N   a scroll bar's action or position
+//   @@mouse C press|move|release X Y   the left mouse button at pixel (X, Y) of control C
 //   @@show C       writes "[control C] STATE" (an edit's text, a list's row, a bar's position)
 
 #include <string_view>

@@ -1,5 +1,7 @@
 #include "choosers/chosen_text.h"
 
+#include "choosers/angle_chooser.h"
+
 #include <gtest/gtest.h>
 
 namespace kestrando {
@@ -95,5 +97,18 @@ TEST(EscapeFaceName, KeepsBlanks)
 }
 
 }  // namespace
+
+}  // namespace kestrando
+
+namespace kestrando {
+
+TEST(FormatAngle, ThreeDecimalsWithoutTrailingZeros)
+{
+    const std::pair<long double, const char*> cases[] = {
+        {90, "90"}, {22.5L, "22.5"}, {0, "0"}, {-12.75L, "-12.75"}, {22.25L, "22.25"}, {1.0004L, "1"}, {-0.0001L, "0"},
+    };
+    for (const auto& [angle, text] : cases)
+        EXPECT_EQ(FormatAngle(angle), text) << double(angle);
+}
 
 }  // namespace kestrando

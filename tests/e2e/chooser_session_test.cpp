@@ -118,3 +118,41 @@ TEST(ChooserSession, TheTextColourChooserWritesTheAttribute)
 }
 
 }  // namespace kestrando
+
+namespace kestrando {
+
+TEST(ChooserSession, TheAngleChooserFollowsTheMouse)
+{
+    ExpectLines({"seth 0", "@@mouse 121 press 65 110", "show chooser \"seth", "seth 30", "@@mouse 121 press 125 70",
+                 "show chooser \"rt", "@@type 104 -12.75", "show chooser \"seth"},
+                {"[dialog Heading] ", "[seth 180]", "[rt 45]", "[seth -12.75]"});
+}
+
+TEST(ChooserSession, TheAngleEditRefusesWhatIsNoAngle)
+{
+    ExpectLines({"@@type 104 3610", "@@show 104", "@@press 132", "@@press 2", "show chooser \"seth", "@@type 104 -",
+                 "@@press 107", "@@press 2", "show chooser \"lt", "(chooser \"seth 400)"},
+                {"[beep]", "[control 104] 360", "[dialog stays open]", "[]", "[dialog stays open]", "[]",
+                 "Error: chooser needs a number from -360 to 360, not 400"});
+}
+
+TEST(ChooserSession, DebugAndTextChoosersReadLines)
+{
+    ExpectLines({"@@set 104 repeat 3 [fd 5]", "show chooser \"debug", "@@press 107", "@@press 2",
+                 "show chooser \"debug", "@@set 104 [x y] z", "show chooser \"tt", "@@set 104 [q", "show chooser \"tt"},
+                {"[debug [repeat 3 [fd 5]]]", "[dialog stays open]", "[]", "[tt [[x y] z]]", "[tt [[q]]]"});
+}
+
+TEST(ChooserSession, TheFontChooserWritesFaceAndNumbers)
+{
+    ExpectLines({"@@set 1136 DejaVu Sans", "@@set 1137 Bold", "@@set 1138 12", "@@set 110 1", "show chooser \"settt"},
+                {"[dialog Turtle font] Font: Style: Size: Sample", "[settt [DejaVu Sans][12 700 0 1 0]]"});
+}
+
+TEST(ChooserSession, F9OnAnEmptyLineOffersTheCommands)
+{
+    ExpectLines({"@@dblclick 106 forward", "@@set 202 75", "@@press 107", "@@key F9", "show pos"},
+                {"[dialog Commands] ", "[dialog Forward] Number:", "forward 75", "[0 75]"});
+}
+
+}  // namespace kestrando

@@ -7,12 +7,17 @@
 #include "platform/code_page.h"
 #include "texts/ui_strings.h"
 #include "windows/logo_windows.h"
+#include "windows/yes_no_dialogs.h"
+
+#include <string>
 
 namespace kestrando {
 
 namespace {
 
 constexpr uint16_t HelpCaption = 5;
+constexpr uint16_t HelpTopicText = 96;
+constexpr uint16_t HelpWordText = 97;
 
 void ShowHelpText(const QString& text)
 {
@@ -34,8 +39,14 @@ void ShowHelpText(const QString& text)
 
 }  // namespace
 
-void ShowHelpTopicFor(uint32_t topic) { ShowHelpText(QStringLiteral("Help topic %1").arg(topic)); }
+void ShowHelpTopicFor(uint32_t topic)
+{
+    ShowHelpText(CodePageToQString(FormatText(UiString(HelpTopicText), std::to_string(topic))));
+}
 
-void ShowHelpKeyword(std::string_view word) { ShowHelpText(QStringLiteral("Help on %1").arg(CodePageToQString(word))); }
+void ShowHelpKeyword(std::string_view word)
+{
+    ShowHelpText(CodePageToQString(FormatText(UiString(HelpWordText), word)));
+}
 
 }  // namespace kestrando

@@ -40,6 +40,8 @@ const std::string_view UiTextSource = R"TABLE(
 88 &Picture
 93 About Kestrando
 95 This command is not available in this version.
+96 Help topic %s
+97 Help on %s
 90 Stop
 137 Text colours
 138 Turtle font

@@ -31,11 +31,14 @@ TEST(MainWindow, ClosingAsksToSaveAndNothingIsLost)
 
 TEST(MainWindow, MenuCommands)
 {
-    ExpectLines({"logo \"about", "@@menu 406", "show primitive? \"vorwärts", "@@menu 406", "show primitive? \"vorwärts",
-                 "@@menu 211", "print 1", "@@key F8", "print 2"},
+    ExpectLines({"@@press 110", "@@press 2", "logo \"about", "@@menu 406", "show primitive? \"vorwärts", "@@menu 406",
+                 "show primitive? \"vorwärts", "@@menu 211", "print 1", "@@key F8", "print 2"},
                 {"[dialog About Kestrando] Kestrando, version 1.1.048 A Logo environment for learning: type "
                  "instructions at the prompt, define procedures and watch the turtles draw. Press the pictures for "
                  "more.",
+                 "[dialog Turtles] The turtle: fd and bk move it, rt and lt turn it, pu and pd lift and lower its "
+                 "pen, cs clears the page. Many turtles: tell names the turtles that obey, ask and each give one "
+                 "instruction to some. Shapes, boxes and sliders show a turtle in other ways.",
                  "wahr", "false", Notice, "1", "[dialog Error] There are no task files in the task folder", "2"});
 }
 

@@ -2,10 +2,17 @@
 #include "graphics/graph_window.h"
 #include "graphics/turtle_graphics.h"
 #include "interpreter/base/error_state.h"
+#include "interpreter/heap/objects.h"
 #include "interpreter/heap/regions.h"
+#include "interpreter/heap/roots.h"
+#include "interpreter/reader/reader.h"
 #include "interpreter/startup/interpreter_startup.h"
 #include "interpreter/values/number_format.h"
+#include "interpreter/values/typed_inputs.h"
+#include "interpreter/values/value_predicates.h"
 #include "interpreter/workspace/logo_options.h"
+#include "interpreter/workspace/workspace.h"
+#include "media/mci_notification.h"
 #include "native/profile_strings.h"
 #include "platform/graphics_objects.h"
 #include "resources/bitmaps.h"
@@ -23,8 +30,10 @@
 
 #include <QAction>
 #include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -150,6 +159,15 @@ TEST_F(MainWindowTest, LayoutsAndTheSpeedBar)
     EXPECT_EQ(window->TextWindow()->geometry().bottom(), 599);
 }
 
+TEST_F(MainWindowTest, AWindowNeverGrowsBeyondTheScreen)
+{
+    window->showNormal();
+    window->resize(32767, 32767);
+    const QSize screen = QGuiApplication::primaryScreen()->virtualSize();
+    EXPECT_LE(window->width(), screen.width());
+    EXPECT_LE(window->height(), screen.height());
+}
+
 TEST_F(MainWindowTest, F10WhileALineRuns)
 {
     SetRunState(2);
@@ -213,6 +231,16 @@ TEST_F(RunningMainWindowTest, ARefusedPageIsReportedAndTheDialogRunsAgain)
     EXPECT_TRUE(lines[1].contains("? cannot be carried out")) << lines[1].toStdString();
     EXPECT_TRUE(lines[2].startsWith("[dialog Screen]"));
     EXPECT_EQ(ErrorCode, 0);
+}
+
+TEST_F(RunningMainWindowTest, AnErrorOfTheNotificationListIsReportedAndTheLineGoesOn)
+{
+    ErrorCode = 0;
+    McINotifyList = ParseText("make \"n 5 print first []");
+    RunMcINotifyList();
+    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_EQ(ValueToIntegerInRange(Symbol(FindWord("n")).Value, 0, 10), 5);
+    EXPECT_TRUE(IsEmptyList(McINotifyList));
 }
 
 TEST_F(RunningMainWindowTest, TheDecimalSeparatorFollowsTheRegionalSettings)

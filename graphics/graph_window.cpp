@@ -163,6 +163,7 @@ void TGraphWindow::Paint(const TRect& rect)
     const TRect picture = area.Shifted(FOriginX, FOriginY).Intersected(PictureBounds());
     if (!picture.IsEmpty())
         RedrawTurtlesInRect({picture.Left, picture.Top, picture.Right - 1, picture.Bottom - 1});
+    FRuler.Draw(FWindowImage, ScrollOrigin());
     InvalidateWindow(area);
 }
 

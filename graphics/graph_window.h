@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "graphics/ruler.h"
 #include "graphics/turtle_surface.h"
 #include "interpreter/base/heap_value.h"
 #include "platform/draw_context.h"
@@ -210,6 +211,17 @@ public:
     };
     void SetMenuHooks(TMenuHooks hooks) { FMenuHooks = std::move(hooks); }
 
+    // The ruler over the window: along the first told turtle (behind it
+    // when side < 1; false when none is told), or at given points.
+    bool ShowRulerAtTurtle(int side);
+    void ShowRuler(TRulerPoint farEnd, TRulerPoint nearEnd, TRulerPoint width, int angle);
+    void HideRuler();
+    void DrawRuler();
+    // The reading under a screen point; nothing when it is not on the
+    // ruler or not visible in the window.
+    std::optional<int> RulerReading(const QPoint& screen) const;
+    const TRuler& Ruler() const { return FRuler; }
+
     // What the turtles use.
     QImage& Picture() override;
     QImage& WindowImage() override { return FWindowImage; }
@@ -306,6 +318,7 @@ private:
     long double FDragStartY = 0;
     TInputStateReader FInputState;
     TMenuHooks FMenuHooks;
+    TRuler FRuler;
 };
 
 // Makes the graphics window as a child of parent, sets it up and installs it

@@ -6,8 +6,6 @@ namespace kestrando {
 struct TExtensionHooks {
     void (*PumpMessages)() = nullptr;
     void* Application = nullptr;
-    void* (*MemoryWindow)() = nullptr;
-    void (*RefreshMemoryWindow)() = nullptr;
 };
 extern TExtensionHooks ExtensionHooks;
 

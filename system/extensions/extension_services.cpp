@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/memory_window.h"
 #include "graphics/turtle_list.h"
 #include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
@@ -146,8 +147,7 @@ void SymbolService(LogoSymbolRecord* r)
             ToCounted(PrimitiveNameOfCode(r->Code, r->Language), r->ResultText);
             break;
         case LogoRefreshMemoryWindow:
-            if (ExtensionHooks.RefreshMemoryWindow)
-                ExtensionHooks.RefreshMemoryWindow();
+            RefreshMemoryWindow();
             break;
         default:
             break;
@@ -318,7 +318,7 @@ void RunService(LogoRunRecord* r)
             r->ResultWindow = MainAppWindow();
             break;
         case LogoMemoryWindowHandle:
-            r->ResultWindow = ExtensionHooks.MemoryWindow ? ExtensionHooks.MemoryWindow() : nullptr;
+            r->ResultWindow = static_cast<QWidget*>(MemoryWindowPtr);
             break;
         case LogoGetErrorCode:
             r->Result16 = ErrorCode;

@@ -179,6 +179,8 @@ void RunProgram(int argc, char** argv)
     mainWindow->SetGraphWindow(graphWindow);
     ConnectHosts();
     InstallMainWindowHooks();
+    // Installed before the windows go, so it runs after them: nothing refers into a module then.
+    AddExitProc(UnloadExtensions);
     AddExitProc([&mainWindow, &application] {
         mainWindow.reset();
         Application = nullptr;

@@ -7,7 +7,6 @@
 #include <system_error>
 
 #include "interpreter/base/error_state.h"
-#include "interpreter/base/exit_procedures.h"
 #include "interpreter/heap/roots.h"
 #include "interpreter/host/evaluator_hooks.h"
 #include "interpreter/vocabulary/primitive_names.h"
@@ -125,7 +124,6 @@ bool BindExtension(void* handle, const std::string& name)
 
 void LoadExtensionsFrom(const std::filesystem::path& folder)
 {
-    AddExitProc(UnloadExtensions);
     SetDispatcher(TDispatcherName::Extension, ExtensionPrimitive);
     InstallExtensionFanOut();
     for (const std::string& name : ExtensionFileNames(folder)) {

@@ -45,12 +45,13 @@ std::vector<std::string> ExtensionFileNames(const std::filesystem::path& folder)
 
 // Loads the modules of the program's own folder (the folder of its executable, never one that
 // the environment or the command line names) and registers the extension dispatcher and the
-// hooks; before the primitive names are entered. The modules are freed at exit.
+// hooks; before the primitive names are entered.
 void LoadExtensions();
 // Loads the modules of the folder; for tests.
 void LoadExtensionsFrom(const std::filesystem::path& folder);
 // Binds one opened module; false (the module freed) when it lacks an export or refuses.
 bool BindExtension(void* handle, const std::string& name);
+// Frees every module; an exit procedure that runs after the windows are gone.
 void UnloadExtensions();
 
 // The first module whose range holds the code runs it; nil without one.

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -78,7 +79,10 @@ THandle ReadBmpFile(TByteReader& file, bool correctBmp)
         return 0;
     TDibReadOptions options;
     options.CorrectBmp = correctBmp;
-    options.MaxPixels = GraphicsObjects().Budget() / 4;
+    // A picture is refused before its pixels are decoded when the free part
+    // of the graphics budget cannot hold it.
+    const TGraphicsObjects& objects = GraphicsObjects();
+    options.MaxPixels = (objects.Budget() - std::min(objects.Used(), objects.Budget())) / 4;
     const auto dib = ReadDib(file, options);
     return dib ? BitmapOfImage(ImageOfDib(*dib)) : 0;
 }

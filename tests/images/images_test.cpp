@@ -361,6 +361,24 @@ TEST_F(ImagesTest, TextPhasesUseTheFontSettings)
     EXPECT_EQ(Show("imagesize (image 0 \"LCO [] \"TEX)"), "[0 0]");
 }
 
+TEST_F(ImagesTest, AProjectPageSectionBecomesThePage)
+{
+    QImage page = NewColourBitmap(40, 30);
+    page.fill(DevicePixelOf(LogoColour(4), false));
+    const THandle bitmap = GcCreateDIBitmap(page);
+    TMemoryWriter section;
+    ASSERT_NE(WriteBmpFile(section, bitmap, 24), 0u);
+    DeleteObject(bitmap);
+    TMemoryReader in(section.Bytes());
+    ASSERT_TRUE(ReadPictureFromFile(in));
+    EXPECT_EQ(window->PictureWidth(), 40);
+    EXPECT_EQ(ColourOfDevicePixel(window->Picture().pixel(5, 5), false), LogoColour(4));
+    const std::vector<uint8_t> junk(60, 'B');
+    TMemoryReader bad(junk);
+    EXPECT_FALSE(ReadPictureFromFile(bad));
+    EXPECT_EQ(window->PictureWidth(), 40);
+}
+
 }  // namespace
 
 }  // namespace kestrando

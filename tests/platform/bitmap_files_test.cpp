@@ -120,6 +120,20 @@ TEST(BitmapFiles, ClipboardBitmapsGoAndCome)
     DeleteObject(back);
 }
 
+TEST(BitmapFiles, PicturesBeyondTheFreeBudgetAreRefusedBeforeDecoding)
+{
+    EnsureGuiApplication();
+    const THandle bitmap = Colourful(100, 100);
+    TMemoryWriter writer;
+    ASSERT_NE(WriteBmpFile(writer, bitmap, 4, true), 0u);
+    DeleteObject(bitmap);
+    const size_t budget = GraphicsObjects().Budget();
+    GraphicsObjects().SetBudget(GraphicsObjects().Used() + 100 * 100 * 4 - 1);
+    TMemoryReader reader(writer.Bytes());
+    EXPECT_EQ(ReadBmpFile(reader), 0);
+    GraphicsObjects().SetBudget(budget);
+}
+
 TEST(BitmapOperations, MasksAreWhereThePictureIsWhite)
 {
     EnsureGuiApplication();

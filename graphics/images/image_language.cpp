@@ -387,7 +387,7 @@ bool Destroy(TOperandStack& stack)
     const TValue source = phase.Source;
     for (unsigned k = 1; k <= PhaseCount(source); ++k) {
         TImagePhase& p = ImagePhase(PhaseOf(source, k));
-        freed.push_back(p.ColourBitmap);
+        freed.push_back(THandle{p.ColourBitmap});
         ReleasePhaseBitmaps(p);
         p.HotX = p.HotY = 0;
         p.Width = p.Height = 0;

@@ -98,7 +98,7 @@ std::string FormatNumber(const TNumberBuffer& number, bool fixed)
     }
     std::replace(s.begin(), s.end(), '.', DecimalSeparator);
     if (s == "-0")
-        s = "0";
+        s.erase(0, 1);
     return s;
 }
 

@@ -63,7 +63,7 @@ TEST_F(ItemTextTest, AnEmptyProcedureTextAsksWhetherToErase)
     const TReadBack erased = ReadBack(TItemKind::Procedure, "gone", "", TEraseAnswer::Erase);
     EXPECT_TRUE(erased.Accepted);
     EXPECT_TRUE(erased.DefinitionsChanged);
-    EXPECT_EQ(Symbol(FindWord("gone")).Procedure, Nil);
+    EXPECT_EQ(TValue{Symbol(FindWord("gone")).Procedure}, Nil);
 }
 
 TEST_F(ItemTextTest, VariableTexts)

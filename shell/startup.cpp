@@ -5,6 +5,7 @@
 #include "console/console_host.h"
 #include "console/console_window.h"
 #include "editor/memory_window.h"
+#include "files/directory_primitives.h"
 #include "graphics/graph_window.h"
 #include "graphics/images/image_primitives.h"
 #include "graphics/turtle_dispatch.h"
@@ -212,6 +213,7 @@ void RunProgram(int argc, char** argv)
     InstallDialogPrimitives();
     InstallMciPrimitives();
     InstallChoosers();
+    InstallDirectoryPrimitives();
     ChooserHelp = [](uint16_t topic) {
         if (ShowHelpTopic)
             ShowHelpTopic(topic);

@@ -1,6 +1,5 @@
 #include "shell/accelerator_tables.h"
 
-#include <QKeyEvent>
 #include <QString>
 
 #include <algorithm>
@@ -15,7 +14,6 @@ constexpr Qt::KeyboardModifier Shift = Qt::ShiftModifier;
 constexpr Qt::KeyboardModifier Ctrl = Qt::ControlModifier;
 constexpr Qt::KeyboardModifier Alt = Qt::AltModifier;
 constexpr Qt::KeyboardModifier Keypad = Qt::KeypadModifier;
-constexpr Qt::KeyboardModifiers Relevant = Shift | Ctrl | Alt | Keypad;
 
 constexpr TAccelerator Key(Qt::KeyboardModifiers modifiers, Qt::Key key, uint16_t command)
 {
@@ -103,14 +101,6 @@ TAcceleratorTable LoadAccelerators(std::string_view name)
             0)
             return entry.Table;
     return {};
-}
-
-std::optional<uint16_t> TranslateAccelerator(TAcceleratorTable table, const QKeyEvent& event)
-{
-    const QKeyCombination pressed(event.modifiers() & Relevant, Qt::Key(event.key()));
-    const auto found =
-        std::find_if(table.begin(), table.end(), [pressed](const TAccelerator& entry) { return entry.Key == pressed; });
-    return found == table.end() ? std::nullopt : std::optional<uint16_t>(found->Command);
 }
 
 }  // namespace kestrando

@@ -32,6 +32,7 @@
 #include "texts/ui_strings.h"
 #include "windows/busy_cursor.h"
 #include "windows/exec_dialog.h"
+#include "windows/main_commands.h"
 #include "windows/yes_no_dialogs.h"
 
 namespace kestrando {
@@ -169,7 +170,8 @@ struct TCommandEntry {
     TCommandHandler Handler;
 };
 
-// The commands built here; every other command number gives the notice.
+// The commands built here; a handler registered by a later subsystem comes first, and every
+// other command number gives the notice.
 constexpr TCommandEntry Commands[] = {
     {301, Layout},
     {302, Layout},
@@ -229,6 +231,10 @@ constexpr TCommandEntry Commands[] = {
 
 void TMainWindow::Command(uint16_t command)
 {
+    if (const TMainCommandHandler registered = RegisteredMainCommand(command)) {
+        registered(command);
+        return;
+    }
     const auto entry = std::find_if(std::begin(Commands), std::end(Commands),
                                     [command](const TCommandEntry& e) { return e.Command == command; });
     if (entry != std::end(Commands))

@@ -25,6 +25,7 @@
 #include "texts/error_texts.h"
 #include "windows/exec_dialog.h"
 #include "windows/logo_dialog.h"
+#include "windows/main_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,19 @@ TEST_F(MainWindowTest, LayoutsAndTheSpeedBar)
     EXPECT_TRUE(Item(301)->isChecked());
     EXPECT_EQ(window->Layout(), TLayout::Split);
     EXPECT_EQ(window->TextWindow()->geometry().bottom(), 599);
+}
+
+uint16_t LastRegisteredCommand = 0;
+
+TEST_F(MainWindowTest, ARegisteredCommandComesBeforeTheNotice)
+{
+    shell_test::TAutoDialogSeam seam;
+    RegisterMainCommand(998, [](uint16_t command) { LastRegisteredCommand = command; });
+    window->Command(998);
+    EXPECT_EQ(LastRegisteredCommand, 998);
+    RegisterMainCommand(998, nullptr);
+    window->Command(998);
+    EXPECT_TRUE(seam.Transcript().startsWith("[dialog Kestrando] This command is not available"));
 }
 
 TEST_F(MainWindowTest, AWindowNeverGrowsBeyondTheScreen)

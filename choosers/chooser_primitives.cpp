@@ -87,6 +87,9 @@ void InstallChoosers()
             request.fromEditor ? EditorFlags : (request.fromEnter ? EnterFlags : CommandLineFlags);
         return ChooseForWord(MainAppWindow(), request.word, result, flags);
     };
+    ConsoleHost().chooseFromMenu = [](std::string& result, bool restricted) {
+        return ChooseFromMenu(MainAppWindow(), result, restricted);
+    };
 }
 
 }  // namespace kestrando

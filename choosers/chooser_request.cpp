@@ -1,11 +1,14 @@
 #include "choosers/chooser_request.h"
 
+#include <QMenu>
+
 #include <algorithm>
 #include <span>
 
 #include "choosers/angle_chooser.h"
 #include "choosers/chosen_text.h"
 #include "choosers/colour_chooser.h"
+#include "choosers/graph_pickers.h"
 #include "choosers/inputs_chooser.h"
 #include "choosers/line_choosers.h"
 #include "choosers/sample_choosers.h"
@@ -25,6 +28,7 @@
 #include "interpreter/vocabulary/primitive_codes.h"
 #include "interpreter/workspace/workspace.h"
 #include "platform/code_page.h"
+#include "texts/ui_strings.h"
 #include "windows/exec_dialog.h"
 
 namespace kestrando {
@@ -260,6 +264,25 @@ int RunTurtleFont(TChooserCall& call)
     return button;
 }
 
+int RunPoint(TChooserCall& call)
+{
+    if (call.Flags.Restricted)
+        return RunInputs(call);
+    if (RefuseDefault(call))
+        return -1;
+    return RunPointPicker(call.Code, call.Text);
+}
+
+int RunRect(TChooserCall& call)
+{
+    if (call.Flags.Restricted && call.Code != CodeOf(TPrimitiveCode::Window) &&
+        call.Code != CodeOf(TPrimitiveCode::Wrap))
+        return RunInputs(call);
+    if (RefuseDefault(call))
+        return -1;
+    return RunRectPicker(call.Code, call.Text);
+}
+
 // Choosers whose dialogs this program does not have yet: the request ends as cancelled.
 int Unavailable(TChooserCall&) { return ChooserCancel; }
 
@@ -289,6 +312,13 @@ constexpr TChooserRow ChooserTable[] = {
     {Code::Debug, RunDebug},
     {Code::TurtleText, RunTurtleText},
     {Code::SetTurtleText, RunTurtleFont},
+    {Code::SetPos, RunPoint},
+    {Code::SetXY, RunPoint},
+    {Code::GetImage, RunRect},
+    {Code::InsideP, RunRect},
+    {Code::OutsideP, RunRect},
+    {Code::Window, RunRect},
+    {Code::Wrap, RunRect},
 };
 
 const TChooserRow* RowOf(uint16_t code)
@@ -344,6 +374,87 @@ bool RunChooser(QWidget* parent, uint16_t code, std::string& text, const TChoose
     if (ExtensionsChooserHook && ExtensionsChooserHook(parent, code, text, flags, defaultValue, answer))
         return answer;
     return RunBuiltinChooser(parent, code, text, flags, defaultValue);
+}
+
+namespace {
+
+struct TMenuRow {
+    Code Command;
+    uint16_t Text;  // UI text
+    const char* After;
+    bool Picker;  // left out when restricted
+};
+
+constexpr TMenuRow ChooserMenu[] = {
+    {Code::SetPenColour, 25, "", false}, {Code::SetShapeColour, 25, " 16", false},
+    {Code::SetHeading, 30, "", false},   {Code::SetPenWidth, 28, "", false},
+    {Code::SetPattern, 27, "", false},   {Code::SetFillPattern, 29, "", false},
+    {Code::SetXY, 189, " X Y", true},    {Code::SetPos, 189, " [X Y]", true},
+    {Code::Window, 188, "", true},
+};
+
+// The chooser of a menu command, from its fixed starting value.
+int RunMenuChooser(QWidget* parent, uint16_t code, std::string& text)
+{
+    switch (TPrimitiveCode(code)) {
+    case Code::SetPenColour: {
+        TColourChooser dialog(parent, text, code, LogoColourZero);
+        return ExecDialog(dialog);
+    }
+    case Code::SetShapeColour: {
+        TColourIndexChooser dialog(parent, text, code, 0);
+        return ExecDialog(dialog);
+    }
+    case Code::SetHeading: {
+        TAngleChooser dialog(parent, text, 0, 0, 1);
+        return ExecDialog(dialog);
+    }
+    case Code::SetPenWidth: {
+        TPenWidthChooser dialog(parent, text, code, 1);
+        return ExecDialog(dialog);
+    }
+    case Code::SetPattern: {
+        TLineStyleChooser dialog(parent, text, code, 0);
+        return ExecDialog(dialog);
+    }
+    case Code::SetFillPattern: {
+        TFillPatternChooser dialog(parent, text, code, 0);
+        return ExecDialog(dialog);
+    }
+    case Code::SetXY:
+    case Code::SetPos:
+        return RunPointPicker(code, text);
+    case Code::Window:
+        return RunRectPicker(code, text);
+    default:
+        return ChooserCancel;
+    }
+}
+
+}  // namespace
+
+bool ChooseFromMenu(QWidget* parent, std::string& text, bool restricted)
+{
+    text.clear();
+    ChooserRunEnabled = false;
+    ChooserInsertEnabled = true;
+    QMenu menu(parent);
+    bool separated = false;
+    for (const TMenuRow& row : ChooserMenu) {
+        if (row.Picker && restricted)
+            continue;
+        if (row.Picker && !separated) {
+            menu.addSeparator();
+            separated = true;
+        }
+        QAction* item = menu.addAction(CodePageToQString(std::string(UiString(row.Text)) + row.After));
+        item->setData(CodeOf(row.Command));
+    }
+    const int command = RunPopupMenu(menu);
+    const int button = command == 0 ? ChooserCancel : RunMenuChooser(parent, uint16_t(command), text);
+    if (button == ChooserCancel)
+        text.clear();
+    return button != ChooserCancel;
 }
 
 bool ChooseForWord(QWidget* parent, std::string_view word, std::string& text, const TChooserFlags& flags)

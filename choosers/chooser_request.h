@@ -47,6 +47,9 @@ bool RunChooser(QWidget* parent, uint16_t code, std::string& text, const TChoose
 // The chooser of the primitive or procedure named by word.
 bool ChooseForWord(QWidget* parent, std::string_view word, std::string& text, const TChooserFlags& flags);
 
+// The pop-up menu of common choosers; restricted (from an editor) leaves out the pickers.
+bool ChooseFromMenu(QWidget* parent, std::string& text, bool restricted);
+
 // A primitive with a chooser: its chooser byte says so, or it has a chooser of its own.
 bool CodeHasChooser(uint16_t code);
 

@@ -30,7 +30,7 @@ struct TConsoleHost {
     std::function<void(std::string_view)> showHelpKeyword;
     // The choosers: true lets an Enter run; result receives the chosen text.
     std::function<bool(const TChooserRequest&, std::string& result)> chooseForWord;
-    std::function<bool(std::string& result)> chooseFromMenu;
+    std::function<bool(std::string& result, bool restricted)> chooseFromMenu;
 };
 
 TConsoleHost& ConsoleHost();

@@ -341,7 +341,7 @@ TLineEditor::Step TLineEditor::RunChooser(Chooser kind, bool& answer)
     const TConsoleHost& host = ConsoleHost();
     if (kind == Chooser::Menu) {
         if (host.chooseFromMenu)
-            answer = host.chooseFromMenu(result);
+            answer = host.chooseFromMenu(result, false);
     } else if (host.chooseForWord) {
         answer = host.chooseForWord({word, kind == Chooser::Enter}, result);
     }

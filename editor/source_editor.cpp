@@ -298,7 +298,7 @@ void TSourceEditor::ChooseForWord(bool fromMenu)
     std::string result;
     TConsoleHost& host = ConsoleHost();
     if (fromMenu) {
-        if (!host.chooseFromMenu || !host.chooseFromMenu(result))
+        if (!host.chooseFromMenu || !host.chooseFromMenu(result, true))
             return;
     } else {
         int start = 0;

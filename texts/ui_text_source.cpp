@@ -63,6 +63,8 @@ const std::string_view UiTextSource = R"TABLE(
 181 Procedure
 182 Variable
 183 List of properties
+188 Rectangle
+189 Point
 198 &Delete
 199 Typed lines
 

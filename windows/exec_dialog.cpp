@@ -205,7 +205,8 @@ int AnswerAutomatically(QDialog& dialog)
     dialog.setResult(StillOpen);
     bool finished = false;
     const auto connection = QObject::connect(&dialog, &QDialog::finished, [&finished] { finished = true; });
-    while (!finished && !QueuedAnswers.empty()) {
+    while (!finished && !QueuedAnswers.empty() && QueuedAnswers.front().Action != TDialogAnswer::Pick &&
+           QueuedAnswers.front().Action != TDialogAnswer::Popup) {
         const TDialogAnswer answer = QueuedAnswers.front();
         QueuedAnswers.pop_front();
         if (answer.Action == TDialogAnswer::Set) {
@@ -228,6 +229,15 @@ int AnswerAutomatically(QDialog& dialog)
 }  // namespace
 
 void QueueDialogAnswer(const TDialogAnswer& answer) { QueuedAnswers.push_back(answer); }
+
+std::optional<TDialogAnswer> TakeDialogAnswer(TDialogAnswer::Kind kind)
+{
+    if (QueuedAnswers.empty() || QueuedAnswers.front().Action != kind)
+        return std::nullopt;
+    const TDialogAnswer answer = QueuedAnswers.front();
+    QueuedAnswers.pop_front();
+    return answer;
+}
 
 bool DialogsAnsweredAutomatically()
 {

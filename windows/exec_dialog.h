@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 class QDialog;
 
@@ -27,14 +28,18 @@ int ExecDialog(QDialog& dialog);
 // first); a list item is selected (by row or text) or double-clicked; a scroll bar takes an action
 // (lineup, linedown, pageup, pagedown, top, bottom) or a position; a control's state is written as
 // "[control C] STATE"; a mouse button is pressed, moved or released at a point of a control
-// (Text "press|move|release X Y"). A dialog takes answers until one closes it.
+// (Text "press|move|release X Y"). A dialog takes answers until one closes it. Pick (a picker's
+// mouse in turtle coordinates, Text "press|move|release [X Y]") and Popup (Control: the command
+// a pop-up menu picks) are taken by the pickers and pop-up menus, not by dialogs.
 struct TDialogAnswer {
-    enum Kind : uint8_t { Set, Press, Type, Select, DoubleClick, Scroll, Show, Mouse };
+    enum Kind : uint8_t { Set, Press, Type, Select, DoubleClick, Scroll, Show, Mouse, Pick, Popup };
     Kind Action;
     int Control;
     QString Text;
 };
 void QueueDialogAnswer(const TDialogAnswer& answer);
+// The next queued answer when it is of that kind (it is then taken); none otherwise.
+std::optional<TDialogAnswer> TakeDialogAnswer(TDialogAnswer::Kind kind);
 
 // The caption and main texts of a dialog as the transcript records them.
 QString DialogTranscriptLine(const QDialog& dialog);

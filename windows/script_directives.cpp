@@ -156,6 +156,10 @@ void RunScriptDirective(std::string_view line)
     } else if (const auto action = ControlActionNamed(name)) {
         const int control = NumberOf(NextWord(rest));
         QueueDialogAnswer({*action, control, QString::fromUtf8(rest.data(), qsizetype(rest.size()))});
+    } else if (name == "pick") {
+        QueueDialogAnswer({TDialogAnswer::Pick, 0, QString::fromUtf8(rest.data(), qsizetype(rest.size()))});
+    } else if (name == "popup") {
+        QueueDialogAnswer({TDialogAnswer::Popup, NumberOf(NextWord(rest)), {}});
     } else if (name == "press") {
         QueueDialogAnswer({TDialogAnswer::Press, NumberOf(NextWord(rest)), {}});
     }

@@ -13,6 +13,9 @@
 //   @@select C N|TEXT, @@dblclick C N|TEXT   list item N (or of that text) selected or double-clicked
 //   @@scroll C lineup|linedown|pageup|pagedown|top|bottom|N   a scroll bar's action or position
 //   @@mouse C press|move|release X Y   the left mouse button at pixel (X, Y) of control C
+//   @@pick press|move|release [X Y]   the mouse of the next picker, at turtle point (X, Y); a
+//                  picker with nothing queued is cancelled and writes "[picker CAPTION]"
+//   @@popup N      the next pop-up menu picks command N (with nothing queued it picks none)
 //   @@show C       writes "[control C] STATE" (an edit's text, a list's row, a bar's position)
 
 #include <string_view>

@@ -74,8 +74,8 @@ TEST(ChooserSession, F9OnTheCommandLineInsertsAndRuns)
 
 TEST(ChooserSession, EnterOnALoneWordAsksForItsInputs)
 {
-    ExpectLines({"@@set 202 [3 4]", "setpos", "show pos", "setpos", "print 5"},
-                {"[dialog Setpos] Position or list:", "setpos [3 4] ", "[3 4]", "[dialog stays open]", "5"});
+    ExpectLines({"@@set 202 40", "sety", "show ycor", "sety", "print 5"},
+                {"[dialog Sety] Number:", "sety 40 ", "40", "[dialog stays open]", "5"});
 }
 
 TEST(ChooserSession, OneWordLinesWithNothingToAskRun)
@@ -153,6 +153,32 @@ TEST(ChooserSession, F9OnAnEmptyLineOffersTheCommands)
 {
     ExpectLines({"@@dblclick 106 forward", "@@set 202 75", "@@press 107", "@@key F9", "show pos"},
                 {"[dialog Commands] ", "[dialog Forward] Number:", "forward 75", "[0 75]"});
+}
+
+}  // namespace kestrando
+
+namespace kestrando {
+
+TEST(ChooserSession, ThePointPickerReadsTheMouse)
+{
+    ExpectLines({"setpos", "@@pick move 30 40", "@@pick press", "setpos", "show pos", "@@pick move -35 15",
+                 "@@pick press", "show chooser \"setxy"},
+                {"[picker Point]", "[picker Point]", "setpos [30 40] ", "[30 40]", "[setxy -35 15]"});
+}
+
+TEST(ChooserSession, TheRectanglePickerDrawsABand)
+{
+    ExpectLines({"@@pick press -10 10", "@@pick release 20 -5", "show chooser \"outside?", "@@pick press -20 30",
+                 "@@pick move 300 -40", "@@pick release", "show chooser \"getimage", "@@pick press 5 5",
+                 "@@pick release 5 5", "show chooser \"inside?"},
+                {"[picker Rectangle]", "[outside? [-10 10 30 15]]", "[getimage [20 30 234 40]]", "[beep]", "[]"});
+}
+
+TEST(ChooserSession, TheChooserMenuInsertsWithoutRunning)
+{
+    ExpectLines({"@@text setpw", "@@popup 174", "@@select 106 5", "@@press 1", "@@key Alt+F9", "", "show penwidth",
+                 "@@key Alt+F9", "print 7"},
+                {"[dialog Pen width] ", "setpw 10 ", "10", "7"});
 }
 
 }  // namespace kestrando

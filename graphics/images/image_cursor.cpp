@@ -2,6 +2,7 @@
 
 #include <QBitmap>
 #include <QCursor>
+#include <QMouseEvent>
 
 #include <array>
 
@@ -59,22 +60,72 @@ QCursor CursorOfPhase(const TPhaseData& phase)
     return QCursor(QBitmap::fromImage(bitmap), QBitmap::fromImage(shown), hotX, hotY);
 }
 
+// Shows the pressed cursor while the left button is held over the window
+// and the released one otherwise; one per window, made on first use.
+class TCursorPair final : public QObject {
+public:
+    explicit TCursorPair(QWidget* window) : QObject(window), FWindow(window)
+    {
+        setObjectName(Name);
+        window->installEventFilter(this);
+    }
+
+    static TCursorPair& Of(QWidget* window)
+    {
+        for (QObject* child : window->children())
+            if (child->objectName() == Name)
+                if (auto* pair = dynamic_cast<TCursorPair*>(child))
+                    return *pair;
+        return *new TCursorPair(window);
+    }
+
+    void Set(const QCursor& released, const QCursor& pressed)
+    {
+        FReleased = released;
+        FPressed = pressed;
+        FWindow->setCursor(released);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto* mouse = dynamic_cast<QMouseEvent*>(event);
+        if (watched == FWindow && mouse && mouse->button() == Qt::LeftButton) {
+            if (event->type() == QEvent::MouseButtonPress)
+                FWindow->setCursor(FPressed);
+            else if (event->type() == QEvent::MouseButtonRelease)
+                FWindow->setCursor(FReleased);
+        }
+        return false;
+    }
+
+private:
+    static constexpr const char* Name = "kestrando cursor pair";
+    QWidget* FWindow;
+    QCursor FReleased;
+    QCursor FPressed;
+};
+
 }  // namespace
 
 void SetMouseCursorNumber(int number)
 {
-    if (TGraphWindow* window = CurrentGraphWindow())
-        window->setCursor(QCursor(CursorShapes[size_t(number < 0 || number > 15 ? 0 : number)]));
+    if (TGraphWindow* window = CurrentGraphWindow()) {
+        const QCursor cursor(CursorShapes[size_t(number < 0 || number > 15 ? 0 : number)]);
+        TCursorPair::Of(window).Set(cursor, cursor);
+    }
 }
 
 void SetMouseCursorImage(TValue image)
 {
-    if (PhaseCount(image) == 0) {
+    const unsigned phases = PhaseCount(image);
+    if (phases == 0) {
         SetMouseCursorNumber(EmptyCursor);
         return;
     }
-    if (TGraphWindow* window = CurrentGraphWindow())
-        window->setCursor(CursorOfPhase(PhaseData(PhaseOf(image, 1))));
+    if (TGraphWindow* window = CurrentGraphWindow()) {
+        const QCursor released = CursorOfPhase(PhaseData(PhaseOf(image, 1)));
+        TCursorPair::Of(window).Set(released, phases > 1 ? CursorOfPhase(PhaseData(PhaseOf(image, 2))) : released);
+    }
 }
 
 }  // namespace kestrando

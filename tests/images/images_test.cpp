@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -280,6 +281,16 @@ TEST_F(ImagesTest, AnImageBecomesTheMouseCursor)
     ASSERT_EQ(Run("setmc getimage [3 3 3 3]"), 0);
     EXPECT_EQ(window->cursor().shape(), Qt::BitmapCursor);
     EXPECT_EQ(window->cursor().hotSpot(), QPoint(3, 3));
+    ASSERT_EQ(Run("setmc (word getimage [1 1 1 1] getimage [0 0 0 0])"), 0);
+    EXPECT_EQ(window->cursor().hotSpot(), QPoint(1, 1));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(window.get(), &press);
+    EXPECT_EQ(window->cursor().hotSpot(), QPoint(0, 0));
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(window.get(), &release);
+    EXPECT_EQ(window->cursor().hotSpot(), QPoint(1, 1));
     ASSERT_EQ(Run("setmc 2"), 0);
     EXPECT_EQ(window->cursor().shape(), Qt::CrossCursor);
     EXPECT_EQ(Run("setmc 16"), 6);

@@ -29,8 +29,6 @@ namespace kestrando {
 
 namespace {
 
-constexpr uint16_t ErrorCode265 = 265;
-
 constexpr int32_t WhileCondition = -1;
 constexpr int32_t WhileBody = -2;
 constexpr int32_t ForBody = -3;
@@ -395,7 +393,7 @@ TStep TEvaluator::MakeErrorPrimitive(uint16_t, bool)
         ErrorLine = ErrorLineNumber();
     }
     ErrorText = ErrorMessage;
-    if (UnwindToCatch(SymbolOfCode(ErrorCode265, SelectSecondLanguage))) {
+    if (UnwindToCatch(SymbolOfCode(CodeOf(TPrimitiveCode::Error), SelectSecondLanguage))) {
         ErrorDatum = Nil;
         return EndBody();
     }

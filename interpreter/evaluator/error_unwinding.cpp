@@ -11,13 +11,13 @@
 #include "interpreter/values/list_building.h"
 #include "interpreter/values/value_predicates.h"
 #include "interpreter/values/words.h"
+#include "interpreter/vocabulary/primitive_codes.h"
 #include "interpreter/vocabulary/primitive_names.h"
 
 namespace kestrando {
 
 namespace {
 
-constexpr uint16_t ErrorCode265 = 265;
 constexpr uint16_t UnknownLine = 65535;
 
 std::string NameText(TValue item)
@@ -167,7 +167,7 @@ TStep TEvaluator::ErrorPath()
     ErrorText = ErrorMessage;
     ErrorLine = procedureFrame == Nil ? 0 : ErrorLineNumber();
 
-    if (UnwindToCatch(SymbolOfCode(ErrorCode265, SelectSecondLanguage))) {
+    if (UnwindToCatch(SymbolOfCode(CodeOf(TPrimitiveCode::Error), SelectSecondLanguage))) {
         ErrorDatum = Nil;
         FailedPrimitive = 0;
         return EndBody();

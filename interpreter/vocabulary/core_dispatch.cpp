@@ -21,15 +21,13 @@ constexpr std::pair<uint16_t, uint16_t> SharedHandlers[] = {
 };
 
 // The parentheses, run by the evaluator itself.
-constexpr uint16_t OpenParenthesis = 278;
-constexpr uint16_t CloseParenthesis = 279;
 
 std::array<TCoreHandler, PrimitiveTableSize> Handlers{};
 
 bool HasCase(uint16_t code)
 {
-    return code < PrimitiveTableSize && DispatcherOfCode(code) == TDispatcherName::Core && code != OpenParenthesis &&
-           code != CloseParenthesis;
+    return code < PrimitiveTableSize && DispatcherOfCode(code) == TDispatcherName::Core &&
+           code != CodeOf(TPrimitiveCode::OpenParen) && code != CodeOf(TPrimitiveCode::CloseParen);
 }
 
 void WriteStandardLine(std::string_view text)

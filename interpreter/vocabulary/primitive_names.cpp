@@ -23,11 +23,6 @@ TPrimitiveNameHooks PrimitiveNameHooks;
 
 namespace {
 
-constexpr uint16_t CodeTo = 35;
-constexpr uint16_t CodeEnd = 36;
-constexpr uint16_t CodeToplevel = 269;
-constexpr uint16_t CodeCodeArea = 270;
-
 constexpr std::string_view BannerUtf8 = "Kestrando für Windows    Version @\r\nWillkommen bei Kestrando!\r\n";
 static_assert(IsCodePageUtf8(BannerUtf8));
 
@@ -170,9 +165,9 @@ void AddPrimitiveName(uint16_t code, std::string_view name, uint8_t language,
     const TPrimitiveInfo* info = FindPrimitiveInfo(attributes, code);
     if (name.empty() || !info)
         return;
-    if (code == CodeTo)
+    if (code == CodeOf(TPrimitiveCode::To))
         KeywordTo = name;
-    if (code == CodeEnd)
+    if (code == CodeOf(TPrimitiveCode::End))
         KeywordEnd = name;
     // Symbols never move.
     TValue symbol = Nil;
@@ -181,10 +176,10 @@ void AddPrimitiveName(uint16_t code, std::string_view name, uint8_t language,
         if (IsKeywordCode(code)) {
             auto& texts = KeywordNames[language == EnglishLanguage ? 0 : 1];
             std::string& slot = texts[code - CodeOf(TPrimitiveCode::False)];
-            if (language != EnglishLanguage && code == CodeCodeArea && !slot.empty())
+            if (language != EnglishLanguage && code == CodeOf(TPrimitiveCode::CodeArea) && !slot.empty())
                 texts[SpareKeywordSlot] = slot;
             slot = KeywordText(name);
-            if (code == CodeToplevel)
+            if (code == CodeOf(TPrimitiveCode::TopLevel))
                 ToplevelWord = Symbol(symbol).Name;
         }
         return;
@@ -289,7 +284,7 @@ TValue SymbolOfCode(uint16_t code, uint8_t selector)
         return BestSymbolOfCode(code, selector);
     const std::size_t slot = code - CodeOf(TPrimitiveCode::False);
     bool second = NameLanguage == SecondLanguage;
-    if (code == CodeCodeArea && selector == (SelectSecondLanguage | SelectSynonym))
+    if (code == CodeOf(TPrimitiveCode::CodeArea) && selector == (SelectSecondLanguage | SelectSynonym))
         return second ? FindName(KeywordNames[1][SpareKeywordSlot]) : Nil;
     if ((selector & SelectSecondLanguage) && second && !KeywordNames[1][slot].empty())
         if (TValue symbol = FindName(KeywordNames[1][slot]); symbol != Nil)
@@ -316,7 +311,7 @@ bool IsKeyword(TValue value, uint16_t code)
         return true;
     if (matches(KeywordNames[0][slot]))
         return true;
-    return code == CodeCodeArea && second && matches(KeywordNames[1][SpareKeywordSlot]);
+    return code == CodeOf(TPrimitiveCode::CodeArea) && second && matches(KeywordNames[1][SpareKeywordSlot]);
 }
 
 const std::string& GetBannerText() { return PrimitiveNameTable.Banner; }

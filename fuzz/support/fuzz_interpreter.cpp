@@ -99,13 +99,15 @@ TValue RefusedPrimitive(uint16_t, uint8_t count)
 
 TValue KeptPrimitive(uint16_t code, uint8_t count)
 {
-    InKeptDispatcher = true;
+    // Cleared however the dispatcher is left, a jump to the recovery point included.
+    struct TInKept {
+        TInKept() { InKeptDispatcher = true; }
+        ~TInKept() { InKeptDispatcher = false; }
+    };
     try {
-        const TValue result = MemoryDispatchers[code](code, count);
-        InKeptDispatcher = false;
-        return result;
+        const TInKept inKept;
+        return MemoryDispatchers[code](code, count);
     } catch (const TUnassigned&) {
-        InKeptDispatcher = false;
         return RefusedPrimitive(code, count);
     }
 }

@@ -68,7 +68,14 @@ struct TOperand {
     bool Owned = false;
 };
 
-bool StackFail() { return FailWith(StackError); }
+// Sets the error; false, as the command readers answer a failure.
+bool Refused(uint16_t code, TValue datum = Nil)
+{
+    FailWith(code, datum);
+    return false;
+}
+
+bool StackFail() { return Refused(StackError); }
 
 // The operands; each slot's value (a list, or the source image of a phase)
 // is a collector root. Owned bitmaps left over are deleted at the end.
@@ -96,7 +103,7 @@ public:
     bool Push(const TOperand& operand, TValue value)
     {
         if (FCount == OperandLimit)
-            return !StackFail();
+            return StackFail();
         FOperands[FCount] = operand;
         FValues[FCount] = value;
         ++FCount;
@@ -145,7 +152,7 @@ private:
 bool PopOperand(TOperandStack& stack, TOperandKind kind, TOperand& operand, LocalRoot& value)
 {
     if (stack.Count() == 0 || stack.At(stack.Count() - 1).Kind != kind)
-        return StackFail() && false;
+        return StackFail();
     value = stack.Pop(operand);
     return true;
 }
@@ -200,7 +207,7 @@ bool ReadRgbList(TValue list, TColourValue& rgb)
 {
     const std::vector<TValue> items = Items(list);
     if (items.size() < 3)
-        return FailWith(ShortColourList, list) && false;
+        return Refused(ShortColourList, list);
     int c[3];
     for (int k = 0; k < 3; ++k) {
         c[k] = ValueToIntegerInRange(items[size_t(k)], 0, 255);
@@ -224,7 +231,7 @@ TImageColour ColourOfNumber(long double n)
 bool PopColour(TOperandStack& stack, TImageColour& colour)
 {
     if (stack.Count() == 0)
-        return StackFail() && false;
+        return StackFail();
     if (stack.At(stack.Count() - 1).Kind == TOperandKind::Number) {
         long double n;
         PopNumber(stack, n);
@@ -251,7 +258,7 @@ bool PopIntegers(TOperandStack& stack, int required, std::vector<int>& numbers)
         return false;
     const std::vector<TValue> items = Items(list);
     if (items.size() > 4 || items.size() % 2 == 1)
-        return FailWith(UnknownCommand, list) && false;
+        return Refused(UnknownCommand, list);
     numbers.clear();
     for (TValue item : items) {
         numbers.push_back(ValueToIntegerInRange(item, -CoordinateLimit, CoordinateLimit));
@@ -259,7 +266,7 @@ bool PopIntegers(TOperandStack& stack, int required, std::vector<int>& numbers)
             return false;
     }
     if (required >= 0 && numbers.size() != size_t(required))
-        return StackFail() && false;
+        return StackFail();
     return true;
 }
 
@@ -290,7 +297,7 @@ bool PushResult(TOperandStack& stack, TPoppedPhase& input, bool changed, const T
     result.Owned = true;
     if (!StoreWork(work, result.Phase)) {
         stack.Push(input.Operand, input.Source);
-        return FailWith(BitmapRefused) && false;
+        return Refused(BitmapRefused);
     }
     TOperandStack::Release(input.Operand);
     return stack.Push(result, Nil);
@@ -361,7 +368,7 @@ bool SetFont(TOperandStack& stack)
             continue;
         }
         if (numbers == 3)
-            return FailWith(UnknownCommand, list) && false;
+            return Refused(UnknownCommand, list);
         const int value = ValueToIntegerInRange(item, 0, numbers == 2 ? 1 : 32767);
         if (ErrorCode != 0)
             return false;
@@ -411,7 +418,7 @@ bool New(TOperandStack& stack)
     else if (n.size() == 4)
         work = NewPhase(n[0], n[1], n[2], n[3]);
     if (!StoreWork(work, result.Phase))
-        return FailWith(BitmapRefused) && false;
+        return Refused(BitmapRefused);
     return stack.Push(result, Nil);
 }
 
@@ -428,7 +435,7 @@ bool Text(TOperandStack& stack)
     result.Kind = TOperandKind::Phase;
     result.Owned = true;
     if (!StoreWork(TextPhase(text), result.Phase))
-        return FailWith(BitmapRefused) && false;
+        return Refused(BitmapRefused);
     return stack.Push(result, Nil);
 }
 
@@ -630,12 +637,12 @@ bool PushInput(TOperandStack& stack, TValue input)
         return stack.Push(operand, Nil);
     }
     if (stack.Count() == 0)
-        return StackFail() && false;
+        return StackFail();
     const int command = MatchCommand(input);
     if (command < 0)
-        return FailWith(UnknownCommand, input) && false;
+        return Refused(UnknownCommand, input);
     if (size_t(command) >= FirstTwoOperandCommand && stack.Count() < 2)
-        return StackFail() && false;
+        return StackFail();
     return Commands[size_t(command)].Run(stack);
 }
 

@@ -6,13 +6,19 @@
 #include "editor/editor_commands.h"
 #include "editor/memory_window.h"
 #include "editor/text/item_read_back.h"
+#include "graphics/images/image_files.h"
+#include "graphics/images/image_values.h"
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/evaluator/error_report.h"
 #include "interpreter/heap/objects.h"
+#include "interpreter/heap/roots.h"
 #include "interpreter/io/source_loading.h"
 #include "interpreter/values/list_building.h"
 #include "interpreter/values/value_predicates.h"
+#include "interpreter/values/words.h"
 #include "interpreter/workspace/workspace.h"
+#include "native/os_paths.h"
 #include "platform/code_page.h"
 #include "texts/ui_strings.h"
 #include "windows/busy_cursor.h"
@@ -103,7 +109,83 @@ TItemEditor::TItemEditor(TMemoryWindow& memory, TItemKind kind, std::string name
     move(NextEditorPlace().value_or(screen.topLeft() + QPoint(frame + caption, frame + caption)));
 }
 
-TItemEditor::~TItemEditor() { Closed(); }
+TItemEditor::~TItemEditor()
+{
+    Closed();
+    link_.reset();
+    EnableAppWindows(disabledWindows_);
+}
+
+bool TItemEditor::StartPicture(const QString& program, TValue image)
+{
+    LocalRoot value(image);
+    pictureFolder_ = std::make_unique<QTemporaryDir>();
+    pictureFile_ = pictureFolder_->filePath(QStringLiteral("picture.lgw"));
+    bool written = pictureFolder_->isValid();
+    if (written) {
+        const std::string savedName = ImageFileName;
+        ImageFileName = NameFromOsPath(pictureFile_.toStdString());
+        TImageFileWriter writer;
+        written = writer.WriteImagePhases(value) && writer.Finish("");
+        ImageFileName = savedName;
+    }
+    if (!written) {
+        ErrorCode = EditPictureNotWritten;
+        ErrorDatum = MakeWord(name_);
+        return false;
+    }
+    link_ = std::make_unique<TPictureLink>(program, pictureFile_, TPictureLink::RandomTopic());
+    link_->Ended = [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (!closing_ && !finished_)
+                Accept();
+        });
+    };
+    if (!link_->Start()) {
+        link_.reset();
+        ErrorCode = PictureProgramNotStarted;
+        ErrorDatum = MakeWord(name_);
+        return false;
+    }
+    disabledWindows_ = DisableAppWindows(this);
+    return true;
+}
+
+bool TItemEditor::AcceptPicture()
+{
+    closing_ = true;
+    if (link_->Linked() && !link_->RunCommand(TPictureLink::AcceptCommand)) {
+        closing_ = false;
+        return false;
+    }
+    if (ErrorCode != 0 && memory_)
+        memory_->ReportEditorError();
+    if (link_->Received()) {
+        const std::string savedName = ImageFileName;
+        ImageFileName = NameFromOsPath(pictureFile_.toStdString());
+        LocalRoot image = ReadImagePhases(0, MaxImagePhases);
+        ImageFileName = savedName;
+        if (ErrorCode == 0)
+            SetVariable(image, name_);
+        if (ErrorCode != 0 && memory_)
+            memory_->ReportEditorError();
+        RefreshMemoryWindow();
+    }
+    WorkspaceModified = true;
+    CloseNow();
+    return true;
+}
+
+bool TItemEditor::CloseQueryPicture()
+{
+    closing_ = true;
+    if (!link_->Linked() || link_->RunCommand(TPictureLink::CloseCommand))
+        return AcceptPicture();
+    closing_ = false;
+    if (memory_)
+        memory_->SelectEntry(kind_, name_);
+    return false;
+}
 
 void TItemEditor::Closed()
 {
@@ -134,6 +216,8 @@ void TItemEditor::FeedScriptWhileOpen()
 
 bool TItemEditor::Accept()
 {
+    if (link_)
+        return AcceptPicture();
     closing_ = true;
     const std::string all = control_->Text().WholeText();
     const auto askErase = [this] {
@@ -161,6 +245,8 @@ bool TItemEditor::Accept()
 
 bool TItemEditor::CloseQuery()
 {
+    if (link_)
+        return CloseQueryPicture();
     closing_ = true;
     if (!control_->Text().IsModified()) {
         Discard();

@@ -5,11 +5,14 @@
 // the text is then read back into the workspace. Closing asks whether to keep the changes.
 // One item editor exists at a time; the memory window keeps it.
 
+#include "editor/picture_link.h"
 #include "editor/source_editor.h"
 #include "editor/text/item_text.h"
+#include "interpreter/base/heap_value.h"
 #include "windows/logo_windows.h"
 
 #include <QPointer>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <string>
@@ -29,6 +32,10 @@ public:
 
     // The item's text into the control; false when it does not fit.
     bool Fill(const TItemText& text);
+    // A variable holding an image: the image goes to a picture file that the picture program
+    // edits; false with the error pending when the file or the program cannot be made.
+    bool StartPicture(const QString& program, TValue image);
+    bool PictureLinked() const { return link_ != nullptr; }
     // Reads the text back and closes; false when the text is refused (the editor stays).
     bool Accept();
     // The closing question; false when the user cancels.
@@ -48,6 +55,8 @@ protected:
 
 private:
     void Discard();
+    bool AcceptPicture();
+    bool CloseQueryPicture();
     void CloseNow();
     void UpdateMenu();
     // Tells the memory window, once, that this editor is gone.
@@ -65,6 +74,11 @@ private:
     bool finished_ = false;
     bool definitionsChanged_ = false;
     bool reported_ = false;
+    // The picture link, its folder (removed with the editor) and the windows it disabled.
+    std::unique_ptr<TPictureLink> link_;
+    std::unique_ptr<QTemporaryDir> pictureFolder_;
+    QString pictureFile_;
+    DisabledWindowList disabledWindows_;
 };
 
 }  // namespace kestrando

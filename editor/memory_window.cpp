@@ -11,6 +11,7 @@
 #include "interpreter/base/exit_procedures.h"
 #include "interpreter/evaluator/error_report.h"
 #include "interpreter/heap/objects.h"
+#include "interpreter/heap/value_stack.h"
 #include "interpreter/host/evaluator_hooks.h"
 #include "interpreter/reader/reader_input.h"
 #include "interpreter/values/change_bits.h"
@@ -18,6 +19,7 @@
 #include "interpreter/values/words.h"
 #include "interpreter/workspace/procedure_listing.h"
 #include "native/code_page_case.h"
+#include "native/profile_strings.h"
 #include "platform/code_page.h"
 #include "texts/ui_strings.h"
 #include "windows/busy_cursor.h"
@@ -41,6 +43,9 @@ TMemoryWindow* MemoryWindowPtr = nullptr;
 
 namespace {
 
+// Set while edit waits in a procedure: the editor's errors are left for it.
+bool EditorReadBackError = false;
+
 constexpr uint8_t ProcedureList = 49;
 constexpr uint8_t VariableList = 50;
 constexpr uint8_t ReportKind = 6;
@@ -52,6 +57,9 @@ constexpr uint16_t kEraseOne = 19;
 constexpr uint16_t kEraseFew = 20;
 constexpr uint16_t kEraseMany = 21;
 constexpr uint16_t kEntryLetters = 181;
+// Where the settings name the picture program.
+constexpr std::string_view kPictureSection = "kestrando";
+constexpr std::string_view kPictureKey = "PictureEditor";
 constexpr int kFewEntries = 4;
 
 enum : int {
@@ -454,10 +462,8 @@ bool TMemoryWindow::EditEntry(int row, int line)
     const TItemText text = newList ? TItemText() : PrintItemText(kind, entry.Name);
     if (ErrorCode != 0)
         return false;
-    if (text.Picture) {
-        SetError(PictureProgramNotStarted, entry.Name);
-        return false;
-    }
+    if (text.Picture)
+        return EditPicture(row, entry, Symbol(symbol).Value);
     if (text.Cut) {
         SetError(TextCutWhilePrinting, entry.Name);
         return false;
@@ -531,6 +537,34 @@ void TMemoryWindow::EditorClosed(TItemEditor* editor, bool definitionsChanged)
         activateWindow();
     else if (QWidget* main = MainAppWindow())
         main->activateWindow();
+}
+
+bool TMemoryWindow::EditPicture(int row, const TItemRecord& entry, TValue image)
+{
+    const std::string program = GetProfileString(kPictureSection, kPictureKey, "");
+    if (program.empty()) {
+        SetError(PictureProgramNotStarted, entry.Name);
+        return false;
+    }
+    auto* editor = new TItemEditor(*this, TItemKind::Variable, entry.Name, 0);
+    openEditor_ = editor;
+    if (!editor->StartPicture(QString::fromLocal8Bit(program.c_str()), image)) {
+        delete editor;
+        return false;
+    }
+    model_.SetState(row, EditorOpenState);
+    HostPumpMessages();
+    return true;
+}
+
+void TMemoryWindow::ReportEditorError()
+{
+    // The flag stays set after an edit at the top level; only a procedure waits for the editor.
+    if ((EditorReadBackError && CallDepth > 0) || ErrorCode == 0)
+        return;
+    ReportErrorInMemoryWindow(0, ReportKind, 0);
+    ErrorCode = 0;
+    ErrorDatum = Nil;
 }
 
 void TMemoryWindow::EditSelected()
@@ -761,6 +795,7 @@ void InstallItemEditing()
         if (QWidget* main = MainAppWindow())
             main->activateWindow();
     };
+    ItemEditorHooks.SetReadBackError = [](uint8_t on) { EditorReadBackError = on != 0; };
     ItemEditorHooks.NoItemEditorOpen = [] { return !MemoryWindowPtr || MemoryWindowPtr->NoItemEditorOpen(); };
     ErrorReportHooks.MemoryWindowVisible = [] { return MemoryWindowPtr && MemoryWindowPtr->isVisible(); };
 }

@@ -55,6 +55,9 @@ public:
     void EditorClosed(TItemEditor* editor, bool definitionsChanged);
     // The entry becomes the only selection.
     void SelectEntry(TItemKind kind, std::string_view name);
+    // An error of the picture link or its read-back: left pending while edit waits in a
+    // procedure (the procedure reports it), else reported here.
+    void ReportEditorError();
     const TItemListModel& Model() const { return model_; }
     QListView* List() const { return list_; }
 
@@ -70,6 +73,7 @@ private:
     void SelectRow(int row);
     // Opens the editor of an entry; false with the refusal pending.
     bool EditEntry(int row, int line);
+    bool EditPicture(int row, const TItemRecord& entry, TValue image);
     void EditSelected();
     void EraseSelected();
     void BurySelected(bool bury);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 namespace kestrando {
 
 namespace {
@@ -83,6 +86,47 @@ TEST(ItemEditor, ValuesThatCannotBeEditedAreRefused)
     ExpectLines({"make \"w \"x", "repeat 8 [make \"w word :w :w]", "define \"long (list [] (list \"print :w))",
                  "edit \"long", "print \"after"},
                 {"? edit \"long", "Error: long cannot be edited", "? print \"after", "after"});
+}
+
+TEST(ItemEditor, APictureIsEditedByThePictureProgram)
+{
+    // The program links, reports the saved picture, notes our answer and where the picture was,
+    // and ends the conversation; edit in a procedure waits until then.
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("picture.sh"));
+    const QString notes = dir.filePath(QStringLiteral("notes.txt"));
+    QFile script(program);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho \"INITIATE MIRAV $2\"\nread ack\necho \"POKE 17185\"\nread reply\n"
+                 "echo \"$reply\" > \"" +
+                 notes.toUtf8() + "\"\necho \"$1\" >> \"" + notes.toUtf8() + "\"\necho TERMINATE\nread bye\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString settings = dir.filePath(QStringLiteral("win.ini"));
+    QFile ini(settings);
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[kestrando]\nPictureEditor=" + program.toUtf8() + "\n");
+    ini.close();
+    TSessionOptions options;
+    options.Environment = {{"KESTRANDO_INTL", settings.toStdString()}};
+    const TSessionResult result =
+        RunSession({"fd 20 rt 90 fd 20", "make \"pic getimage [-20 -20 20 20]",
+                    "define \"editpicture [[] [edit \":pic]]", "editpicture", "show count :pic"},
+                   options);
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_TRUE(ContainsInOrder(result.Lines(), {"? show count :pic", "1"})) << result.Transcript;
+    QFile noted(notes);
+    ASSERT_TRUE(noted.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = noted.readAll().split('\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[0], "ACK 8000 17185");
+    EXPECT_FALSE(QFile::exists(QString::fromUtf8(lines[1]))) << "the picture file goes with the editor";
+}
+
+TEST(ItemEditor, WithoutAPictureProgramAPictureCannotBeEdited)
+{
+    ExpectLines({"make \"pic emptyimage", "edit \":pic", "print \"after"},
+                {"? edit \":pic", "Error: edit cannot go on", "? print \"after", "after"});
 }
 
 }  // namespace kestrando

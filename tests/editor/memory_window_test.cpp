@@ -12,6 +12,7 @@
 #include "interpreter/values/words.h"
 #include "interpreter/workspace/workspace.h"
 #include "platform/code_page.h"
+#include "tests/editor/editor_test_support.h"
 #include "tests/shell/shell_test_support.h"
 #include "texts/error_texts.h"
 #include "texts/ui_strings.h"
@@ -38,14 +39,7 @@ public:
     void SetUp() override
     {
         shell_test::EnsureApplication();
-        static const bool started = [] {
-            InitUiTexts();
-            InitErrorTexts();
-            const bool made = InitHeap();
-            StartInterpreter();
-            return made;
-        }();
-        ASSERT_TRUE(started);
+        ASSERT_TRUE(editor_test::EnsureInterpreter());
         EraseAll(true);
         ConsoleHost().beep = [this] { ++beeps; };
         ConsoleHost().runState = [] { return 1; };

@@ -5,6 +5,7 @@
 #include "interpreter/startup/interpreter_startup.h"
 #include "interpreter/workspace/workspace.h"
 #include "platform/code_page.h"
+#include "tests/editor/editor_test_support.h"
 #include "tests/shell/shell_test_support.h"
 #include "texts/ui_strings.h"
 #include "windows/exec_dialog.h"
@@ -122,12 +123,7 @@ TEST_F(SourceEditorTest, BelowTheWindowTheViewScrollsByTheDistance)
 
 TEST_F(SourceEditorTest, PrimitiveNamesAreTealUntilTheCommandTurnsItOff)
 {
-    static const bool started = [] {
-        const bool made = InitHeap();
-        StartInterpreter();
-        return made;
-    }();
-    ASSERT_TRUE(started);
+    ASSERT_TRUE(editor_test::EnsureInterpreter());
     ASSERT_NE(FindWord("fd"), Nil);
     editor->Text().Highlight = true;
     Load("fd 30\r\n");

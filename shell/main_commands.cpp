@@ -9,6 +9,7 @@
 #include "console/console_host.h"
 #include "console/console_window.h"
 #include "console/history_dialog.h"
+#include "editor/memory_window.h"
 #include "graphics/page_size.h"
 #include "graphics/sprite_compositor.h"
 #include "graphics/turtle_graphics.h"
@@ -29,6 +30,7 @@
 #include "shell/screen_settings_dialog.h"
 #include "shell/speed_bar.h"
 #include "shell/visible_windows.h"
+#include "system/task_chooser.h"
 #include "texts/ui_strings.h"
 #include "windows/busy_cursor.h"
 #include "windows/exec_dialog.h"
@@ -107,9 +109,18 @@ void ClearGraphics()
 
 void ProcedureWindow(TMainWindow& main)
 {
-    if (StayAfterRun || RunState != 1)
+    if (StayAfterRun || RunState != 1 || !MemoryWindowPtr)
         return;
-    NotAvailable(main);
+    if (MemoryWindowPtr->isVisible()) {
+        MemoryWindowPtr->hide();
+        main.SetMenuItemText(304, 10);
+        main.UpdateNextWindowItem(1);
+    } else {
+        MemoryWindowPtr->show();
+        MemoryWindowPtr->activateWindow();
+        main.SetMenuItemText(304, 9);
+        main.EnableMenuItem(920, true);
+    }
 }
 
 void OpenTask(TMainWindow& main)
@@ -125,7 +136,7 @@ void OpenTask(TMainWindow& main)
         ErrorCode = 0;
         return;
     }
-    NotAvailable(main);
+    ChooseAndOpenTask(&main);
 }
 
 void NextWindow(TMainWindow& main)

@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 
 #include "console/console_window.h"
+#include "editor/memory_window.h"
 #include "graphics/graph_window.h"
 #include "graphics/text_settings.h"
 #include "interpreter/base/error_state.h"
@@ -337,6 +338,8 @@ void TMainWindow::EnterRunState(uint8_t state)
 {
     switch (state) {
     case 1:
+        if (MemoryWindowPtr)
+            MemoryWindowPtr->setEnabled(true);
         StopRunMenuTimer();
         if (MainMenuPending) {
             WorkspaceModified = false;
@@ -365,10 +368,14 @@ void TMainWindow::EnterRunState(uint8_t state)
         inForce_ = interactive_;
         break;
     case 2:
+        if (MemoryWindowPtr)
+            MemoryWindowPtr->setEnabled(false);
         runLookTimer_.start();
         inForce_ = run_;
         break;
     case 3:
+        if (MemoryWindowPtr)
+            MemoryWindowPtr->setEnabled(true);
         StopRunMenuTimer();
         if (!MainMenuPending)
             FatalStartupError();

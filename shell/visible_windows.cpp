@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "editor/memory_window.h"
+
 namespace kestrando {
 
 namespace {
@@ -19,9 +21,12 @@ bool IsOfClass(const QWidget* window, const char* name)
 
 bool IsSizable(const QWidget* window) { return window->minimumSize() != window->maximumSize(); }
 
+// The main window's top-level children, the memory window among them.
 QList<QWidget*> TopLevelChildren(const QWidget& main)
 {
     QList<QWidget*> windows;
+    if (MemoryWindowPtr && MemoryWindowPtr->parent() != &main)
+        windows << MemoryWindowPtr;
     for (QObject* child : main.children())
         if (auto* widget = qobject_cast<QWidget*>(child); widget && widget->isWindow())
             windows << widget;

@@ -1,4 +1,5 @@
 #include "console/console_window.h"
+#include "editor/memory_window.h"
 #include "graphics/graph_window.h"
 #include "graphics/turtle_graphics.h"
 #include "interpreter/base/error_state.h"
@@ -217,6 +218,26 @@ protected:
     }
     TGraphWindow* graph = nullptr;
 };
+
+TEST_F(RunningMainWindowTest, TheProcedureWindowIsShownHiddenAndHiddenForARun)
+{
+    InstallItemEditing();
+    window->Command(304);
+    ASSERT_TRUE(MemoryWindowPtr->isVisible());
+    EXPECT_EQ(Item(304)->text().remove('&').left(15), "Hide procedures");
+    EXPECT_TRUE(Item(920)->isEnabled());
+    SetRunState(2);
+    EXPECT_FALSE(MemoryWindowPtr->isEnabled());
+    window->ShowRunningLook();
+    EXPECT_FALSE(MemoryWindowPtr->isVisible());
+    SetRunState(1);
+    EXPECT_TRUE(MemoryWindowPtr->isVisible());
+    EXPECT_TRUE(MemoryWindowPtr->isEnabled());
+    window->Command(304);
+    EXPECT_FALSE(MemoryWindowPtr->isVisible());
+    EXPECT_EQ(Item(304)->text().remove('&').left(15), "Show procedures");
+    EXPECT_FALSE(Item(920)->isEnabled());
+}
 
 TEST_F(RunningMainWindowTest, AScrollablePageTallerThanItsAreaGetsAVerticalBar)
 {

@@ -17,6 +17,7 @@
 #include "shell/logo_application.h"
 #include "shell/speed_bar.h"
 #include "shell/visible_windows.h"
+#include "system/extensions/extension_menu.h"
 #include "texts/ui_strings.h"
 #include "windows/message_box.h"
 #include "windows/ui_menu.h"
@@ -346,6 +347,7 @@ void TMainWindow::EnterRunState(uint8_t state)
             windowMenu_ = LoadUiMenu("MAIN_MENU");
             if (!windowMenu_)
                 FatalStartupError();
+            AddExtensionMenus(*windowMenu_);
             ConnectMenu(*windowMenu_);
             interactive_ = LoadAccelerators("Logo");
             run_ = LoadAccelerators(FunctionKeys == 1 ? "LogoRun" : "LogoRun0");

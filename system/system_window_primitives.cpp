@@ -10,6 +10,8 @@
 #include "system/screen_points.h"
 #include "system/system_info_primitives.h"
 #include "system/task_primitives.h"
+#include "system/task_window.h"
+#include "windows/main_commands.h"
 
 namespace kestrando {
 
@@ -37,6 +39,8 @@ TValue SetMousePos(uint16_t, uint8_t)
     return Nil;
 }
 
+constexpr uint16_t CascadeCommand = 305;
+
 struct TCase {
     TPrimitiveCode Code;
     TValue (*Handler)(uint16_t code, uint8_t count);
@@ -58,6 +62,7 @@ constexpr TCase CoreCases[] = {
 
 void InstallSystemWindowPrimitives()
 {
+    RegisterMainCommand(CascadeCommand, [](uint16_t) { CascadeTaskWindows(); });
     for (const TCase& c : FileCases)
         SetFileHandler(CodeOf(c.Code), c.Handler);
     for (const TCase& c : CoreCases)

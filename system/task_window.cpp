@@ -353,6 +353,14 @@ void TTaskWindow::moveEvent(QMoveEvent* event)
         move(place_);
 }
 
+void TTaskWindow::MoveTo(QPoint place)
+{
+    place_ = place;
+    showNormal();
+    move(place);
+    raise();
+}
+
 void TTaskWindow::NextWindow()
 {
     showNormal();
@@ -376,6 +384,14 @@ TTaskWindow* FindTaskWindow(const std::string& fileName)
             return window;
     }
     return nullptr;
+}
+
+void CascadeTaskWindows()
+{
+    ResetCascade();
+    std::erase_if(TaskWindows, [](const QPointer<TTaskWindow>& w) { return w.isNull(); });
+    for (const QPointer<TTaskWindow>& window : TaskWindows)
+        window->MoveTo(NextCascadePosition(window->CharacterWidth(), window->LineHeight()));
 }
 
 void CloseAllTaskWindows()

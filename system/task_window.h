@@ -45,6 +45,8 @@ public:
     // The display lines at the current width, the file read again.
     std::vector<TTaskLine> DisplayLines() const;
     QAbstractScrollArea* Page() const;
+    // To a new place, also when it may not be moved by hand; shown normal and on top.
+    void MoveTo(QPoint place);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -67,5 +69,7 @@ private:
 // The open task window of a file (names compared without case), or nil.
 TTaskWindow* FindTaskWindow(const std::string& fileName);
 void CloseAllTaskWindows();
+// Command 305: the task windows go to the cascade places from the first on.
+void CascadeTaskWindows();
 
 }  // namespace kestrando

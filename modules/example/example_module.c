@@ -205,7 +205,13 @@ EXPORT uint8_t INITTABLETEST(LogoTestNamesService test)
     return 1;
 }
 
-EXPORT void INITMENU(LogoHandle menu) { (void)menu; }
+/* A pop-up with the greeting, item 2003. */
+EXPORT void INITMENU(const LogoMenuApi* menu)
+{
+    LogoHandle popup = menu->AddPopup(menu->Menu, "Example");
+    if (popup)
+        menu->AppendItem(popup, 2003, "Greeting");
+}
 
 /* Menu item 2003 greets; other commands are not the module's. */
 EXPORT uint8_t REACTMESSAGE(LogoCommandMessage* message)

@@ -92,11 +92,11 @@ std::optional<uint16_t> FindLine(const TErrorLineQuery& query)
 
 }  // namespace
 
-void ExtensionsInitMenu(LogoHandle menu)
+void ExtensionsInitMenu(const LogoMenuApi& menu)
 {
     for (const TExtensionRecord& record : Extensions)
         CallModule([&] {
-            record.InitMenu(menu);
+            record.InitMenu(&menu);
             return 0;
         });
 }

@@ -11,8 +11,8 @@ namespace kestrando {
 // Fills the hooks of the names, the error report, the error texts and the evaluator.
 void InstallExtensionFanOut();
 
-// Every module's INITMENU with the main menu.
-void ExtensionsInitMenu(LogoHandle menu);
+// Every module's INITMENU with the menu API over the main menu.
+void ExtensionsInitMenu(const LogoMenuApi& menu);
 // REACTMESSAGE of each module in turn until one answers true.
 bool ExtensionsReactMessage(LogoCommandMessage& message);
 // Each module in turn (NEWCHOOSERS when it has one, else CHOOSERS) until one sets answered;

@@ -12,7 +12,10 @@
 #include "interpreter/vocabulary/primitive_names.h"
 #include "interpreter/vocabulary/primitive_table.h"
 #include "system/extensions/extension_fanout.h"
+#include "system/extensions/extension_menu.h"
 #include "system/extensions/extension_services.h"
+#include "windows/logo_windows.h"
+#include "windows/main_commands.h"
 
 namespace kestrando {
 
@@ -21,6 +24,8 @@ std::vector<TExtensionRecord> Extensions;
 namespace {
 
 constexpr std::string_view ModuleExtension = ".lgx";
+// The command message of the window system (WM_COMMAND) that REACTMESSAGE is given.
+constexpr uint16_t CommandMessage = 0x0111;
 
 template <typename Entry> Entry Lookup(void* handle, const char* name)
 {
@@ -125,6 +130,11 @@ bool BindExtension(void* handle, const std::string& name)
 void LoadExtensionsFrom(const std::filesystem::path& folder)
 {
     SetDispatcher(TDispatcherName::Extension, ExtensionPrimitive);
+    for (uint16_t command = FirstExtensionCommand; command <= LastExtensionCommand; ++command)
+        RegisterMainCommand(command, [](uint16_t chosen) {
+            LogoCommandMessage message{MainAppWindow(), CommandMessage, chosen, 0, 0};
+            ExtensionsReactMessage(message);
+        });
     InstallExtensionFanOut();
     for (const std::string& name : ExtensionFileNames(folder)) {
         const std::string path = (folder / name).string();

@@ -239,7 +239,16 @@ typedef LogoValue (*DOIT_EXPORT)(uint16_t code, uint8_t inputs, LogoCallPrimitiv
 typedef void (*INITTABLE_EXPORT)(LogoAddNamesService);
 typedef void (*INITTABLEVERZIA_EXPORT)(LogoAddNamesService);
 typedef uint8_t (*INITTABLETEST_EXPORT)(LogoTestNamesService);
-typedef void (*INITMENU_EXPORT)(LogoHandle menu);
+/* What INITMENU gets: the main menu and the two ways to add to it. */
+typedef struct LogoMenuApi {
+    LogoHandle Menu;
+    /* Appends an item of command 2000 to 2009 with the text (Windows-1252) to the menu; 0 for
+       another command. Choosing it sends the command to REACTMESSAGE. */
+    uint8_t (*AppendItem)(LogoHandle menu, uint16_t command, const char* text);
+    /* Appends a pop-up with the text to the menu; its handle, or 0. */
+    LogoHandle (*AddPopup)(LogoHandle menu, const char* text);
+} LogoMenuApi;
+typedef void (*INITMENU_EXPORT)(const LogoMenuApi* menu);
 typedef struct LogoCommandMessage {
     LogoHandle Receiver;
     uint16_t Message;

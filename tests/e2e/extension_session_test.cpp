@@ -57,6 +57,12 @@ TEST(ExtensionSession, NestingThroughAModuleEndsInAnErrorNotInTheEndOfTheProgram
     ExpectLines(run, {"five", "9", "after"});
 }
 
+TEST(ExtensionSession, AModulesMenuItemRunsItsCommand)
+{
+    const TModuleRun run = RunWithModules({"@@menu 2003", "print \"after"}, {"example.lgx"});
+    ExpectLines(run, {"? hello from the menu", "after"});
+}
+
 TEST(ExtensionSession, KeptValuesSurviveEveryCollection)
 {
     TSessionOptions options;

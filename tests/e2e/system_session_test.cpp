@@ -165,6 +165,13 @@ TEST(SystemSession, RunProgramStartsOneProgramWithoutAShell)
     EXPECT_TRUE(files[0].startsWith("made here.txt"));
 }
 
+TEST(SystemSession, TheTaskChooserBeepsWhenNothingIsChosen)
+{
+    TSessionOptions options;
+    options.Files = {{"tasks/t1.txt", "First\r\n"}};
+    ExpectLines({"@@press 1", "@@key F8", "print \"after"}, {"[beep]", "after"}, options);
+}
+
 }  // namespace
 
 }  // namespace kestrando

@@ -22,6 +22,7 @@
 #include "system/task_window.h"
 #include "tests/interpreter/interpreter_fixture.h"
 #include "tests/support/test_application.h"
+#include "windows/main_commands.h"
 
 namespace kestrando {
 
@@ -205,6 +206,23 @@ TEST_F(TaskWindowTest, TheChooserListsTheTasksByTitle)
     list->setCurrentRow(2);
     EXPECT_TRUE(dialog.CanClose());
     EXPECT_EQ(pattern, ProblemFolder + "\\b.txt");
+}
+
+TEST_F(TaskWindowTest, CascadePutsTheWindowsOnTheCascadePlaces)
+{
+    TTaskWindow* first = Open("one.txt", "#!%20,5,0,0 One\r\n");
+    TTaskWindow* second = Open("two.txt", "#20,5,0,0 Two\r\n");
+    ASSERT_TRUE(first && second);
+    const TMainCommandHandler cascade = RegisteredMainCommand(305);
+    ASSERT_NE(cascade, nullptr);
+    cascade(305);
+    QCoreApplication::processEvents();
+    EXPECT_NE(first->pos(), QPoint(0, 0));
+    EXPECT_NE(second->pos(), first->pos());
+    const QPoint place = first->pos();
+    first->move(place + QPoint(5, 5));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(first->pos(), place);
 }
 
 TEST_F(TaskWindowTest, MinimisingCloses)

@@ -28,6 +28,7 @@
 #include "windows/logo_windows.h"
 
 class QScrollBar;
+class QTimer;
 
 namespace kestrando {
 
@@ -203,6 +204,12 @@ public:
     bool InMoveMode() const { return FMoveMode; }
     bool Dragging() const { return FDragging; }
     void ClearPressRecorded() { FPressRecorded = false; }
+    // The slider repeat: a track held steps again after 700 ms, then every
+    // 100 ms (the timer's slot).
+    void RepeatSliderStep();
+    const QTimer* SliderRepeatTimer() const { return FSliderTimer; }
+    int SliderPart() const { return FSliderPart; }
+
     // The pop-up menus' commands go to the main window, which also tells
     // whether its layout is graphics only.
     struct TMenuHooks {
@@ -249,6 +256,9 @@ private:
     void MoveTurtleByMouse(bool moving, const TPoint& point);
     void EndDrag(const TPoint& point);
     void ShowPopupMenu(QMouseEvent* event, TValue turtle);
+    // True when a slider part took the press.
+    bool SliderPress(const TPoint& point);
+    void EndSliderDrag();
     bool MakePen();
     void SelectIntoBoth(THandle object);
     void SetupContext(TDrawContext& dc);
@@ -319,6 +329,9 @@ private:
     TInputStateReader FInputState;
     TMenuHooks FMenuHooks;
     TRuler FRuler;
+    // 0 none, 1 the knob dragged, 2 a track part held (the timer steps it).
+    int FSliderPart = 0;
+    QTimer* FSliderTimer = nullptr;
 };
 
 // Makes the graphics window as a child of parent, sets it up and installs it

@@ -3,9 +3,11 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <algorithm>
 
+#include "graphics/box_mouse.h"
 #include "graphics/graph_window.h"
 #include "graphics/mouse_events.h"
 #include "graphics/sprite_compositor.h"
@@ -23,7 +25,13 @@
 
 namespace kestrando {
 
+TBoxMouseHooks BoxMouseHooks;
+
 namespace {
+
+constexpr int FirstRepeatMs = 700;
+constexpr int RepeatMs = 100;
+constexpr uint8_t SliderKind = 6;
 
 constexpr int BorderWidth = 1;
 constexpr uint16_t LeftBit = 1, RightBit = 2, ShiftBit = 4, ControlBit = 8, MiddleBit = 16;
@@ -141,6 +149,52 @@ void TGraphWindow::EndDrag(const TPoint& point)
     unsetCursor();
 }
 
+bool TGraphWindow::SliderPress(const TPoint& point)
+{
+    if (!BoxMouseHooks.BoxHitTest)
+        return false;
+    uint8_t part = 0;
+    const TValue slider = BoxMouseHooks.BoxHitTest(point.X, point.Y, part);
+    if (slider == Nil || part == 0 || part == TitlePart)
+        return false;
+    MouseTurtle = slider;
+    if (part == KnobPart) {
+        FSliderPart = 1;
+        return true;
+    }
+    FSliderPart = 2;
+    if (BoxMouseHooks.SliderStep)
+        BoxMouseHooks.SliderStep(MouseTurtle, point.X, point.Y);
+    if (!FSliderTimer) {
+        FSliderTimer = new QTimer(this);
+        connect(FSliderTimer, &QTimer::timeout, this, &TGraphWindow::RepeatSliderStep);
+    }
+    FSliderTimer->start(FirstRepeatMs);
+    return true;
+}
+
+void TGraphWindow::RepeatSliderStep()
+{
+    if (FSliderPart != 2 || MouseTurtle == Nil || !InTurtleList(MouseTurtle)) {
+        EndSliderDrag();
+        return;
+    }
+    const QPoint cursor = FInputState.CursorPos ? FInputState.CursorPos() : QCursor::pos();
+    const TPoint point = ScreenToPicture(cursor);
+    if (BoxMouseHooks.SliderStep)
+        BoxMouseHooks.SliderStep(MouseTurtle, point.X, point.Y);
+    if (FSliderTimer && FSliderTimer->interval() != RepeatMs)
+        FSliderTimer->start(RepeatMs);
+}
+
+void TGraphWindow::EndSliderDrag()
+{
+    if (FSliderTimer)
+        FSliderTimer->stop();
+    FSliderPart = 0;
+    MouseTurtle = Nil;
+}
+
 void TGraphWindow::LeftButtonDown(const TPoint& point)
 {
     if (FMoveMode) {
@@ -154,6 +208,8 @@ void TGraphWindow::LeftButtonDown(const TPoint& point)
         }
         return;
     }
+    if ((FSliderTimer && FSliderTimer->isActive()) || SliderPress(point))
+        return;
     FLeftDown = true;
     FPressRecorded = true;
     RecordMouseEvent(TMouseKind::Press, point.X, point.Y);
@@ -215,7 +271,7 @@ void TGraphWindow::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         FButtonBits = uint16_t(KeyBits(event) | LeftBit);
         LeftButtonDown(point);
-    } else if (event->button() == Qt::RightButton && RightClicks) {
+    } else if (event->button() == Qt::RightButton && RightClicks && FSliderPart == 0) {
         RightButtonDown(event, point);
     }
 }
@@ -227,6 +283,10 @@ void TGraphWindow::mouseReleaseEvent(QMouseEvent* event)
     const TPoint point = ClientToPicture(ClientPoint(event));
     if (event->button() == Qt::LeftButton) {
         FButtonBits = KeyBits(event);
+        if (FSliderPart != 0) {
+            EndSliderDrag();
+            return;
+        }
         if (FDragging) {
             EndDrag(point);
             return;
@@ -236,7 +296,7 @@ void TGraphWindow::mouseReleaseEvent(QMouseEvent* event)
             FPressRecorded = false;
             RecordMouseEvent(TMouseKind::Release, point.X, point.Y);
         }
-    } else if (event->button() == Qt::RightButton && RightClicks) {
+    } else if (event->button() == Qt::RightButton && RightClicks && FSliderPart == 0) {
         FButtonBits = KeyBits(event);
         if (FPanning) {
             FPanning = false;
@@ -255,7 +315,13 @@ void TGraphWindow::mouseMoveEvent(QMouseEvent* event)
     FButtonBits = KeyBits(event);
     const QPoint client = ClientPoint(event);
     const TPoint point = ClientToPicture(client);
-    if (FPanning) {
+    if (FSliderPart == 1) {
+        const uint8_t answer = BoxMouseHooks.SliderDrag ? BoxMouseHooks.SliderDrag(MouseTurtle, point.X, point.Y) : 0;
+        if (answer == 0)
+            EndSliderDrag();
+        else if (answer == 2)
+            RecordMouseEvent(TMouseKind::Box, point.X, point.Y);
+    } else if (FPanning) {
         ScrollTo(FOriginX + FLastPoint.X - client.x(), FOriginY + FLastPoint.Y - client.y());
         FLastPoint = {client.x(), client.y()};
     } else if (FDragging && (event->buttons() & (Qt::LeftButton | Qt::RightButton))) {
@@ -269,6 +335,30 @@ void TGraphWindow::mouseMoveEvent(QMouseEvent* event)
     FInMouseMove = false;
 }
 
-void TGraphWindow::mouseDoubleClickEvent(QMouseEvent*) { }
+// A double click on an editable box opens the box editor; no press is
+// recorded for it.
+void TGraphWindow::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (!FReady || event->button() != Qt::LeftButton || !BoxMouseHooks.BoxForEdit || !BoxMouseHooks.BoxEditModal)
+        return;
+    const TPoint point = ClientToPicture(ClientPoint(event));
+    LocalRoot turtle = TurtleAtPoint(point.X, point.Y);
+    if (turtle == Nil)
+        return;
+    LocalRoot symbol = BoxMouseHooks.BoxForEdit(turtle);
+    if (symbol == Nil)
+        return;
+    if (Turtle(turtle).BoxKind == SliderKind) {
+        uint8_t part = 0;
+        if (!BoxMouseHooks.BoxHitTest)
+            return;
+        BoxMouseHooks.BoxHitTest(point.X, point.Y, part);
+        if (part != KnobPart && part != TitlePart)
+            return;
+    }
+    const int left = Turtle(turtle).SpriteRect[0], top = Turtle(turtle).SpriteRect[1];
+    if (BoxMouseHooks.BoxEditModal(symbol, turtle))
+        RecordMouseEvent(TMouseKind::Box, left, top);
+}
 
 }  // namespace kestrando

@@ -3,24 +3,62 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
 #include <vector>
 
+#include "graphics/box_mouse.h"
 #include "graphics/graph_window.h"
 #include "graphics/mouse_events.h"
 #include "interpreter/workspace/logo_options.h"
+#include "platform/code_page.h"
 #include "tests/graphics/turtle_fixture.h"
+#include "texts/ui_strings.h"
 
 namespace kestrando {
 
 namespace {
 
+// A stand-in for the box turtles: one slider, the turtle "s", whose track
+// is hit left of the knob and whose knob lies at the turtle's point.
+struct TBoxDouble {
+    int steps = 0;
+    int drags = 0;
+    int edits = 0;
+    bool changed = true;
+
+    void Install()
+    {
+        BoxMouseHooks.BoxHitTest = [](int x, int, uint8_t& part) {
+            TValue t = Nil;
+            if (!LookupTurtle("s", t))
+                return Nil;
+            part = x < 300 ? 2 : KnobPart;
+            return t;
+        };
+        BoxMouseHooks.SliderStep = [this](TValue, int, int) { ++steps; };
+        BoxMouseHooks.SliderDrag = [this](TValue, int, int) -> uint8_t {
+            ++drags;
+            return 2;
+        };
+        BoxMouseHooks.BoxForEdit = [](TValue turtle) { return turtle; };
+        BoxMouseHooks.BoxEditModal = [this](TValue, TValue) {
+            ++edits;
+            return changed;
+        };
+    }
+    ~TBoxDouble() { BoxMouseHooks = {}; }
+};
+
 class GraphWindowMouseTest : public turtle_test::TurtleTest {
-protected:
+public:
     void SetUp() override
     {
         TurtleTest::SetUp();
@@ -50,6 +88,12 @@ protected:
         const QPointF local(client + QPoint(1, 1));
         QMouseEvent event(type, local, window->mapToGlobal(local), button, held, keys);
         QCoreApplication::sendEvent(window.get(), &event);
+    }
+
+    void SendRight(QPoint at)
+    {
+        Send(QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+        Send(QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
     }
 
     // Press, moves along the points, release, all with the button and keys.
@@ -124,6 +168,110 @@ TEST_F(GraphWindowMouseTest, MousestateReadsTheKeysAndTheCursorNow)
                                  [this] { return window->mapToGlobal(QPoint(21, 11)); }});
     Send(QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(Output("show mousestate"), "[1 2 [-299 229]]\n");
+}
+
+TEST_F(GraphWindowMouseTest, ATrackPressStepsOnceThenAt700MsThenEvery100Ms)
+{
+    ASSERT_EQ(Run("(maketurtle \"s [0 0 0 st])"), 0);
+    TBoxDouble boxes;
+    boxes.Install();
+    Send(QEvent::MouseButtonPress, {250, 239}, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(boxes.steps, 1);
+    ASSERT_NE(window->SliderRepeatTimer(), nullptr);
+    EXPECT_TRUE(window->SliderRepeatTimer()->isActive());
+    EXPECT_EQ(window->SliderRepeatTimer()->interval(), 700);
+    window->RepeatSliderStep();
+    EXPECT_EQ(boxes.steps, 2);
+    EXPECT_EQ(window->SliderRepeatTimer()->interval(), 100);
+    window->RepeatSliderStep();
+    EXPECT_EQ(boxes.steps, 3);
+    Send(QEvent::MouseButtonRelease, {250, 239}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(window->SliderRepeatTimer()->isActive());
+    EXPECT_EQ(MouseTurtle, Nil);
+    EXPECT_EQ(MouseEventQueue.Count, 0) << "a slider press is no mouse event";
+}
+
+TEST_F(GraphWindowMouseTest, AKnobDragThatChangesTheValueRecordsBoxEvents)
+{
+    ASSERT_EQ(Run("(maketurtle \"s [0 0 0 st])"), 0);
+    TBoxDouble boxes;
+    boxes.Install();
+    Send(QEvent::MouseButtonPress, {319, 239}, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(window->SliderPart(), 1);
+    Send(QEvent::MouseMove, {330, 239}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(boxes.drags, 1);
+    ASSERT_EQ(MouseEventQueue.Count, 1);
+    EXPECT_EQ(MouseEventQueue.Slots[0].Kind, TMouseKind::Box);
+    Send(QEvent::MouseButtonRelease, {330, 239}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(window->SliderPart(), 0);
+}
+
+TEST_F(GraphWindowMouseTest, ADoubleClickOnAChangedBoxRecordsABoxEventAtItsCorner)
+{
+    ASSERT_EQ(Run("(maketurtle \"s [0 0 0 st])"), 0);
+    TBoxDouble boxes;
+    boxes.Install();
+    const TValue s = Turtle(TurtleList).Next;
+    const int left = Turtle(s).SpriteRect[0], top = Turtle(s).SpriteRect[1];
+    Send(QEvent::MouseButtonDblClick, {319, 239}, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(boxes.edits, 1);
+    ASSERT_EQ(MouseEventQueue.Count, 1);
+    EXPECT_EQ(MouseEventQueue.Slots[0].Kind, TMouseKind::Box);
+    EXPECT_EQ(MouseEventQueue.Slots[0].X, left);
+    EXPECT_EQ(MouseEventQueue.Slots[0].Y, top);
+
+    MouseEventQueue = {};
+    boxes.changed = false;
+    Send(QEvent::MouseButtonDblClick, {319, 239}, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(boxes.edits, 2);
+    EXPECT_EQ(MouseEventQueue.Count, 0) << "an unchanged box records nothing";
+}
+
+// The texts and commands of the pop-up menu that a right click opens, read
+// while it is open; it is then closed without a choice.
+struct TMenuSeen {
+    std::vector<std::pair<uint16_t, QString>> items;
+    std::vector<uint16_t> disabled;
+};
+
+TMenuSeen OpenPopup(GraphWindowMouseTest& test, QPoint at)
+{
+    TMenuSeen seen;
+    QTimer::singleShot(0, [&seen] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (const QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            seen.items.emplace_back(uint16_t(action->data().toUInt()), action->text());
+            if (!action->isEnabled())
+                seen.disabled.push_back(uint16_t(action->data().toUInt()));
+        }
+        menu->close();
+    });
+    test.SendRight(at);
+    return seen;
+}
+
+TEST_F(GraphWindowMouseTest, ThePopupMenusOverATurtleAndOverThePage)
+{
+    ASSERT_EQ(Run("cs st pd"), 0);
+    std::vector<uint16_t> commands;
+    window->SetMenuHooks({[&](uint16_t c) { commands.push_back(c); }, [] { return false; }});
+    const TMenuSeen turtle = OpenPopup(*this, {319, 239});
+    ASSERT_EQ(turtle.items.size(), 3u);
+    EXPECT_EQ(turtle.items[0], (std::pair<uint16_t, QString>{351, CodePageToQString(UiString(39))}));
+    EXPECT_EQ(turtle.items[1].first, 352);
+    EXPECT_EQ(turtle.items[2], (std::pair<uint16_t, QString>{302, CodePageToQString(UiString(40))}));
+    EXPECT_TRUE(commands.empty()) << "closed without a choice";
+    EXPECT_EQ(MouseTurtle, Nil);
+
+    QGuiApplication::clipboard()->clear();
+    const TMenuSeen page = OpenPopup(*this, {20, 20});
+    ASSERT_EQ(page.items.size(), 4u);
+    EXPECT_EQ(page.items[0].first, 350);
+    EXPECT_EQ(page.disabled, std::vector<uint16_t>{215}) << "no bitmap on the clipboard";
 }
 
 }  // namespace

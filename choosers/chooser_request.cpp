@@ -12,6 +12,7 @@
 #include "choosers/inputs_chooser.h"
 #include "choosers/line_choosers.h"
 #include "choosers/sample_choosers.h"
+#include "choosers/wave_chooser.h"
 #include "console/console_host.h"
 #include "console/console_window.h"
 #include "graphics/colour_lists.h"
@@ -21,12 +22,14 @@
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/turtle_record.h"
+#include "interpreter/io/folders.h"
 #include "interpreter/values/real6.h"
 #include "interpreter/values/typed_inputs.h"
 #include "interpreter/values/value_predicates.h"
 #include "interpreter/vocabulary/primitive_catalogue.h"
 #include "interpreter/vocabulary/primitive_codes.h"
 #include "interpreter/workspace/workspace.h"
+#include "native/file_names.h"
 #include "platform/code_page.h"
 #include "texts/ui_strings.h"
 #include "windows/exec_dialog.h"
@@ -283,6 +286,28 @@ int RunRect(TChooserCall& call)
     return RunRectPicker(call.Code, call.Text);
 }
 
+// The chosen wave file, shortened for the sound folder and quoted.
+int RunWave(QWidget* parent, std::string& text, const std::string& folder)
+{
+    const int button = RunWaveChooser(parent, text, folder);
+    if (button != ChooserCancel) {
+        ShortenChosenPath(text, SoundFolder, ".wav", BaseFolder);
+        text = QuotedChosenPath(text);
+    }
+    return button;
+}
+
+int RunWaveRow(TChooserCall& call)
+{
+    std::string folder = SoundFolder;
+    if (call.Default != Nil) {
+        SetFolderFromInput(call.Default, folder);
+        if (ErrorCode != 0)
+            return -1;
+    }
+    return RunWave(call.Parent, call.Text, folder);
+}
+
 // Choosers whose dialogs this program does not have yet: the request ends as cancelled.
 int Unavailable(TChooserCall&) { return ChooserCancel; }
 
@@ -313,6 +338,7 @@ constexpr TChooserRow ChooserTable[] = {
     {Code::TurtleText, RunTurtleText},
     {Code::SetTurtleText, RunTurtleFont},
     {Code::SetPos, RunPoint},
+    {Code::PlayWave, RunWaveRow},
     {Code::SetXY, RunPoint},
     {Code::GetImage, RunRect},
     {Code::InsideP, RunRect},
@@ -426,6 +452,8 @@ int RunMenuChooser(QWidget* parent, uint16_t code, std::string& text)
         return RunPointPicker(code, text);
     case Code::Window:
         return RunRectPicker(code, text);
+    case Code::PlayWave:
+        return RunWave(parent, text, SoundFolder);
     default:
         return ChooserCancel;
     }

@@ -2,6 +2,7 @@
 
 #include "choosers/chooser_primitives.h"
 #include "choosers/chooser_request.h"
+#include "choosers/wave_chooser.h"
 #include "console/console_host.h"
 #include "console/console_window.h"
 #include "editor/memory_window.h"
@@ -32,6 +33,7 @@
 #include "media/mci_primitives.h"
 #include "media/media_hooks.h"
 #include "media/sound_primitives.h"
+#include "media/wave_files.h"
 #include "native/file_names.h"
 #include "native/os_paths.h"
 #include "shell/clipboard_service.h"
@@ -214,6 +216,11 @@ void RunProgram(int argc, char** argv)
     InstallMciPrimitives();
     InstallChoosers();
     InstallDirectoryPrimitives();
+    ListenToWave = [](std::string_view name) {
+        PlayWaveFile(name, true);
+        ErrorCode = 0;
+        ErrorDatum = Nil;
+    };
     ChooserHelp = [](uint16_t topic) {
         if (ShowHelpTopic)
             ShowHelpTopic(topic);

@@ -25,10 +25,15 @@ const std::string_view UiTextSource = R"TABLE(
 38 Pen &down
 39 Pen &up
 40 &Graphics only
+41 Sound
+42 &Listen
 44 Screen
 45 &Defaults
 46 Page
 47 Text window
+48 File name:
+49 Folder:
+50 Files of type:
 64 Width:
 65 Height:
 66 &Centred

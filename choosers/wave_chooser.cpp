@@ -1,0 +1,105 @@
+#include "choosers/wave_chooser.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <array>
+
+#include "choosers/chooser_request.h"
+#include "platform/code_page.h"
+#include "windows/exec_dialog.h"
+#include "windows/ui_menu.h"
+
+namespace kestrando {
+
+void (*ListenToWave)(std::string_view fileName) = nullptr;
+
+namespace {
+
+constexpr int WaveInsert = 113;
+constexpr int WaveListen = 112;
+constexpr uint16_t WaveHelpTopic = 707;
+
+constexpr std::array<TControlTemplate, 15> WaveControls = {{
+    {1090, ControlKind::Static, 48, 6, 6, 76, 9},
+    {FileNameEdit, ControlKind::Edit, 0, 6, 16, 90, 12},
+    {FileList, ControlKind::ListBox, 0, 6, 32, 90, 68},
+    {1100, ControlKind::Static, 49, 102, 6, 50, 9},
+    {FolderText, ControlKind::Static, 0, 102, 16, 100, 9},
+    {FolderList, ControlKind::ListBox, 0, 102, 32, 100, 68},
+    {1089, ControlKind::Static, 50, 6, 104, 90, 9},
+    {FileTypeList, ControlKind::ComboBox, 0, 6, 114, 90, 12},
+    {DriveList, ControlKind::ComboBox, 0, 102, 114, 100, 12, CS_HIDDEN},
+    {ChooserRun, ControlKind::DefaultButton, 3, 210, 6, 56, 14},
+    {WaveInsert, ControlKind::Button, 4, 210, 24, 56, 14},
+    {WaveListen, ControlKind::Button, 42, 210, 42, 56, 14},
+    {IDCANCEL, ControlKind::Button, 2, 210, 60, 56, 14},
+    {ChooserNothing, ControlKind::Button, 5, 210, 78, 56, 14},
+    {IDOK, ControlKind::Button, 1, 0, 0, 0, 0, CS_HIDDEN},
+}};
+constexpr TDialogTemplate WaveTemplate = {41, 30, 30, 271, 137, WaveControls};
+
+QPushButton* Button(const QWidget& dialog, int id) { return qobject_cast<QPushButton*>(DialogControl(dialog, id)); }
+
+}  // namespace
+
+TWaveChooser::TWaveChooser(QWidget* parent, const std::string& folder)
+    : TOpenFileDialog(parent, WaveTemplate, folder, {{"Sounds (*.wav)", "*.wav"}, {"All files (*.*)", "*"}}, "wav")
+{
+}
+
+void TWaveChooser::SetupWindow()
+{
+    TOpenFileDialog::SetupWindow();
+    QPushButton* run = Button(*this, ChooserRun);
+    QPushButton* insert = Button(*this, WaveInsert);
+    if (ChooserRunEnabled || ChooserInsertEnabled) {
+        run->setEnabled(ChooserRunEnabled);
+        insert->setEnabled(ChooserInsertEnabled);
+        if (!ChooserRunEnabled) {
+            run->setDefault(false);
+            insert->setDefault(true);
+        }
+    } else {
+        SetWindowTextById(run, 1);
+        insert->setEnabled(false);
+        insert->hide();
+    }
+    Button(*this, WaveListen)->setEnabled(ListenToWave != nullptr);
+}
+
+void TWaveChooser::Command(int id)
+{
+    switch (id) {
+    case ChooserRun:
+    case IDOK:
+        if (CanClose())
+            done(ChooserRun);
+        break;
+    case WaveInsert:
+        if (CanClose())
+            done(ChooserInsert);
+        break;
+    case WaveListen:
+        if (const std::string name = TypedPath(); ListenToWave && !name.empty())
+            ListenToWave(name);
+        break;
+    case ChooserNothing:
+        if (ChooserHelp)
+            ChooserHelp(WaveHelpTopic);
+        break;
+    default:
+        TOpenFileDialog::Command(id);
+        break;
+    }
+}
+
+int RunWaveChooser(QWidget* parent, std::string& text, const std::string& folder)
+{
+    TWaveChooser dialog(parent, folder);
+    const int button = ExecDialog(dialog);
+    text = button == ChooserCancel ? std::string() : dialog.ChosenPath();
+    return button;
+}
+
+}  // namespace kestrando

@@ -1,0 +1,57 @@
+#pragma once
+
+// The one open-file dialog of the program: a name edit, the files of the current folder that
+// match the chosen type, its ancestors and sub-folders. Dialogs that need more buttons give a
+// template with the common numbers and handle their own commands.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "windows/logo_dialog.h"
+
+namespace kestrando {
+
+// The common controls.
+inline constexpr int FileNameEdit = 1152;
+inline constexpr int FileList = 1120;
+inline constexpr int FolderList = 1121;
+inline constexpr int FolderText = 1088;
+inline constexpr int FileTypeList = 1136;
+inline constexpr int DriveList = 1137;
+
+struct TFileFilter {
+    std::string Description;
+    std::string Pattern;  // one wildcard pattern such as *.wav
+};
+
+class TOpenFileDialog : public TLogoDialog {
+    Q_OBJECT
+public:
+    // folder: an internal name; defaultExtension without the point.
+    TOpenFileDialog(QWidget* parent, const TDialogTemplate& dialogTemplate, std::string folder,
+                    std::vector<TFileFilter> filters, std::string defaultExtension);
+
+    void SetupWindow() override;
+    // The name must be of a file that exists: a folder or a pattern in the edit is opened instead.
+    bool CanClose() override;
+    // The chosen file's full internal name, once CanClose agreed.
+    const std::string& ChosenPath() const { return chosen_; }
+    const std::string& Folder() const { return folder_; }
+    // The name in the edit as a full name.
+    std::string TypedPath() const;
+
+private:
+    void ShowFolder();
+    void OpenFolder(const std::string& folder);
+    std::string Resolved(std::string_view typed) const;
+    std::string TypedText() const;
+
+    std::string folder_;
+    std::vector<TFileFilter> filters_;
+    std::string defaultExtension_;
+    std::string pattern_;
+    std::string chosen_;
+};
+
+}  // namespace kestrando

@@ -56,6 +56,11 @@ TValue InputNameSymbol(TValue cell)
 
 bool EvaluatorPumpPoint()
 {
+    // The clock is read at every 64th point only: a point costs far less than a microsecond.
+    constexpr unsigned ClockEvery = 64;
+    static unsigned points = 0;
+    if (++points % ClockEvery != 0)
+        return ErrorCode != 0;
     static auto lastPump = std::chrono::steady_clock::time_point{};
     const auto now = std::chrono::steady_clock::now();
     if (now - lastPump >= PumpInterval) {

@@ -231,6 +231,8 @@ private:
 TTaskWindow::TTaskWindow(QWidget* parent, std::string fileName) : TLogoAppWindow(parent), fileName_(std::move(fileName))
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // The window class by which the main window tells task windows from others.
+    setObjectName(QStringLiteral("TUWindow"));
     const QFontMetrics metrics(FixedFontFace());
     cellWidth_ = std::max(1, metrics.averageCharWidth());
     lineHeight_ = std::max(1, metrics.lineSpacing());

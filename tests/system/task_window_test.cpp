@@ -79,6 +79,7 @@ TEST_F(TaskWindowTest, HeaderGivesTitlePlaceCellsAndFrame)
     TTaskWindow* window = Open("shapes.txt", "#!%40,8,0,0 Shapes\r\nA line\r\n");
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), "Shapes");
+    EXPECT_EQ(window->objectName(), "TUWindow");
     EXPECT_EQ(window->pos(), QPoint(0, 0));
     EXPECT_EQ(window->VisibleColumns(), 40);
     EXPECT_EQ(window->VisibleLines(), 8);

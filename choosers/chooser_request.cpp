@@ -276,6 +276,15 @@ int RunPoint(TChooserCall& call)
     return RunPointPicker(call.Code, call.Text);
 }
 
+int RunRuler(TChooserCall& call)
+{
+    if (call.Flags.Restricted)
+        return RunInputs(call);
+    if (RefuseDefault(call))
+        return -1;
+    return RunRulerPicker(call.Code, call.Text);
+}
+
 int RunRect(TChooserCall& call)
 {
     if (call.Flags.Restricted && call.Code != CodeOf(TPrimitiveCode::Window) &&
@@ -338,6 +347,8 @@ constexpr TChooserRow ChooserTable[] = {
     {Code::TurtleText, RunTurtleText},
     {Code::SetTurtleText, RunTurtleFont},
     {Code::SetPos, RunPoint},
+    {Code::Forward, RunRuler},
+    {Code::Back, RunRuler},
     {Code::PlayWave, RunWaveRow},
     {Code::SetXY, RunPoint},
     {Code::GetImage, RunRect},
@@ -415,8 +426,8 @@ constexpr TMenuRow ChooserMenu[] = {
     {Code::SetPenColour, 25, "", false}, {Code::SetShapeColour, 25, " 16", false},
     {Code::SetHeading, 30, "", false},   {Code::SetPenWidth, 28, "", false},
     {Code::SetPattern, 27, "", false},   {Code::SetFillPattern, 29, "", false},
-    {Code::SetXY, 189, " X Y", true},    {Code::SetPos, 189, " [X Y]", true},
-    {Code::Window, 188, "", true},
+    {Code::Forward, 482, "", true},      {Code::SetXY, 189, " X Y", true},
+    {Code::SetPos, 189, " [X Y]", true}, {Code::Window, 188, "", true},
 };
 
 // The chooser of a menu command, from its fixed starting value.
@@ -447,6 +458,8 @@ int RunMenuChooser(QWidget* parent, uint16_t code, std::string& text)
         TFillPatternChooser dialog(parent, text, code, 0);
         return ExecDialog(dialog);
     }
+    case Code::Forward:
+        return RunRulerPicker(code, text);
     case Code::SetXY:
     case Code::SetPos:
         return RunPointPicker(code, text);

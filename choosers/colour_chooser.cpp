@@ -99,6 +99,28 @@ TColourValue ReadRgbText(std::string_view text)
     return Rgb(parts[0], parts[1], parts[2]);
 }
 
+// The text window's colours: message text 119 in the text colour on the background.
+class TTextColourPreview : public QWidget {
+public:
+    TTextColourPreview(QWidget* parent, const QLineEdit& attribute) : QWidget(parent), attribute_(attribute) { }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const auto v = WholeNumber(QStringToCodePage(attribute_.text()), 255);
+        painter.fillRect(rect(), v ? QColourOf(LogoColourOfIndex(uint16_t(*v >> 4))) : QColor(Qt::white));
+        if (!v)
+            return;
+        painter.setFont(FixedFontFace());
+        painter.setPen(QColourOf(LogoColourOfIndex(uint16_t(*v & 15))));
+        painter.drawText(rect().adjusted(1, 1, -1, -1), Qt::AlignCenter, CodePageToQString(MessageText(119)));
+    }
+
+private:
+    const QLineEdit& attribute_;
+};
+
 }  // namespace
 
 // ---- validators ----
@@ -259,6 +281,7 @@ void TTextColourChooser::SetupWindow()
     TValidatingEdit* attribute = ReplaceWithValidatingEdit(
         *this, AttributeEdit, [](std::string_view t) { return AcceptsWholeNumber(t, 0, 255); });
     connect(attribute, &QLineEdit::textChanged, this, [this] { EditChanged(AttributeEdit); });
+    ReplaceControl(*this, TextPreview, new TTextColourPreview(this, *attribute));
     SyncAttribute();
 }
 

@@ -31,6 +31,7 @@ namespace {
 constexpr int BandLimit = 254;
 constexpr uint16_t PointCaption = 189;
 constexpr uint16_t RectCaption = 188;
+constexpr uint16_t RulerCaption = 82;
 
 bool PickerDone = false;
 bool PickerCancelled = false;
@@ -228,6 +229,45 @@ TPointPicker::TPointPicker(std::string& text) : TGraphPicker(text, Caption(Point
 
 QString TPointPicker::Reading() const { return QStringLiteral("%1 %2").arg(Point.X).arg(Point.Y); }
 
+// ---- the ruler picker ----
+
+TRulerPicker::TRulerPicker(std::string& text, int direction)
+    : TGraphPicker(text, CodePageToQString(MessageText(RulerCaption)), 120, 40)
+{
+    if (TGraphWindow* graph = CurrentGraphWindow())
+        rulerShown_ = graph->ShowRulerAtTurtle(direction);
+    Refresh();
+}
+
+TRulerPicker::~TRulerPicker()
+{
+    if (TGraphWindow* graph = CurrentGraphWindow(); graph && rulerShown_)
+        graph->HideRuler();
+}
+
+// Only points on the ruler count; the text keeps the last reading.
+void TRulerPicker::MoveTo(TPoint turtle)
+{
+    const TGraphWindow* graph = CurrentGraphWindow();
+    const std::optional<int> reading =
+        graph ? graph->RulerReading(graph->PictureToScreen(TurtleToPicture(turtle))) : std::nullopt;
+    onRuler_ = reading.has_value();
+    if (!onRuler_)
+        return;
+    distance_ = *reading;
+    TGraphPicker::MoveTo(turtle);
+}
+
+void TRulerPicker::ButtonDown()
+{
+    if (onRuler_)
+        Accept();
+    else
+        MessageBeep();
+}
+
+QString TRulerPicker::Reading() const { return QString::number(distance_); }
+
 // ---- the rectangle picker ----
 
 TRectPicker::TRectPicker(std::string& text, uint16_t code) : TGraphPicker(text, Caption(RectCaption), 190, 40)
@@ -367,6 +407,14 @@ int RunPointPicker(uint16_t code, std::string& text)
         return button;
     if (code == CodeOf(TPrimitiveCode::SetPos))
         text = '[' + text + ']';
+    return ChooserInsertEnabled ? ChooserInsert : ChooserRun;
+}
+
+int RunRulerPicker(uint16_t code, std::string& text)
+{
+    const int button = RunPicker(new TRulerPicker(text, code == CodeOf(TPrimitiveCode::Forward) ? 1 : -1));
+    if (button == ChooserCancel)
+        return button;
     return ChooserInsertEnabled ? ChooserInsert : ChooserRun;
 }
 

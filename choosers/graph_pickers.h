@@ -66,6 +66,25 @@ protected:
     QString Reading() const override;
 };
 
+// A distance read on the ruler laid along the turtle's heading (direction 1) or behind it.
+class TRulerPicker : public TGraphPicker {
+    Q_OBJECT
+public:
+    TRulerPicker(std::string& text, int direction);
+    ~TRulerPicker() override;
+
+    void MoveTo(TPoint turtle) override;
+    void ButtonDown() override;
+
+protected:
+    QString Reading() const override;
+
+private:
+    int distance_ = 0;
+    bool onRuler_ = false;
+    bool rulerShown_ = false;
+};
+
 class TRectPicker : public TGraphPicker {
     Q_OBJECT
 public:
@@ -95,6 +114,7 @@ private:
 // Each answers the button: 2 when cancelled, else 1 or 107 as ChooserInsertEnabled says (the
 // rectangle picker 1). The point picker brackets the point for setpos.
 int RunPointPicker(uint16_t code, std::string& text);
+int RunRulerPicker(uint16_t code, std::string& text);
 int RunRectPicker(uint16_t code, std::string& text);
 // The command picked, 0 for none.
 int RunPopupMenu(QMenu& menu);

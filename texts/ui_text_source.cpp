@@ -211,6 +211,7 @@ const std::string_view UiTextSource = R"TABLE(
 466 anfang
 480 Editor
 481 Memory
+482 Distance
 483 &Choose
 487 "Kestrando, version "
 488 "A Logo environment for learning: "
@@ -237,6 +238,7 @@ const std::string_view UiTextSource = R"TABLE(
 515 speichere16
 516 schrittweise
 517 ftasten
+519 Logo
 522 Empty procedure
 523 \demos
 524 \images

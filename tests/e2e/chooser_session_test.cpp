@@ -40,7 +40,7 @@ TEST(ChooserSession, AnUnbalancedListKeepsTheDialogOpen)
 
 TEST(ChooserSession, ACancelledChooserOutputsTheEmptyList)
 {
-    ExpectLines({"@@press 2", "show chooser \"fd"}, {"[dialog Forward] Number:", "[]"});
+    ExpectLines({"@@press 2", "show chooser \"sety"}, {"[dialog Sety] Number:", "[]"});
 }
 
 TEST(ChooserSession, TheCommandListOption)
@@ -69,7 +69,7 @@ TEST(ChooserSession, ThirtyOneNamesKeepThirty)
 
 TEST(ChooserSession, F9OnTheCommandLineInsertsAndRuns)
 {
-    ExpectLines({"@@text fd", "@@set 202 75", "@@press 107", "@@key F9", "show ycor"}, {"fd 75", "75"});
+    ExpectLines({"@@text sety", "@@set 202 75", "@@press 107", "@@key F9", "show ycor"}, {"sety 75", "75"});
 }
 
 TEST(ChooserSession, EnterOnALoneWordAsksForItsInputs)
@@ -179,6 +179,17 @@ TEST(ChooserSession, TheChooserMenuInsertsWithoutRunning)
     ExpectLines({"@@text setpw", "@@popup 174", "@@select 106 5", "@@press 1", "@@key Alt+F9", "", "show penwidth",
                  "@@key Alt+F9", "print 7"},
                 {"[dialog Pen width] ", "setpw 10 ", "10", "7"});
+}
+
+}  // namespace kestrando
+
+namespace kestrando {
+
+TEST(ChooserSession, TheRulerPickerReadsTheRulerOnly)
+{
+    ExpectLines({"@@pick move 10 60", "@@pick press", "show chooser \"fd", "@@pick move 300 0", "@@pick press",
+                 "show chooser \"bk", "@@text fd", "@@pick move 0 75", "@@pick press", "@@key F9", "", "show ycor"},
+                {"[picker Distance]", "[fd 60]", "[beep]", "[]", "fd 75 ", "75"});
 }
 
 }  // namespace kestrando

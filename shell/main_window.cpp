@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 
 #include "console/console_window.h"
+#include "editor/item_editor.h"
 #include "editor/memory_window.h"
 #include "graphics/graph_window.h"
 #include "graphics/text_settings.h"
@@ -60,6 +61,14 @@ constexpr std::array<uint16_t, 8> RunButtons = {600, 211, 213, 304, 996, 997, 99
 QScreen* Screen() { return QGuiApplication::primaryScreen(); }
 
 QAction* FindItem(const QMenu* menu, uint16_t command) { return menu ? FindMenuItem(*menu, command) : nullptr; }
+
+// The open item editor is asked first, so that its text reaches the workspace before the
+// question about saving it.
+bool ItemEditorAgrees()
+{
+    TItemEditor* editor = MemoryWindowPtr ? MemoryWindowPtr->OpenEditor() : nullptr;
+    return !editor || editor->close();
+}
 
 }  // namespace
 
@@ -430,14 +439,14 @@ bool TMainWindow::SaveChangesQuery()
 
 bool TMainWindow::CanClose()
 {
-    bool agreed;
-    if (MainMenuPending)
-        agreed = false;
-    else
-        agreed = ProjectRunMode || SaveChangesQuery();
+    bool agreed = false;
+    if (!MainMenuPending)
+        agreed = ProjectRunMode || (ItemEditorAgrees() && SaveChangesQuery());
     CloseWithoutAsking = 0;
     if (agreed)
         AppClosing = 1;
+    else if (MemoryWindowPtr && !MemoryWindowPtr->NoItemEditorOpen() && MemoryWindowPtr->isVisible())
+        MemoryWindowPtr->activateWindow();
     return agreed;
 }
 

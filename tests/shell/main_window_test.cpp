@@ -3,6 +3,7 @@
 #include "graphics/graph_window.h"
 #include "graphics/turtle_graphics.h"
 #include "interpreter/base/error_state.h"
+#include "interpreter/evaluator/evaluator.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/regions.h"
 #include "interpreter/heap/roots.h"
@@ -237,6 +238,15 @@ TEST_F(RunningMainWindowTest, TheProcedureWindowIsShownHiddenAndHiddenForARun)
     EXPECT_FALSE(MemoryWindowPtr->isVisible());
     EXPECT_EQ(Item(304)->text().remove('&').left(15), "Show procedures");
     EXPECT_FALSE(Item(920)->isEnabled());
+
+    // Closing closes the open item editor first.
+    RunList(ParseText("define \"square [[] [fd 10]]"));
+    ASSERT_EQ(ErrorCode, 0);
+    RefreshMemoryWindow();
+    ASSERT_TRUE(MemoryWindowPtr->EditItemByName("square", ' ', 0, false));
+    ASSERT_FALSE(MemoryWindowPtr->NoItemEditorOpen());
+    EXPECT_TRUE(window->CanClose());
+    EXPECT_TRUE(MemoryWindowPtr->NoItemEditorOpen());
 }
 
 TEST_F(RunningMainWindowTest, AScrollablePageTallerThanItsAreaGetsAVerticalBar)

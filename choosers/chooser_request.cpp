@@ -39,8 +39,11 @@ namespace kestrando {
 bool ChooserRunEnabled = false;
 bool ChooserInsertEnabled = false;
 void (*ChooserHelp)(uint16_t topic) = nullptr;
+int (*FileDialogChooser)(QWidget* parent, uint16_t code, std::string& path, const std::string& folder) = nullptr;
 
 namespace {
+
+using Code = TPrimitiveCode;
 
 constexpr char Escape = 27;
 constexpr char CarriageReturn = 13;
@@ -317,19 +320,43 @@ int RunWaveRow(TChooserCall& call)
     return RunWave(call.Parent, call.Text, folder);
 }
 
-// Choosers whose dialogs this program does not have yet: the request ends as cancelled.
+// A file dialog starting in the folder (or the folder word of the default), its path finished by
+// the primitive.
+int RunFileDialog(TChooserCall& call)
+{
+    const bool pictures = call.Code == CodeOf(Code::SaveScreen) || call.Code == CodeOf(Code::LoadScreen);
+    std::string folder = pictures ? *PictureFolder : ProjectFolder;
+    if (call.Default != Nil && call.Code != CodeOf(Code::FileP)) {
+        SetFolderFromInput(call.Default, folder);
+        if (ErrorCode != 0)
+            return -1;
+    }
+    if (!FileDialogChooser)
+        return ChooserCancel;
+    const int button = FileDialogChooser(call.Parent, call.Code, call.Text, folder);
+    if (button == ChooserCancel)
+        return button;
+    if (pictures)
+        call.Text = PictureFileText(call.Text, ProjectFolder, *PictureFolder, BaseFolder);
+    else if (call.Code == CodeOf(Code::EditFile))
+        call.Text = EditFileText(call.Text);
+    else
+        call.Text = QuotedChosenPath(call.Text);
+    return button;
+}
+
+// The image and turtle choosers this program does not have yet: the request ends as cancelled.
 int Unavailable(TChooserCall&) { return ChooserCancel; }
 
-using Code = TPrimitiveCode;
 constexpr TChooserRow ChooserTable[] = {
-    {Code::EditFile, Unavailable},
-    {Code::FileP, Unavailable},
+    {Code::EditFile, RunFileDialog},
+    {Code::FileP, RunFileDialog},
     {Code::SetShape, Unavailable},
     {Code::MakeTurtle, Unavailable},
     {Code::PutImage, Unavailable},
     {Code::LoadImage, Unavailable},
-    {Code::SaveScreen, Unavailable},
-    {Code::LoadScreen, Unavailable},
+    {Code::SaveScreen, RunFileDialog},
+    {Code::LoadScreen, RunFileDialog},
     {Code::SetFrame, Unavailable},
     {Code::SetMouseCursor, Unavailable},
     {Code::SetPattern, RunLineStyle},

@@ -163,6 +163,24 @@ std::string EscapeWordText(std::string_view text)
     return out;
 }
 
+std::string EditFileText(std::string_view path) { return QuotedChosenPath(Lowered(path)); }
+
+std::string PictureFileText(std::string_view path, std::string_view projectFolder, std::string_view pictureFolder,
+                            std::string_view baseFolder)
+{
+    if (!path.starts_with('#')) {
+        std::string shortened(path);
+        ShortenChosenPath(shortened, pictureFolder, ".bmp", baseFolder);
+        return QuotedChosenPath(shortened);
+    }
+    size_t digits = 1;
+    while (digits < path.size() && path[digits] >= '0' && path[digits] <= '9')
+        ++digits;
+    std::string project(path.substr(digits));
+    ShortenChosenPath(project, projectFolder, ".lgp", baseFolder);
+    return QuotedChosenPath(std::string(path.substr(0, digits)) + project);
+}
+
 std::string EscapeFaceName(std::string_view face)
 {
     std::string out;

@@ -26,6 +26,15 @@ std::string EscapeWordText(std::string_view text);
 // A chosen path as a quoted Logo word.
 inline std::string QuotedChosenPath(std::string_view path) { return '"' + EscapeWordText(path); }
 
+// A file chosen for editfile: the whole path in lower case, quoted.
+std::string EditFileText(std::string_view path);
+
+// A picture chosen for loadscreen or savescreen, quoted: "#N" before a path names page picture N
+// of a project, shortened for the project folder, else the path is shortened for the picture
+// folder. savescreen takes a lone "#" (a new page) the same way.
+std::string PictureFileText(std::string_view path, std::string_view projectFolder, std::string_view pictureFolder,
+                            std::string_view baseFolder);
+
 // A face name as the inside of a Logo list: delimiters other than the blank get a backslash.
 std::string EscapeFaceName(std::string_view face);
 

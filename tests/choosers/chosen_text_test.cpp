@@ -112,3 +112,21 @@ TEST(FormatAngle, ThreeDecimalsWithoutTrailingZeros)
 }
 
 }  // namespace kestrando
+
+namespace kestrando {
+
+TEST(ChosenFileText, EditFileKeepsTheWholePathInLowerCase)
+{
+    EXPECT_EQ(EditFileText("\\Home\\U\\My Work.LGO"), "\"\\\\home\\\\u\\\\my\\ work.lgo");
+}
+
+TEST(ChosenFileText, PicturesAndPagesOfProjects)
+{
+    const char* base = "\\logo";
+    EXPECT_EQ(PictureFileText("\\logo\\pictures\\Sea.bmp", "\\logo\\projects", "\\logo\\pictures", base), "\"sea");
+    EXPECT_EQ(PictureFileText("#2\\logo\\projects\\farm.lgp", "\\logo\\projects", "\\logo\\pictures", base),
+              "\"#2farm");
+    EXPECT_EQ(PictureFileText("#\\logo\\other\\x.lgp", "\\logo\\projects", "\\logo\\pictures", base), "\"#%other\\\\x");
+}
+
+}  // namespace kestrando

@@ -285,6 +285,25 @@ EXPORT uint8_t CHOOSERS(LogoHandle window, uint16_t code, LogoString* text, uint
     return 1;
 }
 
+#ifdef EXAMPLE_ERROR_TEXTS
+/* The texts of error 4 (no such procedure) and the title of every error report. */
+EXPORT uint8_t GETERRORREC(LogoErrorText* texts, uint16_t code)
+{
+    if (code != 4)
+        return 0;
+    texts->Template = "The example knows no #h";
+    texts->Detail = NULL;
+    return 1;
+}
+
+EXPORT uint8_t GETERRORTITLE(const char** title, uint8_t kind)
+{
+    (void)kind;
+    *title = "Example: ";
+    return 1;
+}
+#endif
+
 #ifdef EXAMPLE_SAYERROR
 EXPORT uint8_t SAYERROR(uint8_t errorDialogs, uint8_t target, LogoHandle ownerObject, LogoHandle ownerWindow,
                         uint16_t code, uint8_t kind, uint16_t helpTopic)

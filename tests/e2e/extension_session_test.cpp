@@ -106,6 +106,17 @@ TEST(ExtensionSession, AModuleMayShowErrorsItself)
     EXPECT_NE(run.Marks.find("error "), std::string::npos) << run.Marks;
 }
 
+TEST(ExtensionSession, AModuleMayGiveErrorTexts)
+{
+    TSessionOptions options;
+    options.Modules = {"example_error_texts.lgx"};
+    const TSessionResult result = RunSession({"nosuch", "print 1 / 0"}, options);
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_TRUE(
+        ContainsInOrder(result.Lines(), {"Example: The example knows no nosuch", "Example: / cannot divide by zero"}))
+        << result.Transcript;
+}
+
 }  // namespace
 
 }  // namespace kestrando

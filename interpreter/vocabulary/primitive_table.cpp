@@ -1,5 +1,7 @@
 #include "interpreter/vocabulary/primitive_table.h"
 
+#include <array>
+
 #include "interpreter/base/fatal_errors.h"
 #include "interpreter/vocabulary/primitive_catalogue.h"
 
@@ -37,10 +39,16 @@ std::optional<TDispatcherName> DispatcherOfCode(uint16_t code)
 {
     if (code >= FirstExtensionCode)
         return Extension;
-    for (const TDispatchRange& range : Ranges)
-        if (code >= range.First && code <= range.Last)
-            return range.Dispatcher;
-    return std::nullopt;
+    // The first range that holds a code decides; the table is built once from the ranges.
+    static const auto table = [] {
+        std::array<std::optional<TDispatcherName>, FirstExtensionCode> byCode{};
+        for (const TDispatchRange& range : Ranges)
+            for (unsigned c = range.First; c <= range.Last && c < FirstExtensionCode; ++c)
+                if (!byCode[c])
+                    byCode[c] = range.Dispatcher;
+        return byCode;
+    }();
+    return table[code];
 }
 
 void SetDispatcher(TDispatcherName name, TPrimitiveDispatcher dispatcher)

@@ -193,3 +193,31 @@ TEST(ChooserSession, TheRulerPickerReadsTheRulerOnly)
 }
 
 }  // namespace kestrando
+
+namespace kestrando {
+
+namespace {
+
+bool HasLineStarting(const std::vector<std::string>& lines, std::string_view start)
+{
+    for (const std::string& line : lines)
+        if (line.starts_with(start))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(ChooserSession, F9InAnEditorAsksForInputsAndNeverRuns)
+{
+    const TSessionResult result =
+        RunSession({"edit \"tri", "@@text fd", "@@set 202 30", "@@press 1", "@@key F9", "@@key Return", "@@text setpc",
+                    "@@dblclick 106 4", "@@key F9", "@@key F12", "po \"tri"});
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_TRUE(ContainsInOrder(result.Lines(), {"[dialog Forward] Number:", "[dialog Colour] ", "to tri"}))
+        << result.Transcript;
+    EXPECT_TRUE(HasLineStarting(result.Lines(), " fd 30")) << result.Transcript;
+    EXPECT_TRUE(HasLineStarting(result.Lines(), " setpc 4")) << result.Transcript;
+}
+
+}  // namespace kestrando

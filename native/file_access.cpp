@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -135,6 +137,56 @@ bool WriteWholeFile(std::string_view name, std::string_view bytes)
         return false;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     return std::fclose(file) == 0 && written;
+}
+
+int WriteFileAtomically(std::string_view name, std::string_view bytes)
+{
+    const auto path = OsPath(name);
+    if (!path || !path->has_filename())
+        return ENAMETOOLONG;
+    struct stat old { };
+    mode_t mode = 0666;
+    if (::stat(path->c_str(), &old) == 0) {
+        if (S_ISDIR(old.st_mode))
+            return EISDIR;
+        if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+            return EACCES;
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode &= ~mask;
+    }
+    const fs::path folder = path->has_parent_path() ? path->parent_path() : fs::path(".");
+    std::string temporary = (folder / ("." + path->filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return errno;
+    int failure = 0;
+    for (size_t done = 0; failure == 0 && done < bytes.size();) {
+        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno != EINTR)
+            failure = errno;
+        else if (wrote > 0)
+            done += size_t(wrote);
+    }
+    if (failure == 0 && ::fchmod(fd, mode) != 0)
+        failure = errno;
+    if (failure == 0 && ::fsync(fd) != 0)
+        failure = errno;
+    if (::close(fd) != 0 && failure == 0)
+        failure = errno;
+    if (failure == 0 && ::rename(temporary.c_str(), path->c_str()) != 0)
+        failure = errno;
+    if (failure != 0) {
+        ::unlink(temporary.c_str());
+        return failure;
+    }
+    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return 0;
 }
 
 }  // namespace kestrando

@@ -28,5 +28,9 @@ bool MakeTempFileName(std::string& name, std::string_view prefix);
 std::optional<std::string> ReadWholeFile(std::string_view name);
 // Creates or truncates the file and writes the bytes; false when any step fails.
 bool WriteWholeFile(std::string_view name, std::string_view bytes);
+// Replaces the file with the bytes or leaves it as it was: they go to a hidden temporary file
+// beside it, which takes the old file's mode bits and is renamed over it once written and synced.
+// A target without any write bit is refused. 0 on success, otherwise the error number.
+int WriteFileAtomically(std::string_view name, std::string_view bytes);
 
 }  // namespace kestrando

@@ -1,5 +1,7 @@
 #include "shell/startup.h"
 
+#include <csignal>
+
 #include "choosers/chooser_primitives.h"
 #include "choosers/chooser_request.h"
 #include "choosers/wave_chooser.h"
@@ -7,6 +9,8 @@
 #include "console/console_window.h"
 #include "editor/memory_window.h"
 #include "files/directory_primitives.h"
+#include "files/library_primitives.h"
+#include "files/project_reader.h"
 #include "graphics/graph_window.h"
 #include "graphics/images/image_primitives.h"
 #include "graphics/turtle_dispatch.h"
@@ -143,6 +147,8 @@ void RunProgram(int argc, char** argv)
     char* qtArgv[] = {argv[0], nullptr};
     QApplication qtApplication(qtArgc, qtArgv);
     std::setlocale(LC_NUMERIC, "C");
+    // A write past the file-size limit fails with EFBIG instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     InitUiTexts();
     InitErrorTexts();
@@ -216,6 +222,9 @@ void RunProgram(int argc, char** argv)
     InstallMciPrimitives();
     InstallChoosers();
     InstallDirectoryPrimitives();
+    InstallLibraryPrimitives();
+    InitProjectReader();
+    TakeSecretProcedures = settings.SwitchSFlag;
     ListenToWave = [](std::string_view name) {
         PlayWaveFile(name, true);
         ErrorCode = 0;

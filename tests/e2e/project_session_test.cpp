@@ -19,6 +19,39 @@ void ExpectLines(const std::vector<std::string>& typed, const std::vector<std::s
     EXPECT_TRUE(ContainsInOrder(result.Lines(), expected)) << result.Transcript;
 }
 
+std::string Long(uint32_t n)
+{
+    return {char(n & 0xFF), char((n >> 8) & 0xFF), char((n >> 16) & 0xFF), char((n >> 24) & 0xFF)};
+}
+
+// The 40 bytes of settings: split layout, two decimals, text colours 240; changes at offsets.
+std::string Settings(const std::vector<std::pair<size_t, char>>& changes = {})
+{
+    std::string settings(40, '\0');
+    settings[9] = 3;
+    settings[11] = 2;
+    settings[31] = char(240);
+    for (const auto& [at, value] : changes)
+        settings[at] = value;
+    return settings;
+}
+
+// A project file: the header with the settings, the sections (tag, payload) chained in order, the
+// end section.
+std::string ProjectFile(const std::vector<std::pair<uint8_t, std::string>>& sections,
+                        const std::string& settings = Settings())
+{
+    std::string file = Long(53) + char(1) + std::string("\xE2\x00\x00\x00", 4) + settings + Long(0);
+    for (const auto& [tag, payload] : sections)
+        file += Long(uint32_t(file.size() + 5 + payload.size())) + char(tag) + payload;
+    return file + Long(uint32_t(file.size() + 5)) + char(0);
+}
+
+std::string Variable(const std::string& name, const std::string& object)
+{
+    return std::string(1, '\0') + char(name.size()) + name + object;
+}
+
 TSessionOptions ListingFolder()
 {
     TSessionOptions options;
@@ -48,6 +81,88 @@ TEST(ProjectSession, EraseFileAndFileP)
                  "26", "[2 [file? does not like as input][] 0 file? []]",
                  "[2 [erasefile does not like  as input][] 0 erasefile ]", "false", "26", "[[old.stuff 0]]"},
                 ListingFolder());
+}
+
+TEST(ProjectSession, LibraryRoundTrip)
+{
+    ExpectLines({"define \"tri [[s] [repeat 3 [fd :s rt 120]]]",
+                 "make \"v list 1/8 [b [c]]",
+                 "pprop \"pet \"legs 4",
+                 "make \"q [a   [] \"x :y [[[deep]]]]",
+                 "setlogo [decimal ,]",
+                 "savelibrary \"lib",
+                 "erall",
+                 "loadlibrary \"lib",
+                 "show text \"tri",
+                 "show :v",
+                 "show :q",
+                 "show gprop \"pet \"legs",
+                 "pots",
+                 "print \"none",
+                 "savelibrary \"clipboard",
+                 "erall",
+                 "loadlibrary \"clipboard",
+                 "show :v",
+                 "make \"w 5 (savelibrary \"part [w])",
+                 "erall",
+                 "loadlibrary \"part",
+                 "show :w",
+                 "show defined? \"tri",
+                 "setlogo [codedsave 1] make \"secret \"hidden savelibrary \"coded",
+                 "erall",
+                 "loadlibrary \"coded",
+                 "show :secret"},
+                {"? loadlibrary \"lib", "[[s][repeat 3 [fd :s rt 120]]]", "[0.125 [b [c]]]", "[a [] \"x :y [[[deep]]]]",
+                 "4", "? pots", "none", "? loadlibrary \"clipboard", "[0.125 [b [c]]]", "? loadlibrary \"part", "5",
+                 "false", "? loadlibrary \"coded", "hidden"});
+}
+
+TEST(ProjectSession, HandMadeFiles)
+{
+    TSessionOptions options;
+    options.Files = {
+        {"projects/empty.lgp", ""},
+        {"projects/nested.lgp", ProjectFile({{6, Variable("v", "\xFE\xFE\xFF\xFF")}})},
+        {"projects/deep.lgp", ProjectFile({{6, Variable("v", std::string(5000, '\xFE'))}})},
+        {"projects/self.lgp", ProjectFile({}).substr(0, 53) + Long(53) + char(6) + Variable("v", "\x01x")},
+        {"projects/prompt.lgp", ProjectFile({{6, Variable("v", "\x01x")}}, Settings({{13, 17}}))},
+        {"projects/layout.lgp", ProjectFile({{6, Variable("v", "\x01x")}}, Settings({{9, 0}}))},
+        {"projects/notheader.lgp", std::string(60, '\x02')},
+        {"projects/blanks.lgp", ProjectFile({{6, Variable("b", "\xFE\x01"
+                                                               "a\xFB\x03\xFE\x01"
+                                                               "b\xFF\xFF")}})},
+    };
+    ExpectLines({"loadlibrary \"empty", "print \"clean", "loadlibrary \"nested", "show :v",
+                 "catch \"error [loadlibrary \"deep] show first error",
+                 "catch \"error [loadlibrary \"self] show first error",
+                 "catch \"error [loadlibrary \"prompt] show first error",
+                 "catch \"error [loadlibrary \"layout] show first error",
+                 "catch \"error [loadlibrary \"notheader] show first error", "loadlibrary \"blanks", "show :b"},
+                {"? loadlibrary \"empty", "clean", "[[]]", "26", "26", "26", "26", "26", "[a [b]]"}, options);
+}
+
+TEST(ProjectSession, FailedSaveKeepsTheOldFile)
+{
+    QTemporaryDir home;
+    TSessionOptions options;
+    options.Home = home.path().toStdString();
+    QDir(home.path()).mkpath("projects");
+    {
+        QFile old(home.filePath("projects/locked.lgp"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    QFile::setPermissions(home.filePath("projects/locked.lgp"), QFileDevice::ReadOwner);
+    const TSessionResult result =
+        RunSession({"make \"v 1", "catch \"error [savelibrary \"locked] show butlast error"}, options);
+    const std::string file = home.filePath("projects/locked.lgp").replace('/', '\\').toStdString();
+    EXPECT_TRUE(
+        ContainsInOrder(result.Lines(), {"[26 [savelibrary cannot use the file " + file + "][] 0 savelibrary]"}))
+        << result.Transcript;
+    QFile kept(home.filePath("projects/locked.lgp"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "old");
+    EXPECT_EQ(QDir(home.filePath("projects")).entryList(QDir::Files | QDir::Hidden), QStringList{"locked.lgp"});
 }
 
 }  // namespace

@@ -1,0 +1,465 @@
+#include "files/project_reader.h"
+
+#include <cctype>
+#include <cstring>
+#include <vector>
+
+#include "files/project_format.h"
+#include "files/project_settings.h"
+#include "graphics/turtle_shape.h"
+#include "interpreter/base/error_codes.h"
+#include "interpreter/base/error_state.h"
+#include "interpreter/evaluator/error_report.h"
+#include "interpreter/heap/objects.h"
+#include "interpreter/heap/roots.h"
+#include "interpreter/heap/value_stack.h"
+#include "interpreter/values/change_bits.h"
+#include "interpreter/values/list_building.h"
+#include "interpreter/values/sub_items.h"
+#include "interpreter/values/value_predicates.h"
+#include "interpreter/values/words.h"
+#include "interpreter/workspace/procedure_definition.h"
+#include "interpreter/workspace/property_lists.h"
+#include "interpreter/workspace/workspace.h"
+#include "native/file_access.h"
+#include "native/file_names.h"
+
+namespace kestrando {
+
+std::string ProjectFileName;
+std::string LastProjectName;
+uint16_t LoadedSectionsMask = 0;
+std::string ProjectTitle;
+std::string ProjectInfo2;
+std::string ProjectInfo3;
+bool TakeSecretProcedures = true;
+
+namespace {
+
+constexpr size_t ShortTextLimit = 10;
+constexpr uint16_t EveryTag = 0x7FF;
+
+// Reads one project's bytes. A short read sets the damage flag and clears the tolerant flag, so
+// that it ends even a tolerant load; once damaged nothing more is read.
+class TProjectReader {
+public:
+    TProjectReader(std::string_view bytes, bool tolerant) : Tolerant(tolerant), bytes_(bytes) { }
+
+    bool Damaged = false;
+    bool Tolerant;
+    uint32_t Next = 0;     // offset of the next section header
+    uint32_t Current = 0;  // offset of the header read last
+
+    bool Block(void* out, size_t n)
+    {
+        if (Damaged || n == 0)
+            return !Damaged;
+        if (position_ > bytes_.size() || bytes_.size() - position_ < n) {
+            Damaged = true;
+            Tolerant = false;
+            return false;
+        }
+        std::memcpy(out, bytes_.data() + position_, n);
+        position_ += n;
+        return true;
+    }
+    uint8_t Byte()
+    {
+        uint8_t b = 0;
+        Block(&b, 1);
+        return b;
+    }
+    uint16_t Word()
+    {
+        uint8_t b[2] = {};
+        Block(b, 2);
+        return uint16_t(b[0] | b[1] << 8);
+    }
+    uint32_t Long()
+    {
+        uint8_t b[4] = {};
+        Block(b, 4);
+        return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    }
+    bool InSection() const { return !Damaged && position_ < Next; }
+
+    // Moves to the next section; false when damaged. A next offset that does not move forward
+    // would loop for ever and ends even a tolerant load.
+    bool NextSection(uint8_t& tag)
+    {
+        if (Tolerant)
+            Damaged = false;
+        if (!Damaged && bytes_.size() < Next)
+            Damaged = true;
+        if (Damaged)
+            return false;
+        Current = Next;
+        position_ = Next;
+        const uint32_t next = Long();
+        tag = Byte();
+        if (Damaged)
+            return false;
+        Next = next;
+        if (Next <= Current) {
+            Damaged = true;
+            Tolerant = false;
+            return false;
+        }
+        if (bytes_.size() < Next)
+            Damaged = true;
+        if (!Tolerant && (tag > HighestProjectTag))
+            Damaged = true;
+        return !Damaged;
+    }
+
+    // A length-coded text: words allow 16-bit lengths, strings at most 255 characters.
+    bool Text(std::string& text, bool word)
+    {
+        const uint8_t code = Byte();
+        size_t length = code;
+        bool scrambled = false;
+        if (code == LongLength) {
+            length = Word();
+            if (!word && length > 255)
+                Damaged = true;
+        } else if (code == CodedLength) {
+            length = Byte();
+            scrambled = true;
+        } else if (code > MaxShortLength) {
+            Damaged = true;
+        }
+        if (Damaged)
+            return false;
+        text.assign(length, '\0');
+        if (!Block(text.data(), length))
+            return false;
+        if (scrambled)
+            for (size_t i = 0; i < length; ++i)
+                text[i] = char(uint8_t(text[i]) ^ ScrambleMask(i));
+        return true;
+    }
+
+    TValue Object();
+
+private:
+    TValue ImageReference(uint8_t code);
+    TValue WordOfCode(uint8_t code);
+
+    std::string_view bytes_;
+    size_t position_ = 0;
+};
+
+TValue TProjectReader::WordOfCode(uint8_t code)
+{
+    size_t length = code;
+    bool scrambled = code == CodedLength;
+    if (code == LongLength)
+        length = Word();
+    else if (scrambled)
+        length = Byte();
+    std::string text(length, '\0');
+    if (!Block(text.data(), length))
+        return Nil;
+    if (scrambled)
+        for (size_t i = 0; i < length; ++i)
+            text[i] = char(uint8_t(text[i]) ^ ScrambleMask(i));
+    return MakeWordKeepingPrefix(text);
+}
+
+// No image table is read, so an indexed image is damage.
+TValue TProjectReader::ImageReference(uint8_t code)
+{
+    if (code == TemplateShapeCode || code == EmptyImageCode) {
+        const TValue image = code == TemplateShapeCode ? Turtle(TurtleTemplate).Shape : EmptyImage;
+        return image != Nil ? image : EmptyList;
+    }
+    Word();
+    Damaged = true;
+    return Nil;
+}
+
+// Lists are built newest first and reversed when they close, so that no object refers to a
+// newer one; the enclosing partial lists wait on the value stack.
+TValue TProjectReader::Object()
+{
+    LocalRoot partial;
+    LocalRoot element;
+    std::vector<uint8_t> openBlanks;  // the blanks count of each open list's own cell
+    uint8_t pending = 0;
+    while (!Damaged) {
+        const uint8_t code = Byte();
+        if (Damaged)
+            break;
+        bool isElement = false;
+        if (code <= MaxShortLength || code == LongLength || code == CodedLength) {
+            element = WordOfCode(code);
+            isElement = !Damaged;
+        } else if (code == TemplateShapeCode || code == EmptyImageCode ||
+                   (code >= FirstImageCode && code <= LastImageCode) || code == HighImageCode) {
+            element = ImageReference(code);
+            if (Damaged && Tolerant) {
+                Damaged = false;
+                element = EmptyList;
+            }
+            isElement = !Damaged;
+        } else if (code == ListStartCode) {
+            if (openBlanks.size() >= MaxObjectDepth) {
+                Damaged = true;
+                Tolerant = false;
+                break;
+            }
+            PushValue(partial);
+            openBlanks.push_back(pending);
+            pending = 0;
+            partial = Nil;
+        } else if (code == ListEndCode) {
+            if (openBlanks.empty()) {
+                Damaged = true;
+                break;
+            }
+            element = partial == Nil ? EmptyList : ReverseOnto(partial, Nil);
+            partial = PopValue();
+            const uint8_t blanks = openBlanks.back();
+            openBlanks.pop_back();
+            if (openBlanks.empty())
+                return element;
+            partial = Cons(blanks, element, partial);
+        } else if (code == BlanksCode) {
+            pending = Byte();
+        } else if (code == NothingCode && openBlanks.empty()) {
+            return EmptyList;
+        }
+        if (isElement) {
+            if (openBlanks.empty())
+                return element;
+            partial = Cons(pending, element, partial);
+            pending = 0;
+        }
+    }
+    for (size_t n = 0; n < openBlanks.size(); ++n)
+        PopValue();
+    return Nil;
+}
+
+// Sets the symbol's buried flag of a kind as wanted and tells the memory window.
+void MarkBuried(TValue symbol, uint8_t flag, uint16_t changed, uint16_t fresh, bool buried, bool secret)
+{
+    TSymbol& s = Symbol(symbol);
+    if (bool(s.Flags & flag) == buried && !secret)
+        return;
+    if (buried)
+        s.Flags |= flag;
+    else
+        s.Flags &= uint8_t(~flag);
+    if (secret) {
+        if (ShowBuried || !buried) {
+            if ((s.ChangeBits & (changed | fresh)) == (changed | fresh))
+                s.ChangeBits &= uint16_t(~(changed | fresh));
+            else
+                s.ChangeBits |= changed;
+        }
+        s.Flags |= SymbolSecret;
+    } else if (ShowBuried) {
+        WorkspaceChangedMore = 1;
+    } else if (buried) {
+        if ((s.ChangeBits & (changed | fresh)) == (changed | fresh))
+            s.ChangeBits &= uint16_t(~fresh);
+        else
+            s.ChangeBits |= changed;
+    } else {
+        s.ChangeBits |= changed | fresh;
+    }
+    WorkspaceChanged = 1;
+}
+
+void StoreProperties(const std::string& name, TValue list)
+{
+    if (!IsList(list))
+        return;
+    LocalRoot rest;
+    for (LocalRoot cell = list; cell != Nil && Cell(cell).First != Nil && ErrorCode == 0;) {
+        rest = Cell(cell).Rest;
+        if (rest == Nil)
+            return;
+        PutProperty(name, Cell(cell).First, Cell(rest).First);
+        cell = Cell(rest).Rest;
+    }
+}
+
+// A procedure, variable or property-list section.
+void ReadItem(TProjectReader& reader, TProjectTag tag, uint8_t mode)
+{
+    const uint8_t flags = reader.Byte();
+    const bool procedure = tag == TProjectTag::Procedure;
+    bool buried = procedure ? (flags & 1) != 0 : flags != 0;
+    const bool secret = procedure && (flags & 2) && TakeSecretProcedures;
+    const bool redefines = procedure && (flags & 4);
+    if (mode & ProjectBury)
+        buried = true;
+    if (reader.Tolerant)
+        reader.Damaged = false;
+    std::string name;
+    reader.Text(name, false);
+    LocalRoot value = reader.Damaged ? Nil : reader.Object();
+    if (reader.Damaged)
+        return;
+    if (name.empty()) {
+        reader.Damaged = true;
+        return;
+    }
+    if (procedure) {
+        const uint8_t saved = PrimitivesRedefinable;
+        if (redefines)
+            PrimitivesRedefinable = 1;
+        DefineProcedure(name, value);
+        PrimitivesRedefinable = saved;
+    } else if (tag == TProjectTag::Variable) {
+        SetVariable(NilToEmptyList(value), name);
+    } else {
+        StoreProperties(name, value);
+    }
+    if (ErrorCode != 0)
+        return;
+    const TValue symbol = FindWord(name);
+    if (symbol == Nil)
+        return;
+    if (procedure)
+        MarkBuried(symbol, SymbolProcedureBuried, ProcedureChanged, ProcedureNew, buried, secret);
+    else if (tag == TProjectTag::Variable)
+        MarkBuried(symbol, SymbolVariableBuried, ValueChanged, ValueNew, buried, false);
+    else
+        MarkBuried(symbol, SymbolPropertiesBuried, PropertiesChanged, PropertiesNew, buried, false);
+}
+
+void ReadInformation(TProjectReader& reader)
+{
+    reader.Text(ProjectTitle, false);
+    if (reader.InSection())
+        reader.Text(ProjectInfo2, false);
+    if (ProjectInfo2.size() > ShortTextLimit)
+        ProjectInfo2.resize(ShortTextLimit);
+    if (reader.InSection())
+        reader.Text(ProjectInfo3, false);
+}
+
+bool Takes(uint16_t mask, uint8_t tag) { return tag <= HighestProjectTag && (mask & (1u << tag)); }
+
+// The load after the header: false when damage remains.
+bool ReadSections(TProjectReader& reader, uint8_t mode, uint16_t mask)
+{
+    const bool own = !(mode & ProjectMerge);
+    uint8_t tag = 0;
+    reader.NextSection(tag);
+    while (!reader.Damaged && (tag == uint8_t(TProjectTag::Information) || tag == uint8_t(TProjectTag::Picture) ||
+                               tag == uint8_t(TProjectTag::Icon))) {
+        if (Takes(mask, tag) && own && tag == uint8_t(TProjectTag::Information))
+            ReadInformation(reader);
+        reader.NextSection(tag);
+    }
+    reader.Next = reader.Current;
+    while (reader.NextSection(tag) && tag != uint8_t(TProjectTag::End)) {
+        if (Takes(mask, tag) && tag >= uint8_t(TProjectTag::Procedure) && tag <= uint8_t(TProjectTag::PropertyList))
+            ReadItem(reader, TProjectTag(tag), mode);
+        if (ErrorCode != 0) {
+            ReportErrorInMainWindow(0, 0, 0);
+            SetError(0, Nil);
+        }
+    }
+    if (reader.Tolerant)
+        reader.Damaged = false;
+    return !reader.Damaged;
+}
+
+bool ReadProject(std::string_view bytes, uint8_t mode, uint16_t mask)
+{
+    TProjectReader reader(bytes, (mode & ProjectTolerant) != 0);
+    uint8_t tag = 0;
+    if (!reader.NextSection(tag) || tag != uint8_t(TProjectTag::Header))
+        reader.Damaged = true;
+    uint16_t fileMask = reader.Word();
+    reader.Word();
+    if (reader.Damaged && reader.Tolerant) {
+        fileMask = EveryTag;
+        reader.Damaged = false;
+    }
+    if (mask == 0)
+        mask = fileMask;
+    if (!(mode & ProjectMerge))
+        LoadedSectionsMask = mask;
+    TProjectSettings settings{};
+    reader.Block(&settings, sizeof settings);
+    if (reader.Damaged && !reader.Tolerant)
+        return false;
+    const bool settingsValid = !reader.Damaged && ProjectSettingsValid(settings);
+    if (!settingsValid && !reader.Tolerant)
+        return false;
+    if ((mode & ProjectSettings) && settingsValid) {
+        const TSettingsResult applied = ApplyProjectSettings(settings);
+        if (applied == TSettingsResult::Refused || (applied == TSettingsResult::Damaged && !reader.Tolerant))
+            return false;
+    }
+    reader.Damaged = false;
+    reader.Long();
+    if (reader.Damaged) {
+        if (!reader.Tolerant)
+            return false;
+        reader.Damaged = false;
+    }
+    if (!(mode & ProjectMerge)) {
+        ProjectTitle.clear();
+        ProjectInfo2.clear();
+        ProjectInfo3.clear();
+    }
+    return ReadSections(reader, mode, mask);
+}
+
+}  // namespace
+
+void InitProjectReader()
+{
+    ProjectTitle.clear();
+    ProjectInfo2.clear();
+    ProjectInfo3.clear();
+    LastProjectName.clear();
+}
+
+void NormaliseProjectName(std::string& name)
+{
+    const size_t at = name.find_last_of(".\\");
+    if (at == std::string::npos || name[at] == '\\')
+        name += ".lgp";
+}
+
+void LoadProjectBytes(std::string_view bytes, const std::string& name, uint8_t mode, uint16_t mask)
+{
+    const bool own = !(mode & ProjectMerge);
+    if (own)
+        LastProjectName = name;
+    if (!bytes.empty() && !ReadProject(bytes, mode, mask)) {
+        if (ErrorCode == 0)
+            SetError(CannotReadFile, MakeWord(name));
+        return;
+    }
+    if (own)
+        ProjectFileName = name;
+}
+
+void LoadProjectFile(const std::string& file, const std::string& name, uint8_t mode, uint16_t mask)
+{
+    const auto bytes = ReadWholeFile(file);
+    if (!bytes) {
+        SetError(CannotReadFile, MakeWord(name));
+        return;
+    }
+    LoadProjectBytes(*bytes, name, mode, mask);
+}
+
+void LoadProject(std::string name, uint8_t mode, uint16_t mask)
+{
+    if (name.empty())
+        name = LastProjectName;
+    NormaliseProjectName(name);
+    LoadProjectFile(name, name, mode, mask);
+}
+
+}  // namespace kestrando

@@ -1,0 +1,45 @@
+#pragma once
+// LoadProject: a project file read into the running program under a section mask and mode bits.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kestrando {
+
+// Mode bits of LoadProject.
+constexpr uint8_t ProjectBury = 1;      // every procedure, variable and property list buried
+constexpr uint8_t ProjectMerge = 2;     // name, information, icon and button panel not taken
+constexpr uint8_t ProjectSettings = 4;  // the header's settings applied
+constexpr uint8_t ProjectTolerant = 8;  // damage passed over where possible
+
+// The project loaded last under its own name: set only when such a load succeeds, so that a
+// failed load leaves no project file current.
+extern std::string ProjectFileName;
+// The project named last; an empty name given to a reader means this one.
+extern std::string LastProjectName;
+// The sections mask of the project last loaded under its own name.
+extern uint16_t LoadedSectionsMask;
+// The information section of the project loaded last.
+extern std::string ProjectTitle;
+extern std::string ProjectInfo2;  // the short text, at most 10 characters
+extern std::string ProjectInfo3;
+// False (command-line switch S) makes secret procedures load as ordinary ones.
+extern bool TakeSecretProcedures;
+
+void InitProjectReader();
+
+// A name without extension gets ".lgp".
+void NormaliseProjectName(std::string& name);
+
+// Reads the named file (empty: LastProjectName); error 1050 with the name when it cannot be
+// read or is damaged. Mask bit n takes sections of tag n; 0 takes the file's own mask.
+void LoadProject(std::string name, uint8_t mode, uint16_t mask);
+
+// The file as named, without a default extension; name is what errors and the project name take.
+void LoadProjectFile(const std::string& file, const std::string& name, uint8_t mode, uint16_t mask);
+
+// The same over bytes already read; name is what errors and the project name take.
+void LoadProjectBytes(std::string_view bytes, const std::string& name, uint8_t mode, uint16_t mask);
+
+}  // namespace kestrando

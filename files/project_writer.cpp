@@ -1,0 +1,222 @@
+#include "files/project_writer.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "files/project_format.h"
+#include "files/project_reader.h"
+#include "files/project_settings.h"
+#include "interpreter/heap/objects.h"
+#include "interpreter/values/number_format.h"
+#include "interpreter/values/value_predicates.h"
+#include "interpreter/values/word_tree.h"
+#include "interpreter/values/words.h"
+#include "interpreter/workspace/logo_options.h"
+
+namespace kestrando {
+
+namespace {
+
+// Numbers are written with a period whatever the user's separator.
+class TPeriodSeparator {
+public:
+    TPeriodSeparator() : saved_(DecimalSeparator) { DecimalSeparator = '.'; }
+    ~TPeriodSeparator() { DecimalSeparator = saved_; }
+
+private:
+    char saved_;
+};
+
+std::string WordText(TValue word)
+{
+    std::string text;
+    TCharCursor cursor(word);
+    uint8_t c = 0;
+    while (NextChar(cursor, c))
+        text += char(c);
+    return text;
+}
+
+bool IsWordObject(TValue v)
+{
+    switch (TagOf(v)) {
+    case TTag::Atom:
+        return Atom(v).Kind < ArrayKind;
+    case TTag::PrefixedWord:
+    case TTag::Symbol:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Writing allocates nothing on the heap, so the references stay valid throughout.
+class TProjectWriter {
+public:
+    std::string Bytes;
+
+    void Byte(uint8_t b) { Bytes += char(b); }
+    void Word(uint16_t w)
+    {
+        Byte(uint8_t(w));
+        Byte(uint8_t(w >> 8));
+    }
+    void Long(uint32_t l)
+    {
+        Word(uint16_t(l));
+        Word(uint16_t(l >> 16));
+    }
+    void PatchLong(size_t at, uint32_t l)
+    {
+        for (int i = 0; i < 4; ++i)
+            Bytes[at + size_t(i)] = char(uint8_t(l >> (8 * i)));
+    }
+
+    size_t BeginSection(TProjectTag tag)
+    {
+        const size_t at = Bytes.size();
+        Long(0);
+        Byte(uint8_t(tag));
+        return at;
+    }
+    void EndSection(size_t at) { PatchLong(at, uint32_t(Bytes.size())); }
+
+    // Strings keep at most 255 characters; words up to 65535.
+    void Text(std::string_view text, bool word)
+    {
+        const size_t limit = word ? 0xFFFF : 0xFF;
+        if (text.size() > limit)
+            text = text.substr(0, limit);
+        if (CodedSave && text.size() <= 0xFF) {
+            Byte(CodedLength);
+            Byte(uint8_t(text.size()));
+            for (size_t i = 0; i < text.size(); ++i)
+                Byte(uint8_t(text[i]) ^ ScrambleMask(i));
+            return;
+        }
+        if (text.size() <= MaxShortLength) {
+            Byte(uint8_t(text.size()));
+        } else {
+            Byte(LongLength);
+            Word(uint16_t(text.size()));
+        }
+        Bytes += text;
+    }
+
+    // Arrays and images have no form here and are written as nothing.
+    bool Object(TValue value)
+    {
+        std::vector<TValue> open;  // the next cell of each open list
+        TValue v = value;
+        for (;;) {
+            if (v != Nil && TagOf(v) == TTag::ListCell) {
+                if (open.size() >= MaxObjectDepth)
+                    return false;
+                Byte(ListStartCode);
+                open.push_back(IsEmptyList(v) ? Nil : v);
+            } else if (v != Nil && IsWordObject(v)) {
+                Text(WordText(v), true);
+            } else if (open.empty()) {
+                Byte(NothingCode);
+            }
+            // The next element: the first item of a pending cell, else close finished lists.
+            for (;;) {
+                if (open.empty())
+                    return true;
+                TValue& cell = open.back();
+                if (cell == Nil || Cell(cell).First == Nil) {
+                    Byte(ListEndCode);
+                    open.pop_back();
+                    continue;
+                }
+                const TListCell& item = Cell(cell);
+                if (item.Blanks != 0) {
+                    Byte(BlanksCode);
+                    Byte(item.Blanks);
+                }
+                v = item.First;
+                cell = item.Rest;
+                break;
+            }
+        }
+    }
+};
+
+struct TItemKind {
+    TProjectTag Tag;
+    TValue TSymbol::*Slot;
+    uint8_t BuriedFlag;
+};
+
+constexpr TItemKind ItemKinds[] = {
+    {TProjectTag::Procedure, &TSymbol::Procedure, SymbolProcedureBuried},
+    {TProjectTag::Variable, &TSymbol::Value, SymbolVariableBuried},
+    {TProjectTag::PropertyList, &TSymbol::PropertyList, SymbolPropertiesBuried},
+};
+
+uint8_t ItemFlags(const TSymbol& s, const TItemKind& kind)
+{
+    const bool buried = (s.Flags & kind.BuriedFlag) != 0;
+    if (kind.Tag != TProjectTag::Procedure)
+        return buried ? 1 : 0;
+    return uint8_t((buried ? 1 : 0) | ((s.Flags & SymbolSecret) ? 2 : 0) | (s.Code != 0 ? 4 : 0));
+}
+
+bool WriteItem(TProjectWriter& writer, TValue symbol, const TItemKind& kind)
+{
+    const TSymbol& s = Symbol(symbol);
+    const TValue value = s.*kind.Slot;
+    if (value == Nil || (TagOf(value) == TTag::Atom && !IsWordObject(value)))
+        return true;
+    const size_t at = writer.BeginSection(kind.Tag);
+    writer.Byte(ItemFlags(s, kind));
+    writer.Text(WordText(symbol), false);
+    if (!writer.Object(value))
+        return false;
+    writer.EndSection(at);
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> ProjectBytes(const TProjectContent& content)
+{
+    const TProjectSettings settings = CurrentProjectSettings();
+    const TPeriodSeparator period;
+    TProjectWriter writer;
+    uint16_t mask = TagBit(TProjectTag::Header);
+    const size_t header = writer.BeginSection(TProjectTag::Header);
+    writer.Word(0);
+    writer.Word(0);
+    writer.Bytes.append(reinterpret_cast<const char*>(&settings), sizeof settings);
+    writer.Long(0);
+    writer.EndSection(header);
+
+    if (content.Information) {
+        mask |= TagBit(TProjectTag::Information);
+        const size_t at = writer.BeginSection(TProjectTag::Information);
+        writer.Text(ProjectTitle, false);
+        writer.Text(ProjectInfo2, false);
+        writer.Text(ProjectInfo3, false);
+        writer.EndSection(at);
+    }
+
+    std::vector<TValue> symbols = content.Symbols;
+    if (content.Everything)
+        WordTreeWalk(WordTreeRoot, [&symbols](TValue symbol) { symbols.push_back(symbol); });
+    for (const TItemKind& kind : ItemKinds) {
+        const size_t before = writer.Bytes.size();
+        for (const TValue symbol : symbols)
+            if (!WriteItem(writer, symbol, kind))
+                return std::nullopt;
+        if (writer.Bytes.size() != before)
+            mask |= TagBit(kind.Tag);
+    }
+
+    const size_t end = writer.BeginSection(TProjectTag::End);
+    writer.EndSection(end);
+    writer.PatchLong(SectionHeaderSize, mask);
+    return std::move(writer.Bytes);
+}
+
+}  // namespace kestrando

@@ -1,0 +1,27 @@
+// The bytes of a project file loaded as loadlibrary, the start-up project and a tolerant load
+// take it; the workspace and the settings are reset after each input.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "files/project_reader.h"
+#include "fuzz/support/fuzz_interpreter.h"
+#include "graphics/turtle_shape.h"
+#include "interpreter/heap/roots.h"
+#include "interpreter/workspace/workspace.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace kestrando;
+    StartFuzzInterpreter(size);
+    static bool started = (KeepPrimitivesInMemory(), MakeEmptyImage(), true);
+    (void)started;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    for (const uint8_t mode :
+         {uint8_t(ProjectBury | ProjectMerge), ProjectSettings, uint8_t(ProjectSettings | ProjectTolerant)}) {
+        WithRecoveryPoint([&] { LoadProjectBytes(bytes, "fuzzed.lgp", mode, 0); });
+        WithRecoveryPoint([] { EraseAll(true); });
+    }
+    return 0;
+}

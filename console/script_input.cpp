@@ -43,17 +43,25 @@ std::optional<std::deque<std::string>>& Script()
     return script;
 }
 
+// True while directives run: a directive that pumps must not start the next ones itself.
+bool RunningDirectives = false;
+
 // Runs the directives that come next; false when typed input waits meanwhile.
 bool RunDirectives(std::deque<std::string>& script)
 {
+    RunningDirectives = true;
+    const auto done = [](bool result) {
+        RunningDirectives = false;
+        return result;
+    };
     while (!script.empty() && IsScriptDirective(script.front())) {
         const std::string directive = CodePageToUtf8(script.front());
         script.pop_front();
         RunScriptDirective(directive);
         if (!ConsoleWindowPtr || ConsoleWindowPtr->InputWaiting())
-            return false;
+            return done(false);
     }
-    return true;
+    return done(true);
 }
 
 }  // namespace
@@ -61,7 +69,7 @@ bool RunDirectives(std::deque<std::string>& script)
 void FeedScriptDirectives()
 {
     auto& script = Script();
-    if (!script || !ConsoleWindowPtr || ConsoleWindowPtr->InputWaiting())
+    if (!script || RunningDirectives || !ConsoleWindowPtr || ConsoleWindowPtr->InputWaiting())
         return;
     if (RunDirectives(*script) && script->empty())
         EndProgram(0);
@@ -70,7 +78,7 @@ void FeedScriptDirectives()
 void FeedScriptLine()
 {
     auto& script = Script();
-    if (!script || !ConsoleWindowPtr || ConsoleWindowPtr->InputWaiting())
+    if (!script || RunningDirectives || !ConsoleWindowPtr || ConsoleWindowPtr->InputWaiting())
         return;
     // A directive's own keys are read before the next line is typed.
     if (!RunDirectives(*script))

@@ -52,15 +52,20 @@ QString KeyText(QKeyCombination combination)
     return {};
 }
 
+// A directive reaches the window the user would see: activations still pending are done first.
+QWidget* KeyTarget()
+{
+    QCoreApplication::processEvents();
+    return QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+}
+
 void SendKey(const QString& text)
 {
     const QKeySequence sequence = QKeySequence::fromString(text, QKeySequence::PortableText);
     if (sequence.isEmpty())
         return;
     const QKeyCombination combination = sequence[0];
-    QWidget* target = QApplication::focusWidget();
-    if (!target)
-        target = QApplication::activeWindow();
+    QWidget* target = KeyTarget();
     if (!target)
         target = MainAppWindow();
     const QPointer<QWidget> guarded(target);
@@ -78,9 +83,7 @@ void SendKey(const QString& text)
 void SendText(const QString& text)
 {
     for (const QChar ch : text) {
-        QWidget* target = QApplication::focusWidget();
-        if (!target)
-            target = QApplication::activeWindow();
+        QWidget* target = KeyTarget();
         if (!target)
             return;
         const QPointer<QWidget> guarded(target);

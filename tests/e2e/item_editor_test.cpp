@@ -27,6 +27,13 @@ void ExpectLines(const std::vector<std::string>& typed, const std::vector<std::s
 
 }  // namespace
 
+TEST(ItemEditor, TheMemoryWindowEditsTheSelectedItem)
+{
+    ExpectLines({"define \"p [[] [print 1]]", "@@key F4", "@@key F11", "@@key Ctrl+Home", "@@key Shift+Ctrl+End",
+                 "@@text to p", "@@key Return", "@@text print 3", "@@key F12", "@@key F4", "p"},
+                {"? p", "3"});
+}
+
 TEST(ItemEditor, ANewProcedureIsTypedAndAccepted)
 {
     ExpectLines({"edit \"tri", "@@text repeat 3 [fd 40 rt 120]", "@@key F12", "po \"tri", "tri show heading"},

@@ -124,6 +124,8 @@ void ResetWorld()
     ImageMode = 0;
     ShowTurtleOption = 0;
     PolygonOption = 0;
+    if (TGraphWindow* window = CurrentGraphWindow())
+        window->ClearPressRecorded();
 }
 
 void InstallBackgroundPrimitives()

@@ -10,6 +10,7 @@
 // part of the window that must be shown again is rebuilt from the picture
 // with the sprites that meet it (Paint). The picture never holds a sprite.
 
+#include <QCursor>
 #include <QImage>
 #include <QPoint>
 #include <QString>
@@ -259,6 +260,10 @@ private:
     // True when a slider part took the press.
     bool SliderPress(const TPoint& point);
     void EndSliderDrag();
+    // The cursor of move mode, a drag or panning; the one set before comes
+    // back when it ends.
+    void ShowStateCursor(Qt::CursorShape shape);
+    void RestoreCursor();
     bool MakePen();
     void SelectIntoBoth(THandle object);
     void SetupContext(TDrawContext& dc);
@@ -332,6 +337,10 @@ private:
     // 0 none, 1 the knob dragged, 2 a track part held (the timer steps it).
     int FSliderPart = 0;
     QTimer* FSliderTimer = nullptr;
+
+    // The cursor set before the state cursor; none for the class cursor.
+    std::optional<QCursor> FSavedCursor;
+    bool FStateCursor = false;
 };
 
 // Makes the graphics window as a child of parent, sets it up and installs it

@@ -98,7 +98,7 @@ TKeyAndButtonState TGraphWindow::KeyAndButtonState() const
 void TGraphWindow::BeginTurtleMoveMode()
 {
     FMoveMode = true;
-    setCursor(Qt::SizeAllCursor);
+    ShowStateCursor(Qt::SizeAllCursor);
     grabMouse();
     MouseTurtle = Nil;
     WorkspaceModified = true;
@@ -113,7 +113,7 @@ void TGraphWindow::StartDrag(TValue turtle, const TPoint& point)
     FDragOffset = {x - point.X, y - point.Y};
     FDragStartX = FromReal6(Turtle(turtle).PosX);
     FDragStartY = FromReal6(Turtle(turtle).PosY);
-    setCursor(Qt::CrossCursor);
+    ShowStateCursor(Qt::CrossCursor);
     grabMouse();
 }
 
@@ -146,7 +146,27 @@ void TGraphWindow::EndDrag(const TPoint& point)
     FDragging = false;
     MouseTurtle = Nil;
     releaseMouse();
-    unsetCursor();
+    RestoreCursor();
+}
+
+void TGraphWindow::ShowStateCursor(Qt::CursorShape shape)
+{
+    if (!FStateCursor) {
+        FSavedCursor = testAttribute(Qt::WA_SetCursor) ? std::optional<QCursor>(cursor()) : std::nullopt;
+        FStateCursor = true;
+    }
+    setCursor(shape);
+}
+
+void TGraphWindow::RestoreCursor()
+{
+    if (!FStateCursor)
+        return;
+    FStateCursor = false;
+    if (FSavedCursor)
+        setCursor(*FSavedCursor);
+    else
+        unsetCursor();
 }
 
 bool TGraphWindow::SliderPress(const TPoint& point)
@@ -204,7 +224,7 @@ void TGraphWindow::LeftButtonDown(const TPoint& point)
         } else {
             FMoveMode = false;
             releaseMouse();
-            unsetCursor();
+            RestoreCursor();
         }
         return;
     }
@@ -225,7 +245,7 @@ void TGraphWindow::RightButtonDown(QMouseEvent* event, const TPoint& point)
     if (event->modifiers() & Qt::ControlModifier) {
         FPanning = true;
         FLastPoint = {ClientPoint(event).x(), ClientPoint(event).y()};
-        setCursor(Qt::SizeAllCursor);
+        ShowStateCursor(Qt::SizeAllCursor);
         return;
     }
     if (RunStateNow() != 1)
@@ -300,7 +320,7 @@ void TGraphWindow::mouseReleaseEvent(QMouseEvent* event)
         FButtonBits = KeyBits(event);
         if (FPanning) {
             FPanning = false;
-            unsetCursor();
+            RestoreCursor();
         } else if (FDragging) {
             EndDrag(point);
         }

@@ -119,9 +119,11 @@ TEST_F(GraphWindowMouseTest, AClickIsAPressAndAReleaseForReadkey)
 TEST_F(GraphWindowMouseTest, ShiftRightDragMovesThePenDownTurtleInOneStraightLine)
 {
     ASSERT_EQ(Run("cs st pd"), 0);
+    window->setCursor(Qt::IBeamCursor);
     const QPoint start(319, 239);
     Drag(Qt::RightButton, Qt::ShiftModifier, {start, start + QPoint(40, 0), start + QPoint(40, 30)});
     EXPECT_EQ(Output("show pos"), "[40 -30]\n");
+    EXPECT_EQ(window->cursor().shape(), Qt::IBeamCursor) << "the cursor set before the drag comes back";
     ASSERT_EQ(Run("ht"), 0);
     const QImage& picture = window->Picture();
     EXPECT_NE(Pixel(picture, 319 + 20, 239 + 15), 0xFFFFFFu) << "the straight line from start to end";

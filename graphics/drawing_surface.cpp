@@ -9,6 +9,7 @@
 #include "interpreter/workspace/logo_options.h"
 #include "platform/gc_wrappers.h"
 #include "platform/graphics_objects.h"
+#include "windows/fonts.h"
 
 namespace kestrando {
 
@@ -29,14 +30,13 @@ THandle MakeFillBrush(TColourValue colour, uint8_t pattern)
     return GcCreateSolidBrush(ColourToRgb(colour));
 }
 
-// The stock system font, never deleted.
+// The program's proportional font; the stock system font, never deleted, before the fonts
+// are set up.
 THandle StockSystemFont()
 {
-    static const THandle font = GraphicsObjects().CreateFont(TFont::System());
-    return font;
+    static const THandle stock = GraphicsObjects().CreateFont(TFont::System());
+    return SystemFont ? SystemFont : stock;
 }
-
-int PointsToPixels(int points) { return points * 96 / 72; }
 
 // The box of the points widened by the pen, right and bottom exclusive.
 TRect BoundsWithPen(std::span<const TPoint> points, int penWidth)

@@ -17,6 +17,7 @@
 #include "platform/graphics_objects.h"
 #include "platform/palette_stack.h"
 #include "platform/raster_target.h"
+#include "windows/fonts.h"
 
 namespace kestrando {
 
@@ -69,7 +70,7 @@ TGraphWindow* TGraphWindow::Init(QWidget* parent, const QString& title)
 {
     auto* window = new TGraphWindow(parent, title);
     window->FPen = GcCreatePen(window->FPenStyle, window->FPenWidth, window->FPenColour);
-    window->FFont = StockFixedFont();
+    window->FFont = FixedFont ? FixedFont : StockFixedFont();
     if (window->FPen == 0 || window->FFont == 0) {
         delete window;
         return nullptr;

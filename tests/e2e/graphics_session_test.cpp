@@ -230,4 +230,16 @@ TEST(GraphicsSession, AWholePageWiderThanAPageMayBeIsRefused)
     EXPECT_TRUE(ContainsInOrder(result.Lines(), {"26", "[640 480 1 0]", "[300 1 1 0]"})) << result.Transcript;
 }
 
+TEST(GraphicsSession, ShapesFromImageFiles)
+{
+    TSessionOptions options;
+    options.Files = {{"images/readme.txt", "the image folder"}};
+    const TSessionResult result =
+        RunSession({"setgs [640 480] cs saveimage \"shp getimage [0 0 10 10]",
+                    "(maketurtle \"k [10 10 \"shp st]) tell \"k", "show count getshape show pos",
+                    "putimage \"shp show error", "catch \"error [(maketurtle \"q [\"nosuch])] show first error"},
+                   options);
+    EXPECT_TRUE(ContainsInOrder(result.Lines(), {"1", "[10 10]", "[]", "26"})) << result.Transcript;
+}
+
 }  // namespace kestrando

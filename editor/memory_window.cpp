@@ -28,11 +28,14 @@
 #include "windows/yes_no_dialogs.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -50,6 +53,7 @@ constexpr uint8_t ProcedureList = 49;
 constexpr uint8_t VariableList = 50;
 constexpr uint8_t ReportKind = 6;
 constexpr uint16_t kCaption = 81;
+constexpr int kHeight = 290;
 constexpr uint16_t kStartupName = 466;
 constexpr uint16_t kEraseTitle = 17;
 constexpr uint16_t kEraseQuestion = 18;
@@ -80,6 +84,9 @@ enum : int {
     CmHide = 304,
     CmNextWindow = 920,
     CmDeleteKey = 24323,
+    CmNewWorkspace = 24329,
+    CmMerge = 24330,
+    MainNewWorkspace = 210,
 };
 
 // Commands of the main window that the memory window passes on; those marked beep are
@@ -192,7 +199,11 @@ TMemoryWindow::TMemoryWindow()
     container_->setFont(list_->font());
     layout->addWidget(container_, 2);
     setFocusProxy(list_);
-    resize(480, 290);
+    // Below the main window's caption, across the screen but for two captions each side.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const int caption = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    setGeometry(screen.left() + 2 * caption, screen.top() + caption, std::max(caption, screen.width() - 4 * caption),
+                kHeight);
 }
 
 TMemoryWindow::~TMemoryWindow()
@@ -670,6 +681,11 @@ bool TMemoryWindow::Command(int id)
         if (!editing)
             RunInstruction(ShowBuried ? "setbury \"false" : "setbury \"true");
         return true;
+    case CmNewWorkspace:
+        if (ConsoleHost().mainCommand)
+            ConsoleHost().mainCommand(MainNewWorkspace);
+        activateWindow();
+        return true;
     case CmHide:
         if (ConsoleHost().mainCommand)
             ConsoleHost().mainCommand(CmHide);
@@ -725,6 +741,10 @@ void TMemoryWindow::UpdateMenu()
             break;
         case CmAccept:
             item->setEnabled(editing);
+            break;
+        case CmNewWorkspace:
+        case CmMerge:
+            item->setEnabled(!editing);
             break;
         default:
             break;

@@ -580,6 +580,9 @@ menu MEM_MENU31
     item 930 New views &below
     item 931 New views at the &top
     separator
+    item 24329 New &workspace
+    item 24330 &Merge file...
+    separator
     item 304 &Close\tF4
   end
 end

@@ -14,6 +14,7 @@
 #include "interpreter/workspace/logo_options.h"
 #include "interpreter/workspace/workspace.h"
 #include "platform/code_page.h"
+#include "platform/logo_colours.h"
 #include "shell/intl_settings.h"
 #include "shell/logo_application.h"
 #include "shell/speed_bar.h"
@@ -31,6 +32,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScreen>
 
@@ -99,10 +101,14 @@ TMainWindow::TMainWindow(const std::string& title)
     setMaximumSize(Screen()->virtualSize());
     // The normal size is the screen inset by an eighth on each side; the window starts maximised.
     setGeometry(screen.adjusted(screen.width() / 8, screen.height() / 8, -screen.width() / 8, -screen.height() / 8));
-    if (FullScreenMode)
+    defaultIcon_ = windowIcon();
+    if (FullScreenMode) {
         setWindowState(Qt::WindowFullScreen);
-    else
+        const TColourValue black = LogoColourOfIndex(0);
+        SetMainBackground(QColor(RedOf(black), GreenOf(black), BlueOf(black)), true);
+    } else {
         setWindowState(Qt::WindowMaximized);
+    }
 }
 
 std::unique_ptr<TMainWindow> TMainWindow::Init(const std::string& title)
@@ -236,6 +242,26 @@ void TMainWindow::ShowSpeedBar(bool show)
         SpeedBarHeight = 0;
     }
     PlaceChildren();
+}
+
+void TMainWindow::SetMainBackground(QColor colour, bool enable)
+{
+    if (!enable && !background_.isValid())
+        return;
+    background_ = enable ? colour : QColor();
+    update();
+}
+
+void TMainWindow::SetMainWindowIcon(const QIcon& icon) { setWindowIcon(icon.isNull() ? defaultIcon_ : icon); }
+
+void TMainWindow::paintEvent(QPaintEvent* event)
+{
+    if (!background_.isValid()) {
+        TLogoAppWindow::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.fillRect(rect(), background_);
 }
 
 void TMainWindow::WaitMilliseconds(int ms)

@@ -4,6 +4,8 @@
 // the text window in one of three layouts. It carries the run state and switches menus, keys,
 // speed-bar buttons and the other windows' visibility when it changes.
 
+#include <QColor>
+#include <QIcon>
 #include <QTimer>
 
 #include "shell/accelerator_tables.h"
@@ -62,6 +64,10 @@ public:
     void SetTextWindowHeight(int lines);
     TLayout Layout() const { return layout_; }
     void ShowSpeedBar(bool show);
+    // The colour painted behind the child windows; disabled: the default background.
+    void SetMainBackground(QColor colour, bool enable);
+    // A project's icon; a null icon restores the program's.
+    void SetMainWindowIcon(const QIcon& icon);
 
     // Pumps until ms milliseconds passed or an error is pending.
     void WaitMilliseconds(int ms);
@@ -93,6 +99,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     explicit TMainWindow(const std::string& title);
@@ -119,6 +126,8 @@ private:
     std::unique_ptr<QMenu> windowMenu_;
     QMenu* shownMenu_ = nullptr;
     QTimer runLookTimer_;
+    QColor background_;
+    QIcon defaultIcon_;
     TAcceleratorTable interactive_;
     TAcceleratorTable run_;
     TAcceleratorTable inForce_;

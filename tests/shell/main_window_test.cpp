@@ -1,6 +1,7 @@
 #include "console/console_window.h"
 #include "editor/memory_window.h"
 #include "graphics/graph_window.h"
+#include "graphics/page_size.h"
 #include "graphics/turtle_graphics.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/evaluator/evaluator.h"
@@ -162,6 +163,18 @@ TEST_F(MainWindowTest, LayoutsAndTheSpeedBar)
     EXPECT_EQ(window->TextWindow()->geometry().bottom(), 599);
 }
 
+TEST_F(MainWindowTest, AProjectIconAndBackToTheProgramsIcon)
+{
+    const QIcon original = window->windowIcon();
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    window->SetMainWindowIcon(QIcon(red));
+    EXPECT_FALSE(window->windowIcon().isNull());
+    EXPECT_NE(window->windowIcon().cacheKey(), original.cacheKey());
+    window->SetMainWindowIcon(QIcon());
+    EXPECT_EQ(window->windowIcon().cacheKey(), original.cacheKey());
+}
+
 uint16_t LastRegisteredCommand = 0;
 
 TEST_F(MainWindowTest, ARegisteredCommandComesBeforeTheNotice)
@@ -219,6 +232,17 @@ protected:
     }
     TGraphWindow* graph = nullptr;
 };
+
+TEST_F(RunningMainWindowTest, TheBackgroundShowsBesideASmallPage)
+{
+    window->LayoutGraphicsScreen();
+    ASSERT_EQ(SetPictureSize({100, 100, true, false}), 1);
+    const QPoint corner(2, window->height() - 3);
+    window->SetMainBackground(QColor(200, 0, 0), true);
+    EXPECT_EQ(window->grab().toImage().pixelColor(corner), QColor(200, 0, 0));
+    window->SetMainBackground(QColor(), false);
+    EXPECT_NE(window->grab().toImage().pixelColor(corner), QColor(200, 0, 0));
+}
 
 TEST_F(RunningMainWindowTest, TheProcedureWindowIsShownHiddenAndHiddenForARun)
 {

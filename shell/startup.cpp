@@ -44,6 +44,7 @@
 #include "shell/dialog_primitives.h"
 #include "shell/error_dialog.h"
 #include "shell/error_report_hooks.h"
+#include "shell/file_commands.h"
 #include "shell/layout_primitives.h"
 #include "shell/logo_application.h"
 #include "shell/main_window.h"
@@ -223,6 +224,7 @@ void RunProgram(int argc, char** argv)
     InstallChoosers();
     InstallDirectoryPrimitives();
     InstallLibraryPrimitives();
+    InstallFileCommands();
     InitProjectReader();
     TakeSecretProcedures = settings.SwitchSFlag;
     ListenToWave = [](std::string_view name) {

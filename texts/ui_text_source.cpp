@@ -40,6 +40,11 @@ const std::string_view UiTextSource = R"TABLE(
 67 &Scroll bars
 68 Rows:
 69 Prompt:
+71 Open
+72 Save as
+73 Projects (*.lgp)
+74 Logo files (*.lgo)
+75 All files (*.*)
 86 Store as
 87 &Text
 88 &Picture
@@ -163,6 +168,8 @@ const std::string_view UiTextSource = R"TABLE(
 404 Kestrando
 405 " = "
 406 " (no value)"
+407 New
+408 The workspace has changed. Erase it anyway?
 409 Hide &procedures\tF4
 410 Show &procedures\tF4
 411 Hide speed &bar

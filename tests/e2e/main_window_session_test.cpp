@@ -24,7 +24,7 @@ TEST(MainWindow, ClosingAsksToSaveAndNothingIsLost)
 {
     const TSessionResult result =
         ExpectLines({"make \"v 3", "@@key Alt+X", "print \"on", "@@press 7", "@@key Alt+X", "print \"off"},
-                    {"[dialog Save changes] The workspace has changed. Save it before closing?", Notice, "on",
+                    {"[dialog Save changes] The workspace has changed. Save it before closing?", "on",
                      "[dialog Save changes] The workspace has changed. Save it before closing?"});
     EXPECT_EQ(result.Transcript.find("off"), std::string::npos) << result.Transcript;
 }
@@ -32,7 +32,7 @@ TEST(MainWindow, ClosingAsksToSaveAndNothingIsLost)
 TEST(MainWindow, MenuCommands)
 {
     ExpectLines({"@@press 110", "@@press 2", "logo \"about", "@@menu 406", "show primitive? \"vorwärts", "@@menu 406",
-                 "show primitive? \"vorwärts", "@@menu 211", "print 1", "@@key F8", "print 2"},
+                 "show primitive? \"vorwärts", "@@menu 200", "print 1", "@@key F8", "print 2"},
                 {"[dialog About Kestrando] Kestrando, version 1.1.048 A Logo environment for learning: type "
                  "instructions at the prompt, define procedures and watch the turtles draw. Press the pictures for "
                  "more.",

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -163,6 +165,64 @@ TEST(ProjectSession, FailedSaveKeepsTheOldFile)
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "old");
     EXPECT_EQ(QDir(home.filePath("projects")).entryList(QDir::Files | QDir::Hidden), QStringList{"locked.lgp"});
+}
+
+TEST(ProjectSession, FileMenuOpensAndSaves)
+{
+    QTemporaryDir home;
+    TSessionOptions options;
+    options.Home = home.path().toStdString();
+    options.Files = {{"projects/my-sq.lgo", "to sq\nprint \"square\nend\n"}, {"projects/plan.txt", "text"}};
+    std::string folder = home.filePath("projects").toStdString();
+    std::string quoted;
+    for (const char c : folder + "/my-sq.lgo") {
+        if (c == '/')
+            quoted += "\\\\";
+        else if (std::isalnum(static_cast<unsigned char>(c)) || c == '.')
+            quoted += c;
+        else
+            quoted += std::string("\\") + c;
+    }
+    ExpectLines({"define \"startup [[] [print \"hello]]",
+                 "savelibrary \"go",
+                 "erall",
+                 "@@set 1152 go.lgp",
+                 "@@key F3",
+                 "print \"after",
+                 "@@set 1152 go",
+                 "@@key Shift+F3",
+                 "print \"nostart",
+                 "@@set 1152 my-sq.lgo",
+                 "@@key F3",
+                 "sq",
+                 "@@set 1152 plan.lgo",
+                 "@@menu 212",
+                 "@@set 1152 plan.txt",
+                 "@@set 1136 Logo files (*.lgo)",
+                 "@@menu 212",
+                 "@@set 1152 plan.txt",
+                 "@@menu 212",
+                 "show (list file? \"plan.lgp file? \"plan.lgo)",
+                 "erall",
+                 "loadlibrary \"plan.txt",
+                 "show defined? \"sq"},
+                {"startup", "hello", "after", "nostart", "load \"" + quoted, "square", "[true true]",
+                 "? loadlibrary \"plan.txt", "true"},
+                options);
+}
+
+TEST(ProjectSession, ClosingSavesTheProject)
+{
+    QTemporaryDir home;
+    TSessionOptions options;
+    options.Home = home.path().toStdString();
+    const TSessionResult first = RunSession({"make \"z 3", "savelibrary \"plan", "@@set 1152 plan", "@@key Shift+F3",
+                                             "make \"z 4", "@@press 6", "@@menu 800"},
+                                            options);
+    EXPECT_TRUE(
+        ContainsInOrder(first.Lines(), {"[dialog Save changes] The workspace has changed. Save it before closing?"}))
+        << first.Transcript;
+    ExpectLines({"loadlibrary \"plan", "show :z"}, {"4"}, options);
 }
 
 }  // namespace

@@ -1,0 +1,282 @@
+#include "shell/file_commands.h"
+
+#include <cctype>
+#include <string>
+
+#include "console/console_window.h"
+#include "console/line_editor.h"
+#include "files/library_primitives.h"
+#include "files/logo_file_dialog.h"
+#include "files/project_reader.h"
+#include "interpreter/base/error_codes.h"
+#include "interpreter/base/error_state.h"
+#include "interpreter/evaluator/error_report.h"
+#include "interpreter/heap/objects.h"
+#include "interpreter/io/folders.h"
+#include "interpreter/io/source_loading.h"
+#include "interpreter/values/words.h"
+#include "interpreter/vocabulary/primitive_codes.h"
+#include "interpreter/vocabulary/primitive_names.h"
+#include "interpreter/workspace/logo_options.h"
+#include "interpreter/workspace/workspace.h"
+#include "native/code_page_case.h"
+#include "native/file_access.h"
+#include "native/file_names.h"
+#include "platform/code_page.h"
+#include "shell/main_window.h"
+#include "texts/ui_strings.h"
+#include "windows/main_commands.h"
+#include "windows/message_box.h"
+#include "windows/yes_no_dialogs.h"
+
+namespace kestrando {
+
+namespace {
+
+constexpr uint16_t NewCommand = 210;
+constexpr uint16_t OpenCommand = 211;
+constexpr uint16_t OpenWithoutStartCommand = 2110;
+constexpr uint16_t SaveAsCommand = 212;
+constexpr uint16_t SaveAsKeyCommand = 2120;
+constexpr uint16_t SaveCommand = 213;
+constexpr size_t CaptionLimit = 81;
+constexpr size_t CaptionNameLimit = 12;
+constexpr uint8_t NewPromptCommand = 28;
+constexpr uint8_t FreshLineCommand = 29;
+constexpr uint8_t RunCommandLine = 31;
+
+void SendLineEditor(uint8_t command)
+{
+    if (ConsoleWindowPtr)
+        ConsoleWindowPtr->QueueChar(command);
+}
+
+void RunLine(const std::string& line)
+{
+    CommandLineText = line;
+    SendLineEditor(RunCommandLine);
+}
+
+void ReportAndClear()
+{
+    if (ErrorCode == 0)
+        return;
+    ReportErrorInMainWindow(0, 0, 0);
+    SetError(0, Nil);
+}
+
+std::string FolderOfPath(const std::string& path)
+{
+    const size_t slash = path.rfind('\\');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// A word the reader takes back as the path: every character but letters, digits and periods
+// escaped, so that blanks, brackets and backslashes survive.
+std::string QuotedPath(const std::string& path)
+{
+    std::string text = "\"";
+    for (const char c : path) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.')
+            text += '\\';
+        text += c;
+    }
+    return text;
+}
+
+// A workspace cleared for a project keeps the project folder and the load path.
+void ClearForProject()
+{
+    const std::string folder = ProjectFolder;
+    const std::string loadPath = LoadPath;
+    EraseAll(false);
+    ProjectFolder = folder;
+    LoadPath = loadPath;
+    RefreshMemoryWindow();
+}
+
+void LoadProjectCommand(bool startup)
+{
+    if (RunState != 1)
+        return;
+    TLogoFileChoice choice;
+    if (!RunLogoFileDialog(MainWindowPtr, false, ProjectFolder, choice))
+        return;
+    MainWindowPtr->LastFileDialogResult = 1;
+    if (!startup)
+        KeepWindowsShown = 1;
+    LoadPath = FolderOfPath(choice.Path);
+    if (AutoPath)
+        ProjectFolder = LoadPath;
+    if (HasExtension(choice.Path, ".LGO")) {
+        WorkspaceModified = true;
+        RunLine(PrimitiveNameOfCode(CodeOf(TPrimitiveCode::Load), 0) + " " + QuotedPath(choice.Path));
+        return;
+    }
+    SetRunState(2);
+    ClearForProject();
+    LoadProject(choice.Path, ProjectSettings, 0);
+    if (ErrorCode != 0) {
+        ReportAndClear();
+        SetRunState(1);
+        SendLineEditor(NewPromptCommand);
+        return;
+    }
+    WorkspaceModified = false;
+    UpdateCaption();
+    RunStartup(startup);
+}
+
+bool SaveAs()
+{
+    TLogoFileChoice choice;
+    if (!RunLogoFileDialog(MainWindowPtr, true, ProjectFolder, choice))
+        return false;
+    if (FileExists(choice.Path) && !ConfirmOverwrite(MainWindowPtr, choice.Path))
+        return false;
+    bool saved = false;
+    if (choice.Type == TLogoFileType::Source) {
+        saved = SaveSourceFile(choice.Path, false);
+    } else {
+        TProjectContent content;
+        content.Information = true;
+        saved = SaveProjectFile(choice.Path, content);
+    }
+    if (!saved) {
+        ReportAndClear();
+        return false;
+    }
+    if (choice.Type == TLogoFileType::Source) {
+        LoadFileName = choice.Path;
+        ProjectFileName.clear();
+    } else {
+        ProjectFileName = choice.Path;
+        LastProjectName = choice.Path;
+    }
+    WorkspaceModified = false;
+    UpdateCaption();
+    return true;
+}
+
+// A failed save keeps the name, the caption and WorkspaceModified.
+bool Save()
+{
+    if (ProjectFileName.empty())
+        return SaveAs();
+    TProjectContent content;
+    content.Information = true;
+    if (!SaveProjectFile(ProjectFileName, content)) {
+        ReportAndClear();
+        return false;
+    }
+    WorkspaceModified = false;
+    return true;
+}
+
+void New()
+{
+    if (RunState != 1)
+        return;
+    if (!IsDemoProject() && !IsWorkspaceEmpty() && WorkspaceModified &&
+        AskYesNo(MainWindowPtr, MessageText(8), MessageText(7)) != IDYES)
+        return;
+    EraseAll(true);
+    ProjectFileName.clear();
+    ProjectTitle.clear();
+    ProjectInfo2.clear();
+    ProjectInfo3.clear();
+    LoadFileName.clear();
+    WorkspaceModified = false;
+    RefreshMemoryWindow();
+    UpdateCaption();
+    KeepWindowsShown = 1;
+    SendLineEditor(FreshLineCommand);
+}
+
+void FileCommand(uint16_t command)
+{
+    switch (command) {
+    case NewCommand:
+        New();
+        break;
+    case OpenCommand:
+    case OpenWithoutStartCommand:
+        LoadProjectCommand(command == OpenCommand);
+        break;
+    case SaveCommand:
+    case SaveAsCommand:
+    case SaveAsKeyCommand:
+        if (RunState == 1 && (command == SaveCommand ? Save() : SaveAs()))
+            MainWindowPtr->LastFileDialogResult = 1;
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
+void UpdateCaption()
+{
+    if (!MainWindowPtr)
+        return;
+    std::string caption = ProjectTitle;
+    if (caption.empty()) {
+        caption = MessageText(4);
+        std::string name = ProjectFileName.empty() ? LoadFileName : ProjectFileName;
+        if (!name.empty()) {
+            name = name.substr(name.rfind('\\') + 1);
+            if (HasExtension(name, ".LGP"))
+                name = name.substr(0, name.find('.'));
+            name = name.substr(0, CaptionNameLimit);
+            if (!name.empty())
+                name[0] = char(UpCaseChar(uint8_t(name[0])));
+            caption += " - " + name;
+        }
+    }
+    MainWindowPtr->setWindowTitle(CodePageToQString(caption.substr(0, CaptionLimit)));
+}
+
+bool IsDemoProject()
+{
+    if (DemoFolder.empty() || ProjectFileName.size() <= DemoFolder.size())
+        return false;
+    const std::string prefix = DemoFolder + "\\";
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (UpCaseChar(uint8_t(prefix[i])) != UpCaseChar(uint8_t(ProjectFileName[i])))
+            return false;
+    return true;
+}
+
+bool RunStartup(bool run)
+{
+    std::string name = "startup";
+    if (NameLanguage == 1) {
+        const std::string german = std::string(MessageText(66)).substr(0, 30);
+        const TValue symbol = FindWord(german);
+        if (symbol != Nil && Symbol(symbol).Procedure != Nil)
+            name = german;
+    }
+    const TValue symbol = FindWord(name);
+    const bool exists = symbol != Nil && Symbol(symbol).Procedure != Nil;
+    if (run && exists) {
+        RunLine(name);
+        return true;
+    }
+    if (MainWindowPtr)
+        MainWindowPtr->EnsureTextWindowShown();
+    SetRunState(1);
+    RefreshMemoryWindow();
+    SendLineEditor(NewPromptCommand);
+    return !run;
+}
+
+void InstallFileCommands()
+{
+    for (const uint16_t command :
+         {NewCommand, OpenCommand, OpenWithoutStartCommand, SaveAsCommand, SaveAsKeyCommand, SaveCommand})
+        RegisterMainCommand(command, FileCommand);
+    SourceLoadHooks.UpdateCaption = UpdateCaption;
+}
+
+}  // namespace kestrando

@@ -332,8 +332,10 @@ void TGraphWindow::paintEvent(QPaintEvent* event)
 TGraphWindow* CreateGraphWindow(QWidget* parent)
 {
     TGraphWindow* window = TGraphWindow::Init(parent, QString::fromUtf8("Výstupné okno"));
-    if (window)
+    if (window) {
         window->SetupWindow();
+        RegisterGraphMenuCommands();
+    }
     return window;
 }
 

@@ -211,8 +211,8 @@ public:
     const QTimer* SliderRepeatTimer() const { return FSliderTimer; }
     int SliderPart() const { return FSliderPart; }
 
-    // The pop-up menus' commands go to the main window, which also tells
-    // whether its layout is graphics only.
+    // The pop-up menus' commands go to the main window (unless a command
+    // hook takes them), which tells whether its layout is graphics only.
     struct TMenuHooks {
         std::function<void(uint16_t command)> Command;
         std::function<bool()> GraphicsOnly;
@@ -342,6 +342,10 @@ private:
     std::optional<QCursor> FSavedCursor;
     bool FStateCursor = false;
 };
+
+// The pop-up's commands 351 (the pen of the turtle under the mouse toggled)
+// and 352 (move mode) among the main window's commands.
+void RegisterGraphMenuCommands();
 
 // Makes the graphics window as a child of parent, sets it up and installs it
 // as the turtles' surface; the main window then places it.

@@ -21,6 +21,9 @@
 #include "interpreter/workspace/logo_options.h"
 #include "platform/code_page.h"
 #include "texts/ui_strings.h"
+#include "windows/accelerators.h"
+#include "windows/logo_windows.h"
+#include "windows/main_commands.h"
 #include "windows/ui_menu.h"
 
 namespace kestrando {
@@ -35,7 +38,7 @@ constexpr uint8_t SliderKind = 6;
 
 constexpr int BorderWidth = 1;
 constexpr uint16_t LeftBit = 1, RightBit = 2, ShiftBit = 4, ControlBit = 8, MiddleBit = 16;
-constexpr uint16_t PenCommand = 351, SplitCommand = 301, GraphicsOnlyCommand = 302;
+constexpr uint16_t PenCommand = 351, MoveTurtleCommand = 352, SplitCommand = 301, GraphicsOnlyCommand = 302;
 constexpr uint16_t PasteCommand = 215;
 constexpr uint16_t PenUpText = 39, PenDownText = 38, GraphicsOnlyText = 40;
 
@@ -278,8 +281,28 @@ void TGraphWindow::ShowPopupMenu(QMouseEvent* event, TValue turtle)
         paste->setEnabled(data && data->hasImage());
     }
     const QAction* chosen = menu->exec(event->globalPosition().toPoint());
-    if (chosen && FMenuHooks.Command)
-        FMenuHooks.Command(uint16_t(chosen->data().toUInt()));
+    if (!chosen)
+        return;
+    const auto command = uint16_t(chosen->data().toUInt());
+    if (FMenuHooks.Command)
+        FMenuHooks.Command(command);
+    else if (auto* main = dynamic_cast<TAcceleratorWindow*>(MainAppWindow()))
+        main->Command(command);
+}
+
+void RegisterGraphMenuCommands()
+{
+    // The turtle under the pop-up point has its pen toggled.
+    RegisterMainCommand(PenCommand, [](uint16_t) {
+        if (MouseTurtle == Nil)
+            return;
+        Turtle(MouseTurtle).PenState = Turtle(MouseTurtle).PenState == 0 ? 1 : 0;
+        WorkspaceModified = true;
+    });
+    RegisterMainCommand(MoveTurtleCommand, [](uint16_t) {
+        if (TGraphWindow* window = CurrentGraphWindow())
+            window->BeginTurtleMoveMode();
+    });
 }
 
 void TGraphWindow::mousePressEvent(QMouseEvent* event)

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
@@ -21,6 +22,7 @@
 #include "platform/code_page.h"
 #include "tests/graphics/turtle_fixture.h"
 #include "texts/ui_strings.h"
+#include "windows/main_commands.h"
 
 namespace kestrando {
 
@@ -236,10 +238,10 @@ struct TMenuSeen {
     std::vector<uint16_t> disabled;
 };
 
-TMenuSeen OpenPopup(GraphWindowMouseTest& test, QPoint at)
+TMenuSeen OpenPopup(GraphWindowMouseTest& test, QPoint at, uint16_t choose = 0)
 {
     TMenuSeen seen;
-    QTimer::singleShot(0, [&seen] {
+    QTimer::singleShot(0, [&seen, choose] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu)
             return;
@@ -250,6 +252,13 @@ TMenuSeen OpenPopup(GraphWindowMouseTest& test, QPoint at)
             if (!action->isEnabled())
                 seen.disabled.push_back(uint16_t(action->data().toUInt()));
         }
+        for (QAction* action : menu->actions())
+            if (choose != 0 && action->data().toUInt() == choose) {
+                menu->setActiveAction(action);
+                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QCoreApplication::sendEvent(menu, &enter);
+                return;
+            }
         menu->close();
     });
     test.SendRight(at);
@@ -274,6 +283,23 @@ TEST_F(GraphWindowMouseTest, ThePopupMenusOverATurtleAndOverThePage)
     ASSERT_EQ(page.items.size(), 4u);
     EXPECT_EQ(page.items[0].first, 350);
     EXPECT_EQ(page.disabled, std::vector<uint16_t>{215}) << "no bitmap on the clipboard";
+}
+
+TEST_F(GraphWindowMouseTest, ThePopupsPenAndMoveCommandsReachTheMainWindowsCommands)
+{
+    ASSERT_EQ(Run("cs st pd"), 0);
+    std::vector<uint16_t> commands;
+    window->SetMenuHooks({[&](uint16_t c) {
+                              commands.push_back(c);
+                              RegisteredMainCommand(c)(c);
+                          },
+                          [] { return true; }});
+    const TMenuSeen seen = OpenPopup(*this, {319, 239}, 351);
+    EXPECT_EQ(seen.items.back().first, 301) << "graphics only: split screen stays";
+    EXPECT_EQ(commands, std::vector<uint16_t>{351});
+    EXPECT_EQ(Output("show pen"), "penup\n");
+    OpenPopup(*this, {319, 239}, 352);
+    EXPECT_TRUE(window->InMoveMode());
 }
 
 }  // namespace

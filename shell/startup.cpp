@@ -11,6 +11,7 @@
 #include "files/directory_primitives.h"
 #include "files/library_primitives.h"
 #include "files/project_reader.h"
+#include "graphics/boxes/box_turtles.h"
 #include "graphics/graph_window.h"
 #include "graphics/images/image_primitives.h"
 #include "graphics/turtle_dispatch.h"
@@ -216,6 +217,7 @@ void RunProgram(int argc, char** argv)
     StartTurtleGraphics();
     InstallTurtlePrimitives();
     InstallImagePrimitives();
+    InstallBoxTurtles();
     InstallSystemWindowPrimitives();
     InstallSoundPrimitives();
     InstallLayoutPrimitives();

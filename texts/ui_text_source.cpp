@@ -87,6 +87,19 @@ const std::string_view UiTextSource = R"TABLE(
 195 piepton
 196 großklein
 
+# Box keys in the second language
+250 größe
+251 von
+252 titel
+253 rahmen
+254 ändern
+255 hg
+256 versatz
+257 rand
+258 art
+259 igröße
+260 maus
+
 # Long names of the image commands in the second language
 270 LINKEFARBE
 271 RECHTEFARBE

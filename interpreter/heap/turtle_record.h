@@ -63,7 +63,7 @@ struct TTurtle {
     uint8_t BoxRows;
     uint8_t BoxBackground;
     int16_t BoxOffset;
-    uint8_t BoxMargin;
+    int8_t BoxMargin;
     int16_t SliderMin;
     int16_t SliderMax;
     uint16_t ClipRegion;

@@ -1,0 +1,111 @@
+// Box turtles end to end: a fresh program per case whose turtle w shows
+// the variable w as a box; err shows the error list of a failing
+// instruction list.
+
+#include "e2e_harness.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrando {
+
+namespace {
+
+struct TBoxCase {
+    const char* name;
+    std::vector<std::string> typed;
+    std::vector<std::string> expected;  // lines of the transcript, in order
+};
+
+void ExpectBoxes(const TBoxCase& c)
+{
+    std::vector<std::string> typed = {"to err :l", "catch \"error [run :l]", "show error", "end",
+                                      "(maketurtle \"w) tell \"w setboxmode \"true"};
+    typed.insert(typed.end(), c.typed.begin(), c.typed.end());
+    const TSessionResult result = RunSession(typed);
+    EXPECT_FALSE(result.TimedOut) << c.name;
+    EXPECT_EQ(result.ExitCode, 0) << c.name;
+    EXPECT_TRUE(ContainsInOrder(result.Lines(), c.expected)) << c.name << "\ngot:\n" << result.Transcript;
+}
+
+}  // namespace
+
+TEST(BoxSession, MeasuredSizes)
+{
+    const TBoxCase cases[] = {
+        {"show, print and line forms",
+         {"make \"w [hi [big] world] show getbox \"asize", "setbox [pp 3] show getbox \"asize",
+          "setbox [pp 4] show getbox \"asize"},
+         {"[16 1]", "[14 1]", "[5 3]"}},
+        {"colour codes take no room",
+         {"setbox [pp 5] make \"w (word char 91 2 char 93 \"ab char 32 char 91 9 char 93 char 32 \"cd)",
+          "show getbox \"asize"},
+         {"[5 1]"}},
+        {"a vertical slider", {"setbox [pp 6 size [1 4]] make \"w 3 show getbox \"asize"}, {"[2 4]"}},
+        {"a horizontal slider", {"setbox [pp 6] make \"w 3 show getbox \"asize"}, {"[19 1]"}},
+    };
+    for (const TBoxCase& c : cases)
+        ExpectBoxes(c);
+}
+
+TEST(BoxSession, Settings)
+{
+    const TBoxCase cases[] = {
+        {"sizes are clamped", {"setbox [size [150 -2]] show getbox \"size"}, {"[99 0]"}},
+        {"unknown key", {"err [setbox [color 1]]"}, {"[2 [setbox does not like color as input] err 1 setbox color]"}},
+        {"key without value", {"err [setbox [bg]]"}, {"[2 [setbox does not like bg as input] err 1 setbox [bg]]"}},
+        {"nothing changes after an error",
+         {"err [setbox [pp 2 title 2]]", "show getbox \"pp"},
+         {"[6 [setbox needs a number from #a to #b, not #c] err 1 setbox [0 1 2]]", "1"}},
+        {"white reads back as 15", {"setbox [bg 15] show getbox \"bg"}, {"15"}},
+        {"a negative margin", {"setbox [margin -5] show getbox \"margin"}, {"-5"}},
+        {"the whole list",
+         {"show (getbox)"},
+         {"[pp 1 size [0 0] title 1 frame 1 bg 15 edit 1 offset 0 margin 0 from [0 0]]"}},
+        {"a slider is grey and not editable", {"setbox [pp 6] show (list getbox \"bg getbox \"edit)"}, {"[7 0]"}},
+        {"not settable",
+         {"err [setbox [asize [1 1]]]"},
+         {"[2 [setbox does not like asize as input] err 1 setbox asize]"}},
+        {"an ordinary turtle has no box", {"tell 0 show getbox \"pp"}, {"[]"}},
+        {"no told turtle",
+         {"tell [] err [getbox \"pp]"},
+         {"[32 [getbox needs a turtle that is told] err 1 getbox []]"}},
+    };
+    for (const TBoxCase& c : cases)
+        ExpectBoxes(c);
+}
+
+TEST(BoxSession, Sliders)
+{
+    const TBoxCase cases[] = {
+        {"values are clamped and truncated",
+         {"setbox [pp 6 from [0 50]] make \"w 77 show :w make \"w -3.9 show :w make \"w 12.9 show :w"},
+         {"50", "0", "12"}},
+        {"an empty range becomes 1 to 10",
+         {"setbox [pp 6 from [0 50]] setbox [from [5 5]] show getbox \"from"},
+         {"[1 10]"}},
+        {"a former slider keeps words",
+         {"setbox [pp 6 from [0 50]] setbox [pp 3] make \"w \"hello show :w"},
+         {"hello"}},
+    };
+    for (const TBoxCase& c : cases)
+        ExpectBoxes(c);
+}
+
+TEST(BoxSession, PrintToAndShapes)
+{
+    const TBoxCase cases[] = {
+        {"printto makes a line box",
+         {"(maketurtle \"u) printto \":u print \"x printto [] tell \"u show getbox \"pp show :u"},
+         {"4", "[[x]]"}},
+        {"an ordinary turtle again gets the built-in shape",
+         {"make \"w 1 show count getshape", "setboxmode \"false show count getshape"},
+         {"1", "24"}},
+        {"a box follows its variable without errors",
+         {"make \"w [] setbox [pp 4 size [0 5]] repeat 30 [make \"w lput repcount :w] show getbox \"asize"},
+         {"[3 5]"}},
+    };
+    for (const TBoxCase& c : cases)
+        ExpectBoxes(c);
+}
+
+}  // namespace kestrando

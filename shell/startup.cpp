@@ -50,6 +50,7 @@
 #include "shell/logo_application.h"
 #include "shell/main_window.h"
 #include "shell/option_setters.h"
+#include "shell/project_start.h"
 #include "shell/startup_settings.h"
 #include "shell/top_level.h"
 #include "shell/workspace_reset.h"
@@ -170,6 +171,9 @@ void RunProgram(int argc, char** argv)
         InitFolderPaths();
     }
     MakeProjectFolder();
+    ProjectRunMode = uint8_t(settings.ProjectRunMode);
+    StayAfterRun = uint8_t(settings.StayAfterRun);
+    OpenProjectSwitch = uint8_t(settings.OpenProjectSwitch);
 
     auto application = TLogoApplication::Init("MIRAV", ApplicationTitle(), settings.SingleInstance);
     Application = application.get();
@@ -228,6 +232,10 @@ void RunProgram(int argc, char** argv)
     InstallLibraryPrimitives();
     InstallFileCommands();
     InitProjectReader();
+    if (ProjectRunMode || OpenProjectSwitch) {
+        LastProjectName = settings.ProjectFileName;
+        ExpandProjectFileName(LastProjectName, ".lgp");
+    }
     TakeSecretProcedures = settings.SwitchSFlag;
     ListenToWave = [](std::string_view name) {
         PlayWaveFile(name, true);

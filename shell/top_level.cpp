@@ -12,11 +12,13 @@
 #include "interpreter/heap/roots.h"
 #include "interpreter/reader/reader.h"
 #include "interpreter/reader/reader_input.h"
+#include "interpreter/values/list_building.h"
 #include "interpreter/values/value_predicates.h"
 #include "interpreter/workspace/procedure_definition.h"
 #include "interpreter/workspace/workspace.h"
 #include "shell/logo_application.h"
 #include "shell/main_window.h"
+#include "shell/project_start.h"
 #include "windows/busy_cursor.h"
 
 namespace kestrando {
@@ -56,7 +58,7 @@ void RunPass()
     if (ErrorCode != 0)
         ReportPendingError();
     ErrorCode = 0;
-    TopLevelLine = ReadAndParseLine();
+    TopLevelLine = ProjectNotStartedYet() ? EmptyList : ReadAndParseLine();
     if (ErrorCode == 0 && !IsEmptyList(TopLevelLine)) {
         const TValue symbol = FirstSymbol(TopLevelLine);
         const uint16_t code = symbol != Nil ? Symbol(symbol).Code : 0;
@@ -73,9 +75,11 @@ void RunPass()
             return;
         }
     }
-    if (ErrorCode == 0 && !IsEmptyList(TopLevelLine))
+    if (ErrorCode == 0 && !IsEmptyList(TopLevelLine)) {
         RunList(TopLevelLine);
-    RefreshMemoryWindow();
+        AfterProjectLine();
+    }
+    AfterTopLevelPass();
     // A line that closed the main window ends the program here, before the next prompt.
     Application->PumpMessages();
 }

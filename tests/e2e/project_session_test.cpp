@@ -225,6 +225,53 @@ TEST(ProjectSession, ClosingSavesTheProject)
     ExpectLines({"loadlibrary \"plan", "show :z"}, {"4"}, options);
 }
 
+TEST(ProjectSession, ProjectsFromTheCommandLine)
+{
+    const std::vector<std::string> making = {"define \"startup [[] [print \"hello]]",
+                                             "savelibrary \"go",
+                                             "savelibrary \"%kestrando",
+                                             "erall",
+                                             "define \"startup [[] [print first []]]",
+                                             "savelibrary \"bad",
+                                             "erall",
+                                             "make \"x 1",
+                                             "savelibrary \"none",
+                                             "erall",
+                                             "define \"startup [[] [print \"stopping stop]]",
+                                             "savelibrary \"stops"};
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> typed;
+        int exitCode;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {{"go"}, {"print \"never"}, 0, {"hello"}},
+        {{"bad"}, {}, 1, {"[dialog Error in startup, line 1] first does not like  as input The list is empty."}},
+        {{"none"}, {}, 1, {"[dialog Error] I don't know how to startup"}},
+        {{"stops"}, {}, 0, {"stopping"}},
+        {{"nothere"}, {}, 1, {}},
+        {{"-N", "go"}, {"print \"script"}, 0, {"hello", "script"}},
+        {{"-L", "go"}, {"show defined? \"startup"}, 0, {"? show defined? \"startup", "true"}},
+        {{"-R"}, {}, 0, {"hello"}},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir home;
+        TSessionOptions options;
+        options.Home = home.path().toStdString();
+        RunSession(making, options);
+        QFile::remove(home.filePath("transcript.txt"));
+        options.Arguments = c.arguments;
+        const TSessionResult result = RunSession(c.typed, options);
+        EXPECT_EQ(result.ExitCode, c.exitCode) << c.arguments.back() << result.Transcript;
+        EXPECT_TRUE(ContainsInOrder(result.Lines(), c.expected)) << result.Transcript;
+        EXPECT_EQ(result.Transcript.find("never"), std::string::npos);
+        if (c.arguments.front() == "-L") {
+            EXPECT_EQ(result.Transcript.find("hello"), std::string::npos);
+        }
+    }
+}
+
 }  // namespace
 
 }  // namespace kestrando

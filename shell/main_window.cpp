@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace kestrando {
 
@@ -92,8 +93,7 @@ TMainWindow::TMainWindow(const std::string& title)
     runLookMenu_ = std::make_unique<QMenu>();
     SetWindowMenu(emptyMenu_.get());
     runLookTimer_.setSingleShot(true);
-    runLookTimer_.setInterval(RunLookDelay);
-    connect(&runLookTimer_, &QTimer::timeout, this, &TMainWindow::ShowRunningLook);
+    connect(&runLookTimer_, &QTimer::timeout, this, &TMainWindow::RunLookTimerFired);
     if (FullScreenMode)
         layout_ = TLayout::Graphics;
     const QRect screen = Screen()->availableGeometry();
@@ -330,7 +330,9 @@ void TMainWindow::SetMenuItemText(uint16_t command, uint16_t messageText)
 
 void TMainWindow::UpdateNextWindowItem(int threshold)
 {
-    EnableMenuItem(NextWindowCommand, CountVisibleTopWindows(*this) >= threshold);
+    const bool enabled = CountVisibleTopWindows(*this) >= threshold;
+    if (nextWindowItem_ && nextWindowItem_->isEnabled() != enabled)
+        nextWindowItem_->setEnabled(enabled);
 }
 
 void TMainWindow::ApplyOptionsToMenu()
@@ -366,15 +368,28 @@ void TMainWindow::SetRunAccelerators(uint8_t functionKeys)
 
 void TMainWindow::StopRunMenuTimer()
 {
-    runLookTimer_.stop();
+    lineRunning_ = false;
     KeepWindowsShown = 0;
+}
+
+// One timer serves many short lines: it is started only when none runs, and when it fires for a
+// line that began later it waits out that line's rest.
+void TMainWindow::RunLookTimerFired()
+{
+    if (!lineRunning_)
+        return;
+    const qint64 rest = RunLookDelay - lineStarted_.elapsed();
+    if (rest > 0)
+        runLookTimer_.start(int(rest));
+    else
+        ShowRunningLook();
 }
 
 void TMainWindow::EnterRunState(uint8_t state)
 {
     switch (state) {
     case 1:
-        if (MemoryWindowPtr)
+        if (MemoryWindowPtr && !MemoryWindowPtr->isEnabled())
             MemoryWindowPtr->setEnabled(true);
         StopRunMenuTimer();
         if (MainMenuPending) {
@@ -391,27 +406,37 @@ void TMainWindow::EnterRunState(uint8_t state)
             SetMenuItemText(304, 10);
             SetMenuItemText(306, speedBar_ && !speedBar_->isHidden() ? 11 : 12);
             ApplyOptionsToMenu();
+            nextWindowItem_ = FindItem(windowMenu_.get(), NextWindowCommand);
             MainMenuPending = 0;
             speedBar_->EnableSpeedButtons(StayAfterRun);
             unsetCursor();
-        } else {
+            runLookShown_ = true;
+        } else if (runLookShown_) {
             speedBar_->SetSpeedButtonEnabled(StopCommand, false);
             RestoreHiddenWindows(*this);
         }
-        SetWindowMenu(windowMenu_.get());
-        for (const uint16_t command : RunButtons)
-            speedBar_->SetSpeedButtonEnabled(command, command != 304 || !StayAfterRun);
+        // Only the running look changed the menu and the buttons; a line that ended sooner
+        // left them as they were.
+        if (std::exchange(runLookShown_, false)) {
+            SetWindowMenu(windowMenu_.get());
+            for (const uint16_t command : RunButtons)
+                speedBar_->SetSpeedButtonEnabled(command, command != 304 || !StayAfterRun);
+        }
         UpdateNextWindowItem(1);
         inForce_ = interactive_;
         break;
     case 2:
-        if (MemoryWindowPtr)
+        // A hidden memory window takes no input; it is disabled only while shown.
+        if (MemoryWindowPtr && MemoryWindowPtr->isVisible())
             MemoryWindowPtr->setEnabled(false);
-        runLookTimer_.start();
+        lineRunning_ = true;
+        lineStarted_.start();
+        if (!runLookTimer_.isActive())
+            runLookTimer_.start(RunLookDelay);
         inForce_ = run_;
         break;
     case 3:
-        if (MemoryWindowPtr)
+        if (MemoryWindowPtr && !MemoryWindowPtr->isEnabled())
             MemoryWindowPtr->setEnabled(true);
         StopRunMenuTimer();
         if (!MainMenuPending)
@@ -435,6 +460,7 @@ void TMainWindow::EnterRunState(uint8_t state)
 
 void TMainWindow::ShowRunningLook()
 {
+    runLookShown_ = true;
     SetWindowMenu(runLookMenu_.get());
     for (const uint16_t command : RunButtons)
         speedBar_->SetSpeedButtonEnabled(command, false);

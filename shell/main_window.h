@@ -5,6 +5,7 @@
 // speed-bar buttons and the other windows' visibility when it changes.
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QTimer>
 
@@ -15,6 +16,7 @@
 #include <memory>
 #include <string>
 
+class QAction;
 class QMenu;
 class QMenuBar;
 
@@ -76,7 +78,7 @@ public:
     void EnterRunState(uint8_t state);
     // The running look, 500 ms after a line started.
     void ShowRunningLook();
-    bool RunningLookPending() const { return runLookTimer_.isActive(); }
+    bool RunningLookPending() const { return lineRunning_ && !runLookShown_; }
     void StopRunMenuTimer();
     void SetRunAccelerators(uint8_t functionKeys);
 
@@ -111,6 +113,7 @@ private:
     void ApplyOptionsToMenu();
     void InstallAccelerators();
     void SetLayout(TLayout layout);
+    void RunLookTimerFired();
 
     TLayout layout_ = TLayout::Split;
     TConsoleWindow* textWindow_ = nullptr;
@@ -126,7 +129,13 @@ private:
     std::unique_ptr<QMenu> windowMenu_;
     QMenu* shownMenu_ = nullptr;
     QTimer runLookTimer_;
+    QElapsedTimer lineStarted_;
+    // A line runs (state 2) and may still get the running look.
+    bool lineRunning_ = false;
     QColor background_;
+    // Set while the running look shows, until the prompt undoes it.
+    bool runLookShown_ = false;
+    QAction* nextWindowItem_ = nullptr;
     QIcon defaultIcon_;
     TAcceleratorTable interactive_;
     TAcceleratorTable run_;

@@ -100,6 +100,7 @@ TSpeedBar* TSpeedBar::Init(QWidget* parent, std::function<void(uint16_t)> comman
             delete bar;
             return nullptr;
         }
+        bar->buttons_.push_back(button);
         const uint16_t code = place.Command;
         // One focus rule for the click and the release: the main window takes the focus back.
         QObject::connect(button, &QAbstractButton::clicked, bar, [command, focusBack, code] {
@@ -118,14 +119,14 @@ TBitmapButton* TSpeedBar::Button(uint16_t command) const
 
 void TSpeedBar::SetSpeedButtonEnabled(uint16_t command, bool enable)
 {
-    for (TBitmapButton* button : findChildren<TBitmapButton*>(Qt::FindDirectChildrenOnly))
+    for (TBitmapButton* button : buttons_)
         if (button->Command() == command && button->isEnabled() != enable)
             button->setEnabled(enable);
 }
 
 void TSpeedBar::EnableSpeedButtons(bool stayAfterRun)
 {
-    for (TBitmapButton* button : findChildren<TBitmapButton*>(Qt::FindDirectChildrenOnly))
+    for (TBitmapButton* button : buttons_)
         button->setEnabled(button->Command() != StopCommand && !(stayAfterRun && button->Command() == ProcCommand));
 }
 

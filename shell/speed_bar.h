@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "windows/logo_windows.h"
 
@@ -51,6 +52,7 @@ public:
 
 private:
     explicit TSpeedBar(QWidget* parent);
+    std::vector<TBitmapButton*> buttons_;  // in the order of the table, owned as children
 };
 
 }  // namespace kestrando

@@ -51,7 +51,7 @@ TValue fill(TTurtleArguments&)
     TGraphWindow* window = CurrentGraphWindow();
     if (!window)
         return Nil;
-    for (TValue t = ToldTurtles(); t != Nil; t = Turtle(t).NextTold) {
+    for (LocalRoot t = ToldTurtles(); t != Nil; t = Turtle(t).NextTold) {
         const TPicturePoint point = TurtlePoint(t);
         SelectTurtlePen(*window, t);
         window->FloodFill(point.X, point.Y, FillingColour(t), DrawingColour(t), uint8_t(Turtle(t).Patterns >> 4),
@@ -89,7 +89,7 @@ void DrawPolygons(TValue description, bool outline)
     TGraphWindow* window = CurrentGraphWindow();
     if (steps.empty() || ToldTurtles() == Nil || !window)
         return;
-    for (TValue t = ToldTurtles(); t != Nil; t = Turtle(t).NextTold) {
+    for (LocalRoot t = ToldTurtles(); t != Nil; t = Turtle(t).NextTold) {
         const std::vector<TPoint> points = PolygonPoints(t, steps, outline);
         SelectTurtlePen(*window, t);
         window->DrawPolygon(points, FillingColour(t), uint8_t(Turtle(t).Patterns >> 4), outline, TurtleClip(t));
@@ -155,7 +155,7 @@ TValue ttext(TTurtleArguments& a)
     TGraphWindow* window = CurrentGraphWindow();
     if (!window)
         return Nil;
-    for (TValue t = ToldTurtles(); t != Nil; t = Turtle(t).NextTold) {
+    for (LocalRoot t = ToldTurtles(); t != Nil; t = Turtle(t).NextTold) {
         TTextRequest request = LabelFont(t);
         request.Angle = -std::nearbyintl(FromReal6(Turtle(t).Heading));
         window->SetTextColour(DrawingColour(t));
@@ -187,7 +187,7 @@ TValue putimage(TTurtleArguments& a)
         return Nil;
     const TImagePhase phase = ImagePhase(PhaseOf(image, 1));
     BeginSceneUpdate();
-    for (TValue t = ToldTurtles(); t != Nil; t = Turtle(t).NextTold) {
+    for (LocalRoot t = ToldTurtles(); t != Nil; t = Turtle(t).NextTold) {
         const TPicturePoint point = TurtlePoint(t);
         const int x = point.X - phase.HotX, y = point.Y - phase.HotY;
         AddDirtyRect({x, y, x + phase.Width - 1, y + phase.Height - 1});

@@ -91,8 +91,9 @@ void SetShape(TValue turtle, TValue shape)
 }
 
 // Reads the options into the turtle; false on error.
-bool ReadOptions(TValue turtle, TValue options)
+bool ReadOptions(TValue made, TValue options)
 {
+    LocalRoot turtle = made;
     Real6 TTurtle::*const homes[] = {&TTurtle::HomeX, &TTurtle::HomeY, &TTurtle::HomeHeading};
     bool afterWord = false;
     unsigned place = 0;

@@ -87,9 +87,10 @@ TValue setpenstate(TTurtleArguments& a)
 
 TValue penstate(TTurtleArguments&)
 {
-    TValue t;
-    if (!RequireToldTurtles(t))
+    TValue found;
+    if (!RequireToldTurtles(found))
         return Nil;
+    LocalRoot t = found;
     LocalRoot word = PenWord(Turtle(t).PenState, ShortNameSelector());
     LocalRoot colour = PenColourValue(Turtle(t));
     LocalRoot width = LongintToAtom(uint16_t(Turtle(t).PenWidth));

@@ -62,7 +62,7 @@ TValue window(TTurtleArguments& a)
     if (!ReadRectangleInput(a.Count, input))
         return Nil;
     BeginSceneUpdate();
-    for (TValue t = ToldTurtles(); t != Nil; t = Turtle(t).NextTold) {
+    for (LocalRoot t = ToldTurtles(); t != Nil; t = Turtle(t).NextTold) {
         Turtle(t).ModeFlags = uint8_t(Turtle(t).ModeFlags & ~1);
         if (!input.Given)
             continue;
@@ -80,7 +80,7 @@ TValue wrap(TTurtleArguments& a)
     if (!ReadRectangleInput(a.Count, input))
         return Nil;
     BeginSceneUpdate();
-    for (TValue t = ToldTurtles(); t != Nil; t = Turtle(t).NextTold) {
+    for (LocalRoot t = ToldTurtles(); t != Nil; t = Turtle(t).NextTold) {
         if ((Turtle(t).ModeFlags & 1) != 0 && !input.Given)
             continue;
         EraseSprite(t);

@@ -30,6 +30,8 @@ public:
     std::string Clipboard;
 };
 
+constexpr int32_t ReplaceAllLimit = 8192;
+
 constexpr TEditKey kKeys[] = {TEditKey::Left, TEditKey::Right,  TEditKey::Up,       TEditKey::Down,  TEditKey::Home,
                               TEditKey::End,  TEditKey::PageUp, TEditKey::PageDown, TEditKey::Delete};
 
@@ -83,8 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             ++i;
             break;
         case 5:
-            text.Search = {std::string(1, static_cast<char>(argument)), false, "ab", true, false, true};
-            text.RunSearch();
+            // Replacing all is quadratic in the text; a full store would only test patience.
+            if (text.Store().End() < ReplaceAllLimit) {
+                text.Search = {std::string(1, static_cast<char>(argument)), false, "ab", true, false, true};
+                text.RunSearch();
+            }
             ++i;
             break;
         case 6:

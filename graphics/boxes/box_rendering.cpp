@@ -112,7 +112,7 @@ void DrawText(TDrawContext& dc, const TBoxText& text, const TBoxPicture& p, cons
     dc.SetBackgroundMode(TBackgroundMode::Transparent);
     int y = 2 + p.Title;
     int lineNumber = 0;
-    for (size_t start = 0; start <= text.Text.size() && y + f.CharHeight <= p.Height - 1; ++lineNumber) {
+    for (size_t start = 0; start <= text.Text.size() && y + f.CharHeight <= p.Height + p.Title - 1; ++lineNumber) {
         const size_t end = std::min(text.Text.find('\r', start), text.Text.size());
         std::string_view line = text.Text.substr(start, end - start);
         start = end + 1;

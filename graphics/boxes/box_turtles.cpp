@@ -3,6 +3,7 @@
 #include "graphics/boxes/box_font.h"
 #include "graphics/boxes/box_layout.h"
 #include "graphics/boxes/box_rendering.h"
+#include "graphics/boxes/slider_interaction.h"
 #include "graphics/sprite_compositor.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_shape.h"
@@ -140,6 +141,7 @@ void InstallBoxTurtles()
 {
     MeasureBoxFont();
     InstallBoxPrimitives();
+    InstallSliderInteraction();
     UpdateVariableBox = UpdateBoxOfSymbol;
     BoxTurtleHooks.IsBoxTurtle = IsBoxTurtle;
     BoxTurtleHooks.ShowVariableInBox = ShowVariableInBox;

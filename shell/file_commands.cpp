@@ -5,6 +5,7 @@
 
 #include "console/console_window.h"
 #include "console/line_editor.h"
+#include "files/demo_dialog.h"
 #include "files/library_primitives.h"
 #include "files/logo_file_dialog.h"
 #include "files/project_reader.h"
@@ -22,6 +23,7 @@
 #include "native/code_page_case.h"
 #include "native/file_access.h"
 #include "native/file_names.h"
+#include "native/folder_listing.h"
 #include "platform/code_page.h"
 #include "shell/main_window.h"
 #include "texts/ui_strings.h"
@@ -39,6 +41,8 @@ constexpr uint16_t OpenWithoutStartCommand = 2110;
 constexpr uint16_t SaveAsCommand = 212;
 constexpr uint16_t SaveAsKeyCommand = 2120;
 constexpr uint16_t SaveCommand = 213;
+constexpr uint16_t DemoCommand = 998;
+constexpr uint8_t NoDemosKind = 6;
 constexpr size_t CaptionLimit = 81;
 constexpr size_t CaptionNameLimit = 12;
 constexpr uint8_t NewPromptCommand = 28;
@@ -193,11 +197,52 @@ void New()
     SendLineEditor(FreshLineCommand);
 }
 
+bool HasDemonstrations()
+{
+    return !ListFolder(DemoFolder + "\\*.lgp", false).empty() || !ListFolder(DemoFolder + "\\*.*", true).empty();
+}
+
+void Demonstration()
+{
+    if (RunState != 1)
+        return;
+    if (!HasDemonstrations()) {
+        SetError(NoDemonstrations, Nil);
+        ReportErrorInMainWindow(0, NoDemosKind, 0);
+        SetError(0, Nil);
+        return;
+    }
+    std::string name = DemoFolder + "\\";
+    if (!RunNewDemoDialog(MainWindowPtr, name))
+        return;
+    SetRunState(2);
+    const std::string demoFolder = DemoFolder;
+    ClearForProject();
+    DemoFolder = demoFolder;
+    ExpandFileName(name, DemoFolder, ".lgp");
+    LoadPath = FolderOfPath(name);
+    LoadProject(name, ProjectSettings, 0);
+    WorkspaceModified = false;
+    if (ErrorCode != 0) {
+        ReportAndClear();
+        EraseAll(true);
+        SetRunState(1);
+        RefreshMemoryWindow();
+        SendLineEditor(NewPromptCommand);
+        return;
+    }
+    UpdateCaption();
+    RunStartup(true);
+}
+
 void FileCommand(uint16_t command)
 {
     switch (command) {
     case NewCommand:
         New();
+        break;
+    case DemoCommand:
+        Demonstration();
         break;
     case OpenCommand:
     case OpenWithoutStartCommand:
@@ -274,7 +319,7 @@ bool RunStartup(bool run)
 void InstallFileCommands()
 {
     for (const uint16_t command :
-         {NewCommand, OpenCommand, OpenWithoutStartCommand, SaveAsCommand, SaveAsKeyCommand, SaveCommand})
+         {NewCommand, DemoCommand, OpenCommand, OpenWithoutStartCommand, SaveAsCommand, SaveAsKeyCommand, SaveCommand})
         RegisterMainCommand(command, FileCommand);
     SourceLoadHooks.UpdateCaption = UpdateCaption;
 }

@@ -40,6 +40,7 @@ const std::string_view UiTextSource = R"TABLE(
 67 &Scroll bars
 68 Rows:
 69 Prompt:
+70 Demonstrations
 71 Open
 72 Save as
 73 Projects (*.lgp)

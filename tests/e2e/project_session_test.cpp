@@ -272,6 +272,32 @@ TEST(ProjectSession, ProjectsFromTheCommandLine)
     }
 }
 
+std::string Counted(const std::string& text) { return char(text.size()) + text; }
+
+// A demonstration project: its title and short text, and a startup that prints the word.
+std::string Demo(const std::string& title, const std::string& shortText, const std::string& word)
+{
+    const std::string startup = std::string(1, '\0') + Counted("startup") + "\xFE\xFE\xFF\xFE" + Counted("print") +
+                                Counted("\"" + word) + "\xFF\xFF";
+    return ProjectFile({{2, Counted(title) + Counted(shortText)}, {5, startup}});
+}
+
+TEST(ProjectSession, Demonstrations)
+{
+    TSessionOptions options;
+    options.Files = {{"demos/turtle.lgp", Demo("Turtle race", "Race", "race")},
+                     {"demos/spiral.lgp", Demo("Spirals", "Spirals", "spiral")},
+                     {"demos/Games/snake.lgp", Demo("Snake", "Snake", "snake")},
+                     {"demos/Games/pong.lgp", Demo("Pong", "", "pong")}};
+    ExpectLines({"@@key F11", "make \"x 1", "@@dblclick 100 Games", "@@dblclick 100 ..", "@@dblclick 100 Games",
+                 "@@dblclick 100 Pong", "@@menu 998", "make \"y 2", "@@menu 210", "print \"new"},
+                {"[dialog Demonstrations] ", "race", "pong", "? print \"new", "new"}, options);
+    const TSessionResult empty = RunSession({"@@key F11", "print \"still"});
+    EXPECT_TRUE(
+        ContainsInOrder(empty.Lines(), {"[dialog Workspace error] There are no demonstration projects", "still"}))
+        << empty.Transcript;
+}
+
 }  // namespace
 
 }  // namespace kestrando

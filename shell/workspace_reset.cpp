@@ -1,8 +1,10 @@
 #include "shell/workspace_reset.h"
 
 #include "console/console_window.h"
+#include "graphics/background.h"
 #include "graphics/images/image_commands.h"
 #include "graphics/turtle_list.h"
+#include "graphics/turtle_shape.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/errors/error_context.h"
 #include "interpreter/evaluator/error_report.h"
@@ -44,6 +46,8 @@ void ResetAll(bool full)
     }
     ConsoleSetTextAttr(StartAttribute);
     HelpOption = AutoPath = SteppingOption = 0;
+    LoadBuiltinShape();
+    ResetWorld();
     ResetImageCommandState();
     BigClean();
     EndRedirection();

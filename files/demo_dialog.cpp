@@ -9,7 +9,7 @@
 #include <array>
 #include <vector>
 
-#include "files/project_reader.h"
+#include "files/project/project_reader.h"
 #include "native/code_page_case.h"
 #include "native/file_access.h"
 #include "native/folder_listing.h"

@@ -5,17 +5,15 @@
 #include <cstdint>
 #include <string_view>
 
-#include "files/project_reader.h"
+#include "files/project/project_reader.h"
 #include "fuzz/support/fuzz_interpreter.h"
-#include "graphics/turtle_shape.h"
-#include "interpreter/heap/roots.h"
 #include "interpreter/workspace/workspace.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace kestrando;
     StartFuzzInterpreter(size);
-    static bool started = (KeepPrimitivesInMemory(), MakeEmptyImage(), true);
+    static bool started = (KeepPrimitivesInMemory(), true);
     (void)started;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     for (const uint8_t mode :

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "files/project_reader.h"
+#include "files/project/project_reader.h"
 #include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/base/exit_procedures.h"

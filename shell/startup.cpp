@@ -9,13 +9,14 @@
 #include "console/console_window.h"
 #include "editor/memory_window.h"
 #include "files/directory_primitives.h"
-#include "files/library_primitives.h"
-#include "files/project_reader.h"
+#include "files/project/library_primitives.h"
+#include "files/project/project_reader.h"
 #include "graphics/boxes/box_turtles.h"
 #include "graphics/graph_window.h"
 #include "graphics/images/image_primitives.h"
 #include "graphics/turtle_dispatch.h"
 #include "graphics/turtle_graphics.h"
+#include "graphics/turtle_shape.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/base/exit_procedures.h"
 #include "interpreter/base/fatal_error_messages.h"
@@ -232,6 +233,7 @@ void RunProgram(int argc, char** argv)
     InstallLibraryPrimitives();
     InstallFileCommands();
     InitProjectReader();
+    ProjectEmptyImage = EmptyImage;
     if (ProjectRunMode || OpenProjectSwitch) {
         LastProjectName = settings.ProjectFileName;
         ExpandProjectFileName(LastProjectName, ".lgp");

@@ -1,4 +1,4 @@
-#include "files/project_settings.h"
+#include "files/project/project_settings.h"
 
 #include <algorithm>
 #include <cstring>

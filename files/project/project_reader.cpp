@@ -1,12 +1,11 @@
-#include "files/project_reader.h"
+#include "files/project/project_reader.h"
 
 #include <cctype>
 #include <cstring>
 #include <vector>
 
-#include "files/project_format.h"
-#include "files/project_settings.h"
-#include "graphics/turtle_shape.h"
+#include "files/project/project_format.h"
+#include "files/project/project_settings.h"
 #include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/evaluator/error_report.h"
@@ -33,6 +32,7 @@ std::string ProjectTitle;
 std::string ProjectInfo2;
 std::string ProjectInfo3;
 bool TakeSecretProcedures = true;
+TValue ProjectEmptyImage = Nil;
 
 namespace {
 
@@ -170,7 +170,7 @@ TValue TProjectReader::WordOfCode(uint8_t code)
 TValue TProjectReader::ImageReference(uint8_t code)
 {
     if (code == TemplateShapeCode || code == EmptyImageCode) {
-        const TValue image = code == TemplateShapeCode ? Turtle(TurtleTemplate).Shape : EmptyImage;
+        const TValue image = code == TemplateShapeCode ? Turtle(TurtleTemplate).Shape : ProjectEmptyImage;
         return image != Nil ? image : EmptyList;
     }
     Word();

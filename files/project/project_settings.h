@@ -1,7 +1,7 @@
 #pragma once
 // The settings a project carries: the interpreter's own here, the window side through hooks.
 
-#include "files/project_format.h"
+#include "files/project/project_format.h"
 
 namespace kestrando {
 

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "files/project_writer.h"
+#include "files/project/project_writer.h"
 
 namespace kestrando {
 

@@ -1,4 +1,4 @@
-#include "files/project_format.h"
+#include "files/project/project_format.h"
 
 #include "interpreter/workspace/logo_options.h"
 

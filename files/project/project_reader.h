@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "interpreter/base/heap_value.h"
+
 namespace kestrando {
 
 // Mode bits of LoadProject.
@@ -26,6 +28,9 @@ extern std::string ProjectInfo2;  // the short text, at most 10 characters
 extern std::string ProjectInfo3;
 // False (command-line switch S) makes secret procedures load as ordinary ones.
 extern bool TakeSecretProcedures;
+
+// The shared empty image of the turtle graphics, which installs it; nil reads as the empty list.
+extern TValue ProjectEmptyImage;
 
 void InitProjectReader();
 

@@ -1,8 +1,8 @@
-#include "files/library_primitives.h"
+#include "files/project/library_primitives.h"
 
 #include <string>
 
-#include "files/project_reader.h"
+#include "files/project/project_reader.h"
 #include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/objects.h"

@@ -1,11 +1,11 @@
-#include "files/project_writer.h"
+#include "files/project/project_writer.h"
 
 #include <cstring>
 #include <string_view>
 
-#include "files/project_format.h"
-#include "files/project_reader.h"
-#include "files/project_settings.h"
+#include "files/project/project_format.h"
+#include "files/project/project_reader.h"
+#include "files/project/project_settings.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/values/number_format.h"
 #include "interpreter/values/value_predicates.h"

@@ -125,12 +125,15 @@ bool ReplaceFileWith(std::string_view name, const std::function<bool(TByteWriter
         TFileWriter writer(file.get());
         written = write(writer) && std::fflush(file.get()) == 0;
     }
-    std::error_code error;
+    std::error_code renameError;
     if (written)
-        std::filesystem::rename(beside, *path, error);
-    if (!written || error)
-        std::filesystem::remove(beside, error);
-    return written && !error;
+        std::filesystem::rename(beside, *path, renameError);
+    const bool replaced = written && !renameError;
+    if (!replaced) {
+        std::error_code ignored;
+        std::filesystem::remove(beside, ignored);
+    }
+    return replaced;
 }
 
 uint64_t SaveImageFile(std::string_view name, THandle bitmap, bool replace, unsigned colourBits, bool compress)

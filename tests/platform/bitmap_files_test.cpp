@@ -87,6 +87,15 @@ TEST(BitmapFiles, AFailedReplacementKeepsTheOldFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 }
 
+TEST(BitmapFiles, AReplacementThatCannotTakeThePlaceFails)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("taken.bmp"));
+    const std::string name = NameFromOsPath(std::filesystem::path(dir.filePath("taken.bmp").toStdString()));
+    EXPECT_FALSE(ReplaceFileWith(name, [](TByteWriter& w) { return w.Write(std::vector<uint8_t>{'n'}); }));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 0);
+}
+
 TEST(BitmapFiles, SavesBySizeAndAppends)
 {
     EnsureGuiApplication();

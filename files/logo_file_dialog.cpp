@@ -35,7 +35,7 @@ constexpr TDialogTemplate SaveTemplate = {SaveCaption, 30, 30, 271, 137, FileCon
 
 std::vector<TFileFilter> LogoFileFilters()
 {
-    return {{UiString(73), "*.lgp"}, {UiString(74), "*.lgo"}, {UiString(75), "*"}};
+    return {{UiString(160), "*.lgp"}, {UiString(161), "*.lgo"}, {UiString(162), "*"}};
 }
 
 TLogoFileType ChosenType(const QWidget& dialog)

@@ -6,6 +6,7 @@
 #include "console/console_window.h"
 #include "console/line_editor.h"
 #include "files/demo_dialog.h"
+#include "files/folder_dialog.h"
 #include "files/logo_file_dialog.h"
 #include "files/project/library_primitives.h"
 #include "files/project/project_reader.h"
@@ -13,9 +14,11 @@
 #include "interpreter/base/error_state.h"
 #include "interpreter/evaluator/error_report.h"
 #include "interpreter/heap/objects.h"
+#include "interpreter/heap/value_stack.h"
 #include "interpreter/io/folders.h"
 #include "interpreter/io/source_loading.h"
 #include "interpreter/values/words.h"
+#include "interpreter/vocabulary/file_dispatch.h"
 #include "interpreter/vocabulary/primitive_codes.h"
 #include "interpreter/vocabulary/primitive_names.h"
 #include "interpreter/workspace/logo_options.h"
@@ -42,6 +45,7 @@ constexpr uint16_t SaveAsCommand = 212;
 constexpr uint16_t SaveAsKeyCommand = 2120;
 constexpr uint16_t SaveCommand = 213;
 constexpr uint16_t DemoCommand = 998;
+constexpr uint16_t SetPathCommand = 204;
 constexpr uint8_t NoDemosKind = 6;
 constexpr size_t CaptionLimit = 81;
 constexpr size_t CaptionNameLimit = 12;
@@ -235,6 +239,19 @@ void Demonstration()
     RunStartup(true);
 }
 
+void SetPath()
+{
+    if (RunState != 1)
+        return;
+    std::string folder = ProjectFolder;
+    if (!FolderDialog(MainWindowPtr, folder))
+        return;
+    SetError(0, Nil);
+    PushValue(MakeWord(folder));
+    DispatchFilePrimitives(CodeOf(TPrimitiveCode::SetPath), 1);
+    ReportAndClear();
+}
+
 void FileCommand(uint16_t command)
 {
     switch (command) {
@@ -243,6 +260,9 @@ void FileCommand(uint16_t command)
         break;
     case DemoCommand:
         Demonstration();
+        break;
+    case SetPathCommand:
+        SetPath();
         break;
     case OpenCommand:
     case OpenWithoutStartCommand:
@@ -318,8 +338,8 @@ bool RunStartup(bool run)
 
 void InstallFileCommands()
 {
-    for (const uint16_t command :
-         {NewCommand, DemoCommand, OpenCommand, OpenWithoutStartCommand, SaveAsCommand, SaveAsKeyCommand, SaveCommand})
+    for (const uint16_t command : {NewCommand, DemoCommand, SetPathCommand, OpenCommand, OpenWithoutStartCommand,
+                                   SaveAsCommand, SaveAsKeyCommand, SaveCommand})
         RegisterMainCommand(command, FileCommand);
     SourceLoadHooks.UpdateCaption = UpdateCaption;
 }

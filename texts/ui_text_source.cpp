@@ -43,9 +43,7 @@ const std::string_view UiTextSource = R"TABLE(
 70 Demonstrations
 71 Open
 72 Save as
-73 Projects (*.lgp)
-74 Logo files (*.lgo)
-75 All files (*.*)
+75 Project folder
 86 Store as
 87 &Text
 88 &Picture
@@ -69,6 +67,9 @@ const std::string_view UiTextSource = R"TABLE(
 150 Replace &all
 151 &Ask each time
 159 Turtle text
+160 Projects (*.lgp)
+161 Logo files (*.lgo)
+162 All files (*.*)
 177 &Opaque
 178 On the &baseline
 181 Procedure

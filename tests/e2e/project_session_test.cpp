@@ -298,6 +298,15 @@ TEST(ProjectSession, Demonstrations)
         << empty.Transcript;
 }
 
+TEST(ProjectSession, SetPathChangesTheProjectFolder)
+{
+    TSessionOptions options;
+    options.Files = {{"projects/sub/game.lgp", ""}};
+    ExpectLines(
+        {"@@dblclick 1121 sub", "@@press 1", "@@menu 204", "show dir \"*", "@@press 2", "@@menu 204", "show dir \"*"},
+        {"[[game.lgp 0]]", "[[game.lgp 0]]"}, options);
+}
+
 }  // namespace
 
 }  // namespace kestrando

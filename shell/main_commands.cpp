@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "buttons/button_panel.h"
 #include "console/console_host.h"
 #include "console/console_window.h"
 #include "console/history_dialog.h"
@@ -151,7 +152,7 @@ void NextWindow(TMainWindow& main)
 void ButtonPanelOrF10(TMainWindow& main)
 {
     if (RunState == 1)
-        NotAvailable(main);
+        ToggleButtonPanel();
     else if (FunctionKeys != 1)
         ExtendedKey(main, 68);
 }

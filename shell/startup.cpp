@@ -2,6 +2,8 @@
 
 #include <csignal>
 
+#include "buttons/button_panel.h"
+#include "buttons/button_primitives.h"
 #include "choosers/chooser_primitives.h"
 #include "choosers/chooser_request.h"
 #include "choosers/wave_chooser.h"
@@ -229,6 +231,15 @@ void RunProgram(int argc, char** argv)
     InstallDialogPrimitives();
     InstallMciPrimitives();
     InstallChoosers();
+    InstallButtonPrimitives();
+    ButtonPanelHooks.TypeText = [](std::string_view text) { ConsoleWindowPtr->TypeText(text); };
+    ButtonPanelHooks.FocusAcceleratorWindow = [] {
+        if (QWidget* window = Application ? Application->AcceleratorWindow() : nullptr) {
+            window->activateWindow();
+            window->setFocus();
+        }
+    };
+    RecreateButtonPanel(mainWindow.get());
     InstallDirectoryPrimitives();
     InstallLibraryPrimitives();
     InstallFileCommands();

@@ -1,5 +1,6 @@
 #include "shell/workspace_reset.h"
 
+#include "buttons/button_panel.h"
 #include "console/console_window.h"
 #include "graphics/background.h"
 #include "graphics/images/image_commands.h"
@@ -49,6 +50,7 @@ void ResetAll(bool full)
     LoadBuiltinShape();
     ResetWorld();
     ResetImageCommandState();
+    RecreateButtonPanel(MainWindowPtr);
     BigClean();
     EndRedirection();
     ReadDecimalSeparator();

@@ -1,10 +1,12 @@
 #include "windows/script_directives.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPointer>
 
 #include <algorithm>
@@ -139,6 +141,30 @@ std::optional<TDialogAnswer::Kind> ControlActionNamed(std::string_view name)
     return std::nullopt;
 }
 
+// A button of the button panel, as the mouse clicks it; the panel must be shown.
+void ClickPanelButton(int number, std::string_view side)
+{
+    QAbstractButton* button = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == "ButtonPanel" && top->isVisible())
+            button = top->findChild<QAbstractButton*>(QString::number(100 + number));
+    if (!button || !button->isVisible()) {
+        WriteTranscriptLine("[button " + std::to_string(number) + " unavailable]");
+        return;
+    }
+    if (side == "left") {
+        button->click();
+        return;
+    }
+    const QPointF inside(2, 2);
+    QMouseEvent press(QEvent::MouseButtonPress, inside, button->mapToGlobal(inside), Qt::RightButton, Qt::RightButton,
+                      QApplication::keyboardModifiers());
+    QApplication::sendEvent(button, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, button->mapToGlobal(inside), Qt::RightButton, Qt::NoButton,
+                        QApplication::keyboardModifiers());
+    QApplication::sendEvent(button, &release);
+}
+
 }  // namespace
 
 bool IsScriptDirective(std::string_view line) { return line.starts_with("@@"); }
@@ -163,6 +189,9 @@ void RunScriptDirective(std::string_view line)
         QueueDialogAnswer({TDialogAnswer::Pick, 0, QString::fromUtf8(rest.data(), qsizetype(rest.size()))});
     } else if (name == "popup") {
         QueueDialogAnswer({TDialogAnswer::Popup, NumberOf(NextWord(rest)), {}});
+    } else if (name == "button") {
+        const int number = NumberOf(NextWord(rest));
+        ClickPanelButton(number, NextWord(rest));
     } else if (name == "press") {
         QueueDialogAnswer({TDialogAnswer::Press, NumberOf(NextWord(rest)), {}});
     }

@@ -16,6 +16,7 @@
 //   @@pick press|move|release [X Y]   the mouse of the next picker, at turtle point (X, Y); a
 //                  picker with nothing queued is cancelled and writes "[picker CAPTION]"
 //   @@popup N      the next pop-up menu picks command N (with nothing queued it picks none)
+//   @@button N left|right   button N of the shown button panel clicked with that mouse button
 //   @@show C       writes "[control C] STATE" (an edit's text, a list's row, a bar's position)
 
 #include <string_view>

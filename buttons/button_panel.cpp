@@ -1,0 +1,248 @@
+#include "buttons/button_panel.h"
+
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QMouseEvent>
+
+#include <algorithm>
+
+#include "interpreter/io/source_loading.h"
+#include "platform/code_page.h"
+#include "platform/graphics_objects.h"
+#include "platform/raster_font.h"
+#include "platform/system_metrics.h"
+#include "texts/ui_strings.h"
+#include "windows/fonts.h"
+
+namespace kestrando {
+
+TButtonPanelHooks ButtonPanelHooks;
+int16_t PanelButtonWidth = 121;
+int16_t PanelButtonHeight = 20;
+TButtonPanel* ButtonPanelPtr = nullptr;
+
+namespace {
+
+constexpr int ButtonsInColumn = 15;
+constexpr uint16_t PanelTitleText = 65;
+constexpr int ScreenWidthMetric = 0;
+constexpr int BorderWidthMetric = 5;
+constexpr int CaptionButtonMetric = 30;
+constexpr int FrameWidthMetric = 32;
+constexpr int CaptionHeightMetric = 4;
+constexpr int FrameHeightMetric = 33;
+constexpr int MenuHeightMetric = 15;
+constexpr int DefaultPanelY = 40;
+
+void FocusAcceleratorWindow()
+{
+    if (ButtonPanelHooks.FocusAcceleratorWindow)
+        ButtonPanelHooks.FocusAcceleratorWindow();
+}
+
+QFont PanelFont()
+{
+    const TFont* font = GraphicsObjects().Font(SystemFont);
+    return font ? font->Face() : TFont::System().Face();
+}
+
+void ComputeButtonSize(const QFont& font, const QString& title)
+{
+    const TPoint cell = GetFontCellSize(SystemFont, true);
+    const int wanted = QFontMetrics(font).horizontalAdvance(title) + 2 * cell.X + SystemMetric(CaptionButtonMetric) +
+                       4 * SystemMetric(BorderWidthMetric);
+    PanelButtonWidth = static_cast<int16_t>(std::max(121, wanted));
+    PanelButtonHeight = static_cast<int16_t>(cell.Y + 4);
+}
+
+QPoint GridPlace(int number)
+{
+    const int index = number - 1;
+    return {-1 + index / ButtonsInColumn * (PanelButtonWidth + 2),
+            -1 + index % ButtonsInColumn * (PanelButtonHeight + 2)};
+}
+
+}  // namespace
+
+TFocusReturningButton::TFocusReturningButton(QWidget* parent) : QPushButton(parent) { }
+
+void TFocusReturningButton::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        pressedByMouse_ = true;
+    QPushButton::mousePressEvent(event);
+}
+
+void TFocusReturningButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    QPushButton::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && pressedByMouse_) {
+        pressedByMouse_ = false;
+        FocusAcceleratorWindow();
+    }
+}
+
+TPanelButton::TPanelButton(QWidget* parent, int number, QPoint defaultPlace)
+    : TFocusReturningButton(parent), number_(number), defaultPlace_(defaultPlace)
+{
+    setObjectName(QString::number(100 + number));
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(defaultPlace.x(), defaultPlace.y(), PanelButtonWidth, PanelButtonHeight);
+    connect(this, &QPushButton::clicked, this, &TPanelButton::Clicked);
+}
+
+void TPanelButton::Apply(const TPanelButtonRecord& record)
+{
+    hidden_ = false;
+    caption_ = record.Caption;
+    setText(CodePageToQString(caption_));
+    command_ = record.Command;
+    if (record.ApplyGeometry) {
+        if (record.Dx != 0 || record.Dy != 0) {
+            const int x = record.X == DefaultButtonPlace ? defaultPlace_.x() : record.X;
+            const int y = record.Y == DefaultButtonPlace ? defaultPlace_.y() : record.Y;
+            setGeometry(x, y, record.Dx, record.Dy);
+            show();
+        } else {
+            hide();
+            hidden_ = true;
+        }
+    }
+    update();
+    WorkspaceModified = true;
+}
+
+TPanelButtonRecord TPanelButton::ToRecord() const
+{
+    TPanelButtonRecord record;
+    record.Caption = caption_;
+    record.Command = command_;
+    if (hidden_) {
+        record.X = record.Y = 0;
+        return record;
+    }
+    const QRect place = geometry();
+    record.X = static_cast<int16_t>(place.x());
+    record.Y = static_cast<int16_t>(place.y());
+    record.Dx = static_cast<int16_t>(place.width());
+    record.Dy = static_cast<int16_t>(place.height());
+    record.ApplyGeometry =
+        place.topLeft() != defaultPlace_ || record.Dx != PanelButtonWidth || record.Dy != PanelButtonHeight;
+    return record;
+}
+
+bool TPanelButton::IsEmpty() const
+{
+    return IsEmptyButtonRecord(ToRecord(), static_cast<int16_t>(defaultPlace_.x()),
+                               static_cast<int16_t>(defaultPlace_.y()), PanelButtonWidth, PanelButtonHeight);
+}
+
+void TPanelButton::Clicked()
+{
+    if (!caption_.empty() || !command_.empty()) {
+        std::string text = command_;
+        if (text.starts_with('#')) {
+            text.erase(0, 1);
+            if (text.ends_with('\r'))
+                text.pop_back();
+        } else if (text.empty()) {
+            text = caption_ + '\r';
+        }
+        if (!text.empty() && ButtonPanelHooks.TypeText)
+            ButtonPanelHooks.TypeText(text);
+    }
+    FocusAcceleratorWindow();
+}
+
+TButtonPanel::TButtonPanel(QWidget* parent, const QString& title) : TLogoToolWindow(parent)
+{
+    setObjectName("ButtonPanel");
+    setWindowTitle(title);
+    const QFont font = PanelFont();
+    ComputeButtonSize(font, title);
+    setFont(font);
+    setMinimumSize(0, 0);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Dark);
+    for (int number = 1; number <= PanelButtonCount; ++number)
+        buttons_[static_cast<size_t>(number - 1)] = new TPanelButton(this, number, GridPlace(number));
+    resize(PanelButtonWidth, PanelButtonHeight * ButtonsInColumn + 27);
+    const int x = SystemMetric(ScreenWidthMetric) - width() - SystemMetric(FrameWidthMetric);
+    const int y = DefaultPanelY + SystemMetric(CaptionHeightMetric) + SystemMetric(FrameHeightMetric) +
+                  SystemMetric(MenuHeightMetric);
+    move(x, y);
+    savedPlace_ = {x, y};
+}
+
+TButtonPanel::~TButtonPanel()
+{
+    if (ButtonPanelPtr == this)
+        ButtonPanelPtr = nullptr;
+}
+
+void TButtonPanel::Show(int mode)
+{
+    const bool wanted = mode == 0 ? false : (mode == 2 ? !shown_ : true);
+    if (wanted == shown_ && mode != 3)
+        return;
+    shown_ = wanted;
+    if (!shown_) {
+        hide();
+        return;
+    }
+    show();
+    raise();
+    FocusAcceleratorWindow();
+}
+
+int TButtonPanel::LastUsedButton() const
+{
+    for (int number = PanelButtonCount; number > 1; --number)
+        if (!buttons_[static_cast<size_t>(number - 1)]->IsEmpty())
+            return number;
+    return 1;
+}
+
+void TButtonPanel::AutomaticWidth()
+{
+    if (geometrySet_)
+        return;
+    const int columns = LastUsedButton() <= ButtonsInColumn ? 1 : 2;
+    const int needed = columns * (PanelButtonWidth + 2) - 2;
+    if (needed == width())
+        return;
+    if (needed > width()) {
+        savedPlace_ = pos();
+        const int screenWidth = SystemMetric(ScreenWidthMetric);
+        if (x() + needed > screenWidth)
+            move(screenWidth - needed - SystemMetric(FrameWidthMetric), y());
+    } else {
+        move(savedPlace_);
+    }
+    resize(needed, height());
+}
+
+void TButtonPanel::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    Show(2);
+}
+
+void RecreateButtonPanel(QWidget* parent)
+{
+    if (ButtonPanelPtr) {
+        ButtonPanelPtr->hide();
+        delete ButtonPanelPtr;
+    }
+    ButtonPanelPtr = new TButtonPanel(parent, CodePageToQString(MessageString(PanelTitleText)));
+}
+
+void ToggleButtonPanel()
+{
+    if (ButtonPanelPtr)
+        ButtonPanelPtr->Show(2);
+}
+
+bool IsButtonPanelShown() { return ButtonPanelPtr && ButtonPanelPtr->Shown(); }
+
+}  // namespace kestrando

@@ -1,0 +1,98 @@
+#pragma once
+// The button panel: a floating window of 30 buttons, each typing its command into the text
+// window when clicked.
+
+#include <QPushButton>
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "buttons/panel_button_record.h"
+#include "windows/logo_windows.h"
+
+namespace kestrando {
+
+// What the shell gives the panel: the typing of text into the window holding the accelerators,
+// and the focus handed back to it.
+struct TButtonPanelHooks {
+    void (*TypeText)(std::string_view text) = nullptr;
+    void (*FocusAcceleratorWindow)() = nullptr;
+};
+extern TButtonPanelHooks ButtonPanelHooks;
+
+// A push button that hands the focus back after a mouse click.
+class TFocusReturningButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit TFocusReturningButton(QWidget* parent);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool pressedByMouse_ = false;
+};
+
+class TPanelButton : public TFocusReturningButton {
+    Q_OBJECT
+public:
+    TPanelButton(QWidget* parent, int number, QPoint defaultPlace);
+
+    int Number() const { return number_; }
+    QPoint DefaultPlace() const { return defaultPlace_; }
+    bool Hidden() const { return hidden_; }
+    void Apply(const TPanelButtonRecord& record);
+    TPanelButtonRecord ToRecord() const;
+    bool IsEmpty() const;
+    // Types the command, or the caption with Enter when there is no command.
+    void Clicked();
+
+private:
+    int number_;
+    QPoint defaultPlace_;
+    bool hidden_ = false;
+    // Windows-1252, as the record holds them.
+    std::string caption_;
+    std::string command_;
+};
+
+extern int16_t PanelButtonWidth;
+extern int16_t PanelButtonHeight;
+
+class TButtonPanel : public TLogoToolWindow {
+    Q_OBJECT
+public:
+    TButtonPanel(QWidget* parent, const QString& title);
+    ~TButtonPanel() override;
+
+    TPanelButton& Button(int number) { return *buttons_[static_cast<size_t>(number - 1)]; }
+    // 0 hide, 1 show, 2 toggle, 3 show again even when shown.
+    void Show(int mode);
+    bool Shown() const { return shown_; }
+    // Widens to two columns when a button past 15 is in use, or narrows back.
+    void AutomaticWidth();
+    int LastUsedButton() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    std::array<TPanelButton*, PanelButtonCount> buttons_{};
+    // The visibility the panel should have.
+    bool shown_ = false;
+    bool geometrySet_ = false;
+    QPoint savedPlace_;
+};
+
+extern TButtonPanel* ButtonPanelPtr;
+
+// A new panel at the right edge of the screen in place of the old one.
+void RecreateButtonPanel(QWidget* parent);
+void ToggleButtonPanel();
+bool IsButtonPanelShown();
+
+}  // namespace kestrando

@@ -1,0 +1,72 @@
+#include "e2e_harness.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrando {
+
+namespace {
+
+void ExpectLines(const std::vector<std::string>& typed, const std::vector<std::string>& expected)
+{
+    const TSessionResult result = RunSession(typed);
+    EXPECT_FALSE(result.TimedOut);
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_TRUE(ContainsInOrder(result.Lines(), expected)) << result.Transcript;
+}
+
+}  // namespace
+
+TEST(ButtonPanelSession, ButtonsReadsBackEveryListForm)
+{
+    ExpectLines({"setbuttons [[Up [fd 20]] [Turn [rt 45]]] show buttons", "(setbuttons) show buttons",
+                 "(setbuttons [Go [fd 5]] 3) show buttons", "setbuttons [[Back [bk 5] [10 20 60 24]]] show buttons",
+                 "setbuttons [[Go [fd 10] [0 0 0 0]]] show buttons", "setbuttons [[Go on] [] [Two]] show buttons",
+                 "setbuttons [[[a b] [] [5]]] show butlast butlast last (buttons 1)", "show (buttons 7)"},
+                {"[[[Up][fd 20]][[Turn][rt 45]]]", "[]", "[[][][[Go][fd 5]]]", "[[[Back][bk 5][10 20 60 24]]]",
+                 "[[[Go][fd 10][0 0 0 0]]]", "[[Go on][][Two]]", "[5 -1]", "[]"});
+}
+
+TEST(ButtonPanelSession, AClickTypesTheCommandOrInsertsItAfterAHash)
+{
+    ExpectLines({"setbuttons [[Up [fd 20]] [Ins [#rt 30]] [Hello]]", "showbuttons", "@@button 1 left", "show pos",
+                 "@@button 2 left", "", "show heading", "@@button 3 left", "hidebuttons", "@@button 1 left",
+                 "show pos"},
+                {"? fd 20", "[0 20]", "? rt 30", "30", "? Hello", "[button 1 unavailable]", "[0 20]"});
+}
+
+TEST(ButtonPanelSession, BadDescriptionsAreErrorsAndKeepTheButtonsBefore)
+{
+    ExpectLines({"catch \"error [setbuttons [Up [fd 20]]] show error",
+                 "catch \"error [setbuttons [[abcdefghijabcdefghijabcdefghijk] [a]]] show first butfirst error",
+                 "catch \"error [setbuttons [[a [] [1 2 3 4 5]]]] show last error",
+                 "catch \"error [show (buttons 0)] show last error", "catch \"error [(buttons 31)] show last error",
+                 "make \"n 5 catch \"error [setbuttons [[:n [fd 1]]]] show first butfirst error",
+                 "catch \"error [setbuttons [[A] [B] 5]] show buttons", "(setbuttons 1 2 3)", "setbuttons \"x",
+                 "catch \"error [setbuttons [[a [fd 1] [1 2 x]]]] show last error"},
+                {"[2 [setbuttons does not like Up [fd 20] as input][] 0 setbuttons [Up [fd 20]]]",
+                 "[setbuttons does not like abcdefghijabcdefghijabcdefghijk as input]", "[[a [][1 2 3 4 5]]]",
+                 "[1 30 0]", "[1 30 31]", "[setbuttons does not like :n as input]", "[[A][B]]",
+                 "Error: Too many inputs to setbuttons", "Error: setbuttons does not like x as input",
+                 "[-32767 32767 x]"});
+}
+
+TEST(ButtonPanelSession, ButtonsGivesWhatSetbuttonsTakes)
+{
+    ExpectLines({"setbuttons [[[\"Hi]] [Go on] [[x :y] [fd 1]]] setbuttons buttons show buttons"},
+                {"[[[\"Hi]][Go on][[x :y][fd 1]]]"});
+}
+
+TEST(ButtonPanelSession, F10ShowsAndHidesThePanel)
+{
+    ExpectLines({"setbuttons [[Up [fd 20]]]", "@@key F10", "@@button 1 left", "show pos", "@@key F10",
+                 "@@button 1 left", "print 1"},
+                {"? fd 20", "[0 20]", "[button 1 unavailable]", "1"});
+}
+
+TEST(ButtonPanelSession, ErallClearsThePanel)
+{
+    ExpectLines({"setbuttons [[Up [fd 20]]] showbuttons", "erall show buttons", "@@button 1 left", "print 1"},
+                {"[]", "[button 1 unavailable]", "1"});
+}
+
+}  // namespace kestrando

@@ -6,7 +6,11 @@
 
 #include <algorithm>
 
+#include "buttons/button_properties_dialog.h"
+#include "interpreter/base/error_state.h"
+#include "interpreter/heap/roots.h"
 #include "interpreter/io/source_loading.h"
+#include "interpreter/workspace/logo_options.h"
 #include "platform/code_page.h"
 #include "platform/graphics_objects.h"
 #include "platform/raster_font.h"
@@ -40,12 +44,6 @@ void FocusAcceleratorWindow()
         ButtonPanelHooks.FocusAcceleratorWindow();
 }
 
-QFont PanelFont()
-{
-    const TFont* font = GraphicsObjects().Font(SystemFont);
-    return font ? font->Face() : TFont::System().Face();
-}
-
 void ComputeButtonSize(const QFont& font, const QString& title)
 {
     const TPoint cell = GetFontCellSize(SystemFont, true);
@@ -63,6 +61,12 @@ QPoint GridPlace(int number)
 }
 
 }  // namespace
+
+QFont PanelFont()
+{
+    const TFont* font = GraphicsObjects().Font(SystemFont);
+    return font ? font->Face() : TFont::System().Face();
+}
 
 TFocusReturningButton::TFocusReturningButton(QWidget* parent) : QPushButton(parent) { }
 
@@ -135,6 +139,25 @@ bool TPanelButton::IsEmpty() const
 {
     return IsEmptyButtonRecord(ToRecord(), static_cast<int16_t>(defaultPlace_.x()),
                                static_cast<int16_t>(defaultPlace_.y()), PanelButtonWidth, PanelButtonHeight);
+}
+
+void TPanelButton::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::RightButton) {
+        TFocusReturningButton::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    const int runState = OptionHooks.RunState ? OptionHooks.RunState() : 1;
+    if (RightClicks == 0 || runState != 1 || (event->modifiers() & Qt::ShiftModifier)) {
+        FocusAcceleratorWindow();
+        return;
+    }
+    TPanelButtonRecord record = ToRecord();
+    LocalRoot picture = record.Picture;
+    if (RunButtonPropertiesDialog(MainAppWindow() ? MainAppWindow() : window(), record, number_))
+        Apply(record);
+    ErrorCode = 0;
 }
 
 void TPanelButton::Clicked()

@@ -51,6 +51,9 @@ public:
     // Types the command, or the caption with Enter when there is no command.
     void Clicked();
 
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
 private:
     int number_;
     QPoint defaultPlace_;
@@ -59,6 +62,9 @@ private:
     std::string caption_;
     std::string command_;
 };
+
+// SystemFont, the font of the buttons' captions.
+QFont PanelFont();
 
 extern int16_t PanelButtonWidth;
 extern int16_t PanelButtonHeight;

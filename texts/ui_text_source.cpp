@@ -15,6 +15,9 @@ const std::string_view UiTextSource = R"TABLE(
 5 &Help
 6 &Yes
 7 &No
+18 &X:
+19 &Y:
+21 &Picture...
 25 Colour
 27 Line style
 28 Pen width
@@ -34,6 +37,7 @@ const std::string_view UiTextSource = R"TABLE(
 48 File name:
 49 Folder:
 50 Files of type:
+53 &More >>
 64 Width:
 65 Height:
 66 &Centred
@@ -66,6 +70,13 @@ const std::string_view UiTextSource = R"TABLE(
 149 Replace with:
 150 Replace &all
 151 &Ask each time
+152 &Caption:
+153 &Instruction:
+154 &Text
+155 &Picture
+156 &Hidden
+157 &Edit picture
+158 &3-D faces
 159 Turtle text
 160 Projects (*.lgp)
 161 Logo files (*.lgo)
@@ -230,7 +241,10 @@ const std::string_view UiTextSource = R"TABLE(
 462 Internal error %d. Kestrando has to stop.
 463 Kestrando needs a newer version of the system.
 464 Kestrando is already running.
+465 Buttons
 466 anfang
+478 Button
+479 The button's caption, instruction and place:
 480 Editor
 481 Memory
 482 Distance

@@ -63,6 +63,27 @@ TEST(ButtonPanelSession, F10ShowsAndHidesThePanel)
                 {"? fd 20", "[0 20]", "[button 1 unavailable]", "1"});
 }
 
+TEST(ButtonPanelSession, TheRightButtonEditsAButtonInItsPropertiesDialog)
+{
+    ExpectLines({"setbuttons [[Up [fd 20]]] showbuttons", "@@show 101", "@@set 101 Walk", "@@button 1 right",
+                 "show buttons", "@@press 116", "@@press 1", "@@button 1 right", "show buttons"},
+                {"[dialog Button 1] The button's caption, instruction and place: &Caption: &Instruction: &X: &Y: "
+                 "Width: Height:",
+                 "[control 101] Up", "[[[Walk][fd 20]]]", "[[[Walk][fd 20][0 0 0 0]]]"});
+}
+
+TEST(ButtonPanelSession, ThePropertiesDialogKeepsALongInstructionAndRefusesBadFields)
+{
+    const std::string command = "fd 1 fd 2 fd 3 fd 4 fd 5 fd 6 fd 7 fd 8 fd 9 fd 10 fd 11 fd 12 f";
+    ExpectLines({"setbuttons [[Up [" + command + "]]] showbuttons", "@@button 1 right", "show buttons", "@@set 106 x",
+                 "@@press 1", "@@set 106 5", "@@press 131", "@@show 108", "@@press 1", "@@button 1 right",
+                 "show butlast butlast last first buttons", "@@set 110 400",
+                 "@@type 101 iiiiiiiiiiiiiiiiiiiiiiiiiiiiiii", "@@show 101", "@@press 2", "@@button 1 right",
+                 "setlogo [rightclicks 0]", "@@button 1 right", "print \"end"},
+                {"[[[Up][" + command + "]]]", "[beep]", "[dialog stays open]", "[control 108] -1", "[5 -1]", "[beep]",
+                 "[control 101] iiiiiiiiiiiiiiiiiiiiiiiiiiiiii", "end"});
+}
+
 TEST(ButtonPanelSession, ErallClearsThePanel)
 {
     ExpectLines({"setbuttons [[Up [fd 20]]] showbuttons", "erall show buttons", "@@button 1 left", "print 1"},

@@ -1,5 +1,6 @@
 #include "graphics/boxes/box_turtles.h"
 
+#include "graphics/boxes/box_editor.h"
 #include "graphics/boxes/box_font.h"
 #include "graphics/boxes/box_layout.h"
 #include "graphics/boxes/box_rendering.h"
@@ -142,6 +143,7 @@ void InstallBoxTurtles()
     MeasureBoxFont();
     InstallBoxPrimitives();
     InstallSliderInteraction();
+    InstallBoxEditor();
     UpdateVariableBox = UpdateBoxOfSymbol;
     BoxTurtleHooks.IsBoxTurtle = IsBoxTurtle;
     BoxTurtleHooks.ShowVariableInBox = ShowVariableInBox;

@@ -108,4 +108,40 @@ TEST(BoxSession, PrintToAndShapes)
         ExpectBoxes(c);
 }
 
+// The box editor over a shown box, opened by edit of its variable; keys and
+// text go to it while it is open.
+TEST(BoxSession, Editor)
+{
+    const TBoxCase cases[] = {
+        {"Enter stores a print-form box",
+         {"st setbox [pp 3] make \"w [hello]", "edit \":w", "@@key End", "@@text  there", "@@key Return", "show :w"},
+         {"[hello there]"}},
+        {"Esc keeps the value",
+         {"st setbox [pp 3] make \"w [hello]", "edit \":w", "@@text xyz", "@@key Esc", "show :w"},
+         {"[hello]"}},
+        {"lines become items and F12 stores",
+         {"st setbox [pp 4] make \"w [[a]]", "edit \":w", "@@key Ctrl+End", "@@key Return", "@@text b", "@@key Return",
+          "@@text c d", "@@key F12", "show :w"},
+         {"[[a][b][c d]]"}},
+        {"a final line end adds an empty item",
+         {"st setbox [pp 4] make \"w [[a]]", "edit \":w", "@@key Ctrl+End", "@@key Return", "@@key F12", "show :w"},
+         {"[[a][]]"}},
+        {"one word in a show-form box",
+         {"st make \"w \"abc", "edit \":w", "@@key End", "@@text d", "@@key F12", "show :w"},
+         {"abcd"}},
+        {"a slider's number is replaced and clamped",
+         {"st setbox [pp 6 from [0 200] edit 1] make \"w 5", "edit \":w", "@@text 999", "@@key Return", "show :w"},
+         {"200"}},
+        {"a stray bracket keeps the editor open",
+         {"st setbox [pp 3] make \"w \"a", "edit \":w", "@@key End", "@@text ]", "@@key Return", "@@key Esc",
+          "show :w"},
+         {"[dialog Workspace error] A closing bracket without an opening one", "a"}},
+        {"a box that is not editable opens the item editor",
+         {"st setbox [pp 3 edit 0] make \"w \"a", "edit \":w", "@@text b", "@@key Esc", "show :w"},
+         {"[dialog Close editor] Do you want to keep the changes to the variable w?", "ba"}},
+    };
+    for (const TBoxCase& c : cases)
+        ExpectBoxes(c);
+}
+
 }  // namespace kestrando

@@ -1,0 +1,20 @@
+#pragma once
+
+// The box editor: the editor control placed over a box turtle, run modally;
+// its text is read back by the box kind into the box's variable.
+
+#include "interpreter/base/heap_value.h"
+
+namespace kestrando {
+
+// Opens the editor over the turtle's box and runs it until it closes; true
+// when a new value was stored.
+bool BoxEditModal(TValue symbol, TValue turtle);
+
+// edit of a variable that a shown, editable box displays; false otherwise.
+bool EditVariableInBox(TValue name);
+
+// Fills the graphics window's and the workspace's hooks.
+void InstallBoxEditor();
+
+}  // namespace kestrando

@@ -11,6 +11,7 @@
 namespace kestrando {
 
 TValue WordTreeRoot = Nil;
+uint32_t WordTreeChanges = 0;
 
 namespace {
 
@@ -88,6 +89,7 @@ Inserted Insert(TValue node, std::string_view name, TValue& symbol)
         LocalRoot word = MakeWord(name);
         symbol = MakeSymbol();
         Symbol(symbol).Name = word;
+        ++WordTreeChanges;
         return {symbol, true};
     }
     const int order = CompareStringToWord(name, Symbol(node).Name);
@@ -138,6 +140,7 @@ template <bool Ascending> void Walk(TValue root, const std::function<void(TValue
 void InitWordTree()
 {
     WordTreeRoot = Nil;
+    ++WordTreeChanges;
     Protect(WordTreeRoot);
 }
 

@@ -2,6 +2,7 @@
 // The word tree: every name's symbol in one height-balanced binary search
 // tree, ordered by the comparisons of words under the case rule.
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -10,6 +11,10 @@
 namespace kestrando {
 
 extern TValue WordTreeRoot;
+
+// Grows with every new symbol and every emptying of the tree: a name's lookup
+// gives the same answer while it and the case rule stay the same.
+extern uint32_t WordTreeChanges;
 
 // Empties the tree and protects its root for good.
 void InitWordTree();

@@ -99,6 +99,38 @@ TValue BestSymbolOfCode(uint16_t code, uint8_t selector)
     return best;
 }
 
+// The keyword symbols found last, by slot and by whether the second language's name was asked
+// for. They hold while the tree, the case rule, the language and the keyword texts stay as they
+// were: symbols never move.
+struct TKeywordSymbols {
+    struct TEntry {
+        bool Known = false;
+        TValue Symbol = Nil;
+    };
+    bool Valid = false;
+    uint32_t TreeChanges = 0;
+    uint8_t CaseRule = 0;
+    uint8_t Language = 0;
+    std::array<std::array<TEntry, 2>, 5> Entries{};
+};
+TKeywordSymbols KeywordSymbols;
+
+TValue KeywordSymbol(std::size_t slot, bool second)
+{
+    TKeywordSymbols& cache = KeywordSymbols;
+    if (!cache.Valid || cache.TreeChanges != WordTreeChanges || cache.CaseRule != IgnoreCase ||
+        cache.Language != NameLanguage)
+        cache = {true, WordTreeChanges, IgnoreCase, NameLanguage, {}};
+    TKeywordSymbols::TEntry& entry = cache.Entries[slot][second ? 1 : 0];
+    if (!entry.Known) {
+        entry.Symbol = second ? FindName(KeywordNames[1][slot]) : Nil;
+        if (entry.Symbol == Nil)
+            entry.Symbol = FindName(KeywordNames[0][slot]);
+        entry.Known = true;
+    }
+    return entry.Symbol;
+}
+
 void DropUserProcedure(TValue symbol)
 {
     TSymbol& s = Symbol(symbol);
@@ -153,6 +185,7 @@ void InitPrimitiveNames()
     Protect(ToplevelWord);
     for (auto& language : KeywordNames)
         language.fill({});
+    KeywordSymbols.Valid = false;
     KeywordTo = "#to#";
     KeywordEnd = "#end#";
     NameLanguage = 0;
@@ -179,6 +212,7 @@ void AddPrimitiveName(uint16_t code, std::string_view name, uint8_t language,
             if (language != EnglishLanguage && code == CodeOf(TPrimitiveCode::CodeArea) && !slot.empty())
                 texts[SpareKeywordSlot] = slot;
             slot = KeywordText(name);
+            KeywordSymbols.Valid = false;
             if (code == CodeOf(TPrimitiveCode::TopLevel))
                 ToplevelWord = Symbol(symbol).Name;
         }
@@ -286,10 +320,7 @@ TValue SymbolOfCode(uint16_t code, uint8_t selector)
     bool second = NameLanguage == SecondLanguage;
     if (code == CodeOf(TPrimitiveCode::CodeArea) && selector == (SelectSecondLanguage | SelectSynonym))
         return second ? FindName(KeywordNames[1][SpareKeywordSlot]) : Nil;
-    if ((selector & SelectSecondLanguage) && second && !KeywordNames[1][slot].empty())
-        if (TValue symbol = FindName(KeywordNames[1][slot]); symbol != Nil)
-            return symbol;
-    return FindName(KeywordNames[0][slot]);
+    return KeywordSymbol(slot, (selector & SelectSecondLanguage) && second && !KeywordNames[1][slot].empty());
 }
 
 bool IsKeyword(TValue value, uint16_t code)

@@ -370,6 +370,25 @@ TEST_F(PrimitiveNamesTest, NamesSurviveACollection)
     EXPECT_EQ(CodeOf("er"), 92);
 }
 
+// The keyword symbols are remembered between lookups; a language switch and a rebuilt tree
+// give the new answer.
+TEST_F(PrimitiveNamesTest, KeywordSymbolsFollowTheLanguageAndTheTree)
+{
+    EXPECT_EQ(SymbolOfCode(268, 1), Find("true"));
+    SetPrimitiveLanguage(SecondLanguage);
+    EXPECT_EQ(SymbolOfCode(268, 1), Find("wahr"));
+    EXPECT_EQ(SymbolOfCode(268, 0), Find("true"));
+    SetPrimitiveLanguage(EnglishLanguage);
+    EXPECT_EQ(SymbolOfCode(268, 1), Find("true"));
+
+    const TValue before = SymbolOfCode(267, 0);
+    InitWordTree();
+    EXPECT_EQ(SymbolOfCode(267, 0), Nil);
+    RemoveSecondLanguageNames();
+    EXPECT_NE(SymbolOfCode(267, 0), before);
+    EXPECT_EQ(SymbolOfCode(267, 0), Find("false"));
+}
+
 }  // namespace
 
 }  // namespace kestrando

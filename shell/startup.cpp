@@ -18,7 +18,9 @@
 #include "graphics/images/image_primitives.h"
 #include "graphics/turtle_dispatch.h"
 #include "graphics/turtle_graphics.h"
+#include "graphics/turtle_list.h"
 #include "graphics/turtle_shape.h"
+#include "graphics/world_extents.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/base/exit_procedures.h"
 #include "interpreter/base/fatal_error_messages.h"
@@ -245,6 +247,12 @@ void RunProgram(int argc, char** argv)
     InstallFileCommands();
     InitProjectReader();
     ProjectEmptyImage = EmptyImage;
+    ProjectTurtleHooks.Insert = InsertTurtle;
+    ProjectTurtleHooks.Find = FindTurtle;
+    ProjectTurtleHooks.RedrawAll = [] {
+        InvalidateToldCache();
+        RedrawAllTurtles();
+    };
     if (ProjectRunMode || OpenProjectSwitch) {
         LastProjectName = settings.ProjectFileName;
         ExpandProjectFileName(LastProjectName, ".lgp");

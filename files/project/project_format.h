@@ -75,10 +75,21 @@ struct TProjectSettings {
 
 static_assert(sizeof(TProjectSettings) == 40);
 
+// The turtle record from Name through FillMode, and its extension from LabelFlags through SliderMax.
+constexpr size_t TurtleRecordSize = 113;
+constexpr size_t TurtleExtensionSize = 29;
+static_assert(offsetof(TTurtle, LabelFlags) - offsetof(TTurtle, Name) == TurtleRecordSize);
+static_assert(offsetof(TTurtle, ClipRegion) - offsetof(TTurtle, LabelFlags) == TurtleExtensionSize);
+
 // Header payload: sections mask, 2 bytes, the settings, the image-table offset.
 constexpr size_t SettingsOffset = SectionHeaderSize + 4;
 constexpr size_t ImageTableOffsetField = SettingsOffset + sizeof(TProjectSettings);
 constexpr size_t FirstSectionOffset = ImageTableOffsetField + 4;
+
+// Out-of-range turtle fields are damage: counted texts, pen state, Logo colours 16 to 254,
+// window mode, box kind, slider range.
+bool TurtleRecordValid(const TTurtle& turtle);
+bool TurtleExtensionValid(const TTurtle& turtle);
 
 // True when every field is in its range and the decimal separator one that may be used.
 bool ProjectSettingsValid(const TProjectSettings& settings);

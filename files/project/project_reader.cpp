@@ -1,5 +1,6 @@
 #include "files/project/project_reader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "interpreter/values/sub_items.h"
 #include "interpreter/values/value_predicates.h"
 #include "interpreter/values/words.h"
+#include "interpreter/workspace/logo_options.h"
 #include "interpreter/workspace/procedure_definition.h"
 #include "interpreter/workspace/property_lists.h"
 #include "interpreter/workspace/workspace.h"
@@ -33,6 +35,7 @@ std::string ProjectInfo2;
 std::string ProjectInfo3;
 bool TakeSecretProcedures = true;
 TValue ProjectEmptyImage = Nil;
+TProjectTurtleHooks ProjectTurtleHooks;
 
 namespace {
 
@@ -140,9 +143,18 @@ public:
     }
 
     TValue Object();
+    TValue ImageReference(uint8_t code);
+    void Skip(size_t n)
+    {
+        if (!Damaged && (position_ > bytes_.size() || bytes_.size() - position_ < n)) {
+            Damaged = true;
+            Tolerant = false;
+        }
+        if (!Damaged)
+            position_ += n;
+    }
 
 private:
-    TValue ImageReference(uint8_t code);
     TValue WordOfCode(uint8_t code);
 
     std::string_view bytes_;
@@ -242,6 +254,12 @@ TValue TProjectReader::Object()
 }
 
 // Sets the symbol's buried flag of a kind as wanted and tells the memory window.
+void InvalidateTurtleCache()
+{
+    if (ProjectTurtleHooks.RedrawAll)
+        ProjectTurtleHooks.RedrawAll();
+}
+
 void MarkBuried(TValue symbol, uint8_t flag, uint16_t changed, uint16_t fresh, bool buried, bool secret)
 {
     TSymbol& s = Symbol(symbol);
@@ -331,6 +349,61 @@ void ReadItem(TProjectReader& reader, TProjectTag tag, uint8_t mode)
         MarkBuried(symbol, SymbolPropertiesBuried, PropertiesChanged, PropertiesNew, buried, false);
 }
 
+void ReadTurtles(TProjectReader& reader)
+{
+    const uint16_t count = reader.Word();
+    LocalRoot turtle;
+    LocalRoot shape;
+    for (unsigned n = 0; n < count && !reader.Damaged; ++n) {
+        turtle = MakeTurtle();
+        uint8_t record[TurtleRecordSize] = {};
+        reader.Block(record, sizeof record);
+        const uint8_t code = reader.Byte();
+        if (reader.Damaged)
+            break;
+        shape = code == NothingCode ? Nil : reader.ImageReference(code);
+        if (reader.Tolerant)
+            reader.Damaged = false;
+        TTurtle& t = Turtle(turtle);
+        std::memcpy(&t.Name, record, sizeof record);
+        if (!TurtleRecordValid(t))
+            reader.Damaged = true;
+        if (reader.Damaged)
+            break;
+        t.Shape = shape;
+        t.LabelCharset = TrueTypeCharSet;
+        if (ProjectTurtleHooks.Insert)
+            ProjectTurtleHooks.Insert(turtle);
+        SetError(0, Nil);
+    }
+    std::string name;
+    while (reader.InSection()) {
+        reader.Text(name, false);
+        const uint16_t length = reader.Word();
+        uint8_t fields[TurtleExtensionSize] = {};
+        const size_t taken = std::min<size_t>(length, sizeof fields);
+        reader.Block(fields, taken);
+        reader.Skip(length - taken);
+        if (reader.Damaged)
+            return;
+        turtle = ProjectTurtleHooks.Find ? ProjectTurtleHooks.Find(name) : Nil;
+        if (turtle == Nil)
+            continue;
+        TTurtle copy = Turtle(turtle);
+        std::memcpy(&copy.LabelFlags, fields, taken);
+        if (!TurtleExtensionValid(copy)) {
+            reader.Damaged = true;
+            return;
+        }
+        if (copy.WindowMode == 2)
+            copy.WindowMode = 1;
+        // Box turtles are not drawn here: a box comes back as an ordinary turtle.
+        copy.BoxKind = copy.BoxColumns = copy.BoxRows = copy.BoxBackground = 0;
+        copy.BoxOffset = 0;
+        std::memcpy(&Turtle(turtle).LabelFlags, &copy.LabelFlags, TurtleExtensionSize);
+    }
+}
+
 void ReadInformation(TProjectReader& reader)
 {
     reader.Text(ProjectTitle, false);
@@ -360,11 +433,14 @@ bool ReadSections(TProjectReader& reader, uint8_t mode, uint16_t mask)
     while (reader.NextSection(tag) && tag != uint8_t(TProjectTag::End)) {
         if (Takes(mask, tag) && tag >= uint8_t(TProjectTag::Procedure) && tag <= uint8_t(TProjectTag::PropertyList))
             ReadItem(reader, TProjectTag(tag), mode);
+        else if (Takes(mask, tag) && tag == uint8_t(TProjectTag::Turtles))
+            ReadTurtles(reader);
         if (ErrorCode != 0) {
             ReportErrorInMainWindow(0, 0, 0);
             SetError(0, Nil);
         }
     }
+    InvalidateTurtleCache();
     if (reader.Tolerant)
         reader.Damaged = false;
     return !reader.Damaged;

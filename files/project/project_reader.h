@@ -32,6 +32,18 @@ extern bool TakeSecretProcedures;
 // The shared empty image of the turtle graphics, which installs it; nil reads as the empty list.
 extern TValue ProjectEmptyImage;
 
+// What the turtles section needs of the turtle graphics, which installs it; unset, turtles are
+// read and dropped.
+struct TProjectTurtleHooks {
+    // Appends the turtle, replacing one of the same name.
+    void (*Insert)(TValue turtle) = nullptr;
+    // The turtle of that name, or nil.
+    TValue (*Find)(std::string_view name) = nullptr;
+    // After the load: every turtle drawn again.
+    void (*RedrawAll)() = nullptr;
+};
+extern TProjectTurtleHooks ProjectTurtleHooks;
+
 void InitProjectReader();
 
 // A name without extension gets ".lgp".

@@ -7,6 +7,7 @@
 #include "files/project/project_reader.h"
 #include "files/project/project_settings.h"
 #include "interpreter/heap/objects.h"
+#include "interpreter/heap/roots.h"
 #include "interpreter/values/number_format.h"
 #include "interpreter/values/value_predicates.h"
 #include "interpreter/values/word_tree.h"
@@ -177,6 +178,35 @@ bool WriteItem(TProjectWriter& writer, TValue symbol, const TItemKind& kind)
     return true;
 }
 
+// Shapes other than the template's and the empty image have no image table to go to and are
+// written as the template's.
+uint8_t ShapeCode(TValue shape)
+{
+    if (shape == Nil)
+        return NothingCode;
+    return shape == ProjectEmptyImage ? EmptyImageCode : TemplateShapeCode;
+}
+
+void WriteTurtles(TProjectWriter& writer)
+{
+    std::vector<TValue> turtles;
+    for (TValue t = TurtleList; t != Nil; t = Turtle(t).Next)
+        turtles.push_back(t);
+    const size_t at = writer.BeginSection(TProjectTag::Turtles);
+    writer.Word(uint16_t(turtles.size()));
+    for (const TValue t : turtles) {
+        writer.Bytes.append(reinterpret_cast<const char*>(&Turtle(t).Name), TurtleRecordSize);
+        writer.Byte(ShapeCode(Turtle(t).Shape));
+    }
+    for (const TValue t : turtles) {
+        const TTurtle& turtle = Turtle(t);
+        writer.Text(std::string_view(turtle.Name.Chars, turtle.Name.Length), false);
+        writer.Word(uint16_t(TurtleExtensionSize));
+        writer.Bytes.append(reinterpret_cast<const char*>(&turtle.LabelFlags), TurtleExtensionSize);
+    }
+    writer.EndSection(at);
+}
+
 }  // namespace
 
 std::optional<std::string> ProjectBytes(const TProjectContent& content)
@@ -211,6 +241,11 @@ std::optional<std::string> ProjectBytes(const TProjectContent& content)
                 return std::nullopt;
         if (writer.Bytes.size() != before)
             mask |= TagBit(kind.Tag);
+    }
+
+    if (content.Everything && TurtleList != Nil) {
+        mask |= TagBit(TProjectTag::Turtles);
+        WriteTurtles(writer);
     }
 
     const size_t end = writer.BeginSection(TProjectTag::End);

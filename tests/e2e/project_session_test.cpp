@@ -307,6 +307,34 @@ TEST(ProjectSession, SetPathChangesTheProjectFolder)
         {"[[game.lgp 0]]", "[[game.lgp 0]]"}, options);
 }
 
+// A turtles section of one turtle named k at (0, -50), the template's shape; face the length of
+// its label face.
+std::string OneTurtle(char face)
+{
+    std::string record(113, '\0');
+    record[0] = 1;
+    record[1] = 'k';
+    const std::string posY("\x86\x00\x00\x00\x00\xC8", 6);
+    record.replace(41, 6, posY);
+    record[53] = 1;
+    record[54] = 1;
+    record[62] = 1;
+    record[64] = face;
+    return std::string("\x01\x00", 2) + record + "\x64";
+}
+
+TEST(ProjectSession, TurtlesAreKept)
+{
+    TSessionOptions options;
+    options.Files = {{"projects/k.lgp", ProjectFile({{4, OneTurtle(0)}})},
+                     {"projects/face.lgp", ProjectFile({{4, OneTurtle(40)}})}};
+    ExpectLines({"(maketurtle \"t1) (maketurtle \"t2)", "tell \"t1 setpos [10 -50] rt 30",
+                 "tell \"t2 pu setpos [-20 40]", "savelibrary \"tt", "erall", "loadlibrary \"tt",
+                 "tell \"t1 show pos show heading", "tell \"t2 show pos", "loadlibrary \"k", "tell \"k show ycor",
+                 "catch \"error [loadlibrary \"face] show first error"},
+                {"[10 -50]", "30", "[-20 40]", "-50", "26"}, options);
+}
+
 }  // namespace
 
 }  // namespace kestrando

@@ -12,6 +12,7 @@
 #include "choosers/inputs_chooser.h"
 #include "choosers/line_choosers.h"
 #include "choosers/sample_choosers.h"
+#include "choosers/turtle_maker.h"
 #include "choosers/wave_chooser.h"
 #include "console/console_host.h"
 #include "console/console_window.h"
@@ -26,6 +27,7 @@
 #include "interpreter/values/real6.h"
 #include "interpreter/values/typed_inputs.h"
 #include "interpreter/values/value_predicates.h"
+#include "interpreter/values/words.h"
 #include "interpreter/vocabulary/primitive_catalogue.h"
 #include "interpreter/vocabulary/primitive_codes.h"
 #include "interpreter/workspace/workspace.h"
@@ -345,6 +347,12 @@ int RunFileDialog(TChooserCall& call)
     return button;
 }
 
+int RunMakeTurtle(TChooserCall& call)
+{
+    call.Text = call.Default != Nil && IsWord(call.Default) ? getstring(call.Default) : std::string();
+    return MakeTurtleCommand(call.Parent, call.Text);
+}
+
 // The image and turtle choosers this program does not have yet: the request ends as cancelled.
 int Unavailable(TChooserCall&) { return ChooserCancel; }
 
@@ -352,7 +360,7 @@ constexpr TChooserRow ChooserTable[] = {
     {Code::EditFile, RunFileDialog},
     {Code::FileP, RunFileDialog},
     {Code::SetShape, Unavailable},
-    {Code::MakeTurtle, Unavailable},
+    {Code::MakeTurtle, RunMakeTurtle},
     {Code::PutImage, Unavailable},
     {Code::LoadImage, Unavailable},
     {Code::SaveScreen, RunFileDialog},

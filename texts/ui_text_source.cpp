@@ -15,9 +15,17 @@ const std::string_view UiTextSource = R"TABLE(
 5 &Help
 6 &Yes
 7 &No
+13 &Fixed phase
+14 Turtle
+16 New turtle
+17 &Name:
 18 &X:
 19 &Y:
+20 &Heading...
 21 &Picture...
+22 Pen &down
+23 &Shown
+24 &Told
 25 Colour
 27 Line style
 28 Pen width

@@ -221,3 +221,37 @@ TEST(ChooserSession, F9InAnEditorAsksForInputsAndNeverRuns)
 }
 
 }  // namespace kestrando
+
+namespace kestrando {
+
+TEST(ChooserSession, TheTurtleMakerWritesMaketurtle)
+{
+    ExpectLines({"@@set 201 4.006",
+                 "@@set 202 -0.5",
+                 "@@set 204 0",
+                 "@@set 209 1",
+                 "@@press 107",
+                 "show (chooser \"maketurtle \"ant)",
+                 "pu setxy 25 -10 seth 90 ht",
+                 "@@show 200",
+                 "@@press 107",
+                 "show (chooser \"maketurtle 0)",
+                 "@@set 203 33.333",
+                 "@@set 201 7.10",
+                 "@@press 107",
+                 "show (chooser \"maketurtle \"12)",
+                 "@@set 200",
+                 "@@press 107",
+                 "@@press 2",
+                 "show (chooser \"maketurtle)",
+                 "@@type 201 1e5",
+                 "@@show 201",
+                 "@@press 2",
+                 "show (chooser \"maketurtle \"b)"},
+                {"[dialog New turtle] &Name: &X: &Y:", "[maketurtle \"ant [4.01 -0.5 0 pu st tell setframemode]]",
+                 "[dialog Turtle] &Name: &X: &Y:", "[control 200] 0",
+                 "[maketurtle 0 [25 -10 90 pu ht tell setframemode false]]", "[maketurtle 12 [7.1 0 33.33 st tell]]",
+                 "[beep]", "[dialog stays open]", "[]", "[beep]", "[control 201] 15", "[]"});
+}
+
+}  // namespace kestrando

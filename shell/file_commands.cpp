@@ -148,6 +148,7 @@ bool SaveAs()
     } else {
         TProjectContent content;
         content.Information = true;
+        content.Picture = true;
         saved = SaveProjectFile(choice.Path, content);
     }
     if (!saved) {
@@ -173,6 +174,7 @@ bool Save()
         return SaveAs();
     TProjectContent content;
     content.Information = true;
+    content.Picture = true;
     if (!SaveProjectFile(ProjectFileName, content)) {
         ReportAndClear();
         return false;

@@ -55,6 +55,7 @@
 #include "shell/logo_application.h"
 #include "shell/main_window.h"
 #include "shell/option_setters.h"
+#include "shell/project_page.h"
 #include "shell/project_start.h"
 #include "shell/startup_settings.h"
 #include "shell/top_level.h"
@@ -247,6 +248,7 @@ void RunProgram(int argc, char** argv)
     InstallFileCommands();
     InitProjectReader();
     ProjectEmptyImage = EmptyImage;
+    InstallProjectPageHooks();
     ProjectTurtleHooks.Insert = InsertTurtle;
     ProjectTurtleHooks.Find = FindTurtle;
     ProjectTurtleHooks.RedrawAll = [] {

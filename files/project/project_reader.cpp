@@ -36,6 +36,7 @@ std::string ProjectInfo3;
 bool TakeSecretProcedures = true;
 TValue ProjectEmptyImage = Nil;
 TProjectTurtleHooks ProjectTurtleHooks;
+TProjectPageHooks ProjectPageHooks;
 
 namespace {
 
@@ -144,6 +145,13 @@ public:
 
     TValue Object();
     TValue ImageReference(uint8_t code);
+    // The rest of the section.
+    std::string_view Rest() const
+    {
+        if (Damaged || position_ >= Next || Next > bytes_.size())
+            return {};
+        return bytes_.substr(position_, Next - position_);
+    }
     void Skip(size_t n)
     {
         if (!Damaged && (position_ > bytes_.size() || bytes_.size() - position_ < n)) {
@@ -427,6 +435,9 @@ bool ReadSections(TProjectReader& reader, uint8_t mode, uint16_t mask)
                                tag == uint8_t(TProjectTag::Icon))) {
         if (Takes(mask, tag) && own && tag == uint8_t(TProjectTag::Information))
             ReadInformation(reader);
+        if (Takes(mask, tag) && tag == uint8_t(TProjectTag::Picture) && ProjectPageHooks.Read &&
+            !ProjectPageHooks.Read(reader.Rest()))
+            reader.Damaged = true;
         reader.NextSection(tag);
     }
     reader.Next = reader.Current;

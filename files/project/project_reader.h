@@ -44,6 +44,14 @@ struct TProjectTurtleHooks {
 };
 extern TProjectTurtleHooks ProjectTurtleHooks;
 
+// The page picture as a complete BMP file, installed by the turtle graphics side; false when it
+// cannot be had or taken.
+struct TProjectPageHooks {
+    bool (*Write)(std::string& bmp) = nullptr;
+    bool (*Read)(std::string_view bmp) = nullptr;
+};
+extern TProjectPageHooks ProjectPageHooks;
+
 void InitProjectReader();
 
 // A name without extension gets ".lgp".

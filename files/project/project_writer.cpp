@@ -231,6 +231,13 @@ std::optional<std::string> ProjectBytes(const TProjectContent& content)
         writer.EndSection(at);
     }
 
+    if (std::string bmp; content.Picture && ProjectPageHooks.Write && ProjectPageHooks.Write(bmp)) {
+        mask |= TagBit(TProjectTag::Picture);
+        const size_t at = writer.BeginSection(TProjectTag::Picture);
+        writer.Bytes += bmp;
+        writer.EndSection(at);
+    }
+
     std::vector<TValue> symbols = content.Symbols;
     if (content.Everything)
         WordTreeWalk(WordTreeRoot, [&symbols](TValue symbol) { symbols.push_back(symbol); });

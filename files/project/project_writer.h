@@ -14,6 +14,7 @@ struct TProjectContent {
     // Without Everything, the symbols whose procedure, variable and property list are written.
     std::vector<TValue> Symbols;
     bool Information = false;  // title, short text and description
+    bool Picture = false;      // the page picture
 };
 
 // Nothing when a value nests deeper than a reader takes.

@@ -335,6 +335,13 @@ TEST(ProjectSession, TurtlesAreKept)
                 {"[10 -50]", "30", "[-20 40]", "-50", "26"}, options);
 }
 
+TEST(ProjectSession, SaveKeepsThePagePicture)
+{
+    ExpectLines({"setpc 4 fd 50 show dotcolour", "@@set 1152 drawn", "@@menu 212", "cs show dotcolour",
+                 "@@set 1152 drawn", "@@key Shift+F3", "show dotcolour"},
+                {"4", "15", "? show dotcolour", "4"});
+}
+
 }  // namespace
 
 }  // namespace kestrando

@@ -5,6 +5,7 @@
 #include "graphics/boxes/box_layout.h"
 #include "graphics/boxes/box_rendering.h"
 #include "graphics/boxes/slider_interaction.h"
+#include "graphics/boxes/turtle_input.h"
 #include "graphics/sprite_compositor.h"
 #include "graphics/turtle_list.h"
 #include "graphics/turtle_shape.h"
@@ -144,6 +145,7 @@ void InstallBoxTurtles()
     InstallBoxPrimitives();
     InstallSliderInteraction();
     InstallBoxEditor();
+    InstallTurtleInput();
     UpdateVariableBox = UpdateBoxOfSymbol;
     BoxTurtleHooks.IsBoxTurtle = IsBoxTurtle;
     BoxTurtleHooks.ShowVariableInBox = ShowVariableInBox;

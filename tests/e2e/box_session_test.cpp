@@ -144,4 +144,22 @@ TEST(BoxSession, Editor)
         ExpectBoxes(c);
 }
 
+// readlistturtle under the dialog seam: the field's text is read on Enter.
+TEST(BoxSession, TurtleTextInput)
+{
+    const TBoxCase cases[] = {
+        {"the initial text", {"show (readlistturtle [p q] 120)"}, {"[dialog ] ", "[p q]"}},
+        {"typed text", {"@@type 101 x y", "show readlistturtle"}, {"[x y]"}},
+        {"a stray bracket beeps and keeps the field",
+         {"@@type 101 a ]", "show readlistturtle"},
+         {"[beep]", "[dialog stays open]", "[]"}},
+        {"no told turtle", {"tell [] show (readlistturtle \"w)"}, {"[w]"}},
+        {"the width",
+         {"err [(readlistturtle [a] 3000)]"},
+         {"[6 [readlistturtle needs a number from #a to #b, not #c] err 1 readlistturtle [1 2048 3000]]"}},
+    };
+    for (const TBoxCase& c : cases)
+        ExpectBoxes(c);
+}
+
 }  // namespace kestrando

@@ -21,6 +21,7 @@
 #include "windows/beep.h"
 #include "windows/exec_dialog.h"
 #include "windows/logo_dialog.h"
+#include "windows/logo_windows.h"
 #include "windows/ui_menu.h"
 
 namespace kestrando {
@@ -158,7 +159,9 @@ private:
         ChooserInsertEnabled = false;
         QLineEdit* heading = Edit(NumberEdits[2]);
         std::string text;
-        const int button = RunAngleChooser(this, text, ReadTurtleNumber(heading->text()));
+        // Under the main window: disabling the main window disables the windows it owns.
+        QWidget* owner = MainAppWindow() ? MainAppWindow() : this;
+        const int button = RunAngleChooser(owner, text, ReadTurtleNumber(heading->text()));
         ChooserRunEnabled = run;
         ChooserInsertEnabled = insert;
         heading->setFocus();

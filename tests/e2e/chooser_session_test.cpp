@@ -247,11 +247,18 @@ TEST(ChooserSession, TheTurtleMakerWritesMaketurtle)
                  "@@type 201 1e5",
                  "@@show 201",
                  "@@press 2",
-                 "show (chooser \"maketurtle \"b)"},
+                 "show (chooser \"maketurtle \"b)",
+                 "@@press 208",
+                 "@@mouse 121 press 65 110",
+                 "@@press 107",
+                 "@@show 203",
+                 "@@press 107",
+                 "show (chooser \"maketurtle \"c)"},
                 {"[dialog New turtle] &Name: &X: &Y:", "[maketurtle \"ant [4.01 -0.5 0 pu st tell setframemode]]",
                  "[dialog Turtle] &Name: &X: &Y:", "[control 200] 0",
                  "[maketurtle 0 [25 -10 90 pu ht tell setframemode false]]", "[maketurtle 12 [7.1 0 33.33 st tell]]",
-                 "[beep]", "[dialog stays open]", "[]", "[beep]", "[control 201] 15", "[]"});
+                 "[beep]", "[dialog stays open]", "[]", "[beep]", "[control 201] 15", "[]", "[dialog Heading] ",
+                 "[control 203] 180", "[maketurtle \"c [0 0 180 st tell]]"});
 }
 
 }  // namespace kestrando

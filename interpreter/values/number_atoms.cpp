@@ -52,7 +52,7 @@ bool WordToNumber(TValue value, TNumberBuffer& number)
         number = AtomToNumber(value);
         return true;
     }
-    return TextToNumber(getstring(value), number);
+    return TextToNumber(TextAtomView(value), number);
 }
 
 bool IsNumber(TValue value)
@@ -64,12 +64,19 @@ bool IsNumber(TValue value)
         return false;
     case TTag::Symbol:
         return IsNumber(Symbol(value).Name);
-    case TTag::PrefixedWord:
-        return PrefixedWord(value).Prefix == 0 && IsNumberText(getstring(value));
+    case TTag::PrefixedWord: {
+        if (PrefixedWord(value).Prefix != 0)
+            return false;
+        // A word as the reader makes it: its text is the inner atom's.
+        const TValue inner = PrefixedWord(value).Word;
+        if (inner != Nil && TagOf(inner) == TTag::Atom && Atom(inner).Kind == TextKind)
+            return IsNumberText(TextAtomView(inner));
+        return IsNumberText(getstring(value));
+    }
     case TTag::Atom: {
         const uint8_t kind = Atom(value).Kind;
         if (kind == TextKind)
-            return IsNumberText(getstring(value));
+            return IsNumberText(TextAtomView(value));
         return kind == IntegerKind || kind == RealKind;
     }
     default:

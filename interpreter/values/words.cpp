@@ -119,13 +119,17 @@ bool NextChar(TCharCursor& k, uint8_t& c)
     return false;
 }
 
+std::string_view TextAtomView(TValue textAtom)
+{
+    return {reinterpret_cast<const char*>(AtomData(textAtom)),
+            std::min<size_t>(Atom(textAtom).Length, MaxStringLength)};
+}
+
 std::string getstring(TValue value)
 {
+    if (value != Nil && TagOf(value) == TTag::Atom && Atom(value).Kind == TextKind)
+        return std::string(TextAtomView(value));
     std::string s;
-    if (value != Nil && TagOf(value) == TTag::Atom && Atom(value).Kind == TextKind) {
-        s.assign(reinterpret_cast<const char*>(AtomData(value)), std::min<size_t>(Atom(value).Length, MaxStringLength));
-        return s;
-    }
     if (value != Nil) {
         const TTag tag = TagOf(value);
         if (tag != TTag::ListCell && tag != TTag::Symbol && tag != TTag::PrefixedWord && tag != TTag::Atom)

@@ -36,6 +36,8 @@ bool NextChar(TCharCursor& cursor, uint8_t& c);
 
 // The text of a value, cut at 255 characters; empty for lists and arrays.
 std::string getstring(TValue value);
+// The getstring text of a text atom, in place: valid until the next allocation.
+std::string_view TextAtomView(TValue textAtom);
 // The first character; 0 for lists, arrays and empty words.
 uint8_t FirstChar(TValue value);
 uint16_t WordLength(TValue value);

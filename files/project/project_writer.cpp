@@ -145,14 +145,15 @@ public:
 
 struct TItemKind {
     TProjectTag Tag;
-    TValue TSymbol::*Slot;
+    // Reads the slot by value: the symbol record is packed.
+    TValue (*Slot)(const TSymbol& s);
     uint8_t BuriedFlag;
 };
 
 constexpr TItemKind ItemKinds[] = {
-    {TProjectTag::Procedure, &TSymbol::Procedure, SymbolProcedureBuried},
-    {TProjectTag::Variable, &TSymbol::Value, SymbolVariableBuried},
-    {TProjectTag::PropertyList, &TSymbol::PropertyList, SymbolPropertiesBuried},
+    {TProjectTag::Procedure, [](const TSymbol& s) -> TValue { return s.Procedure; }, SymbolProcedureBuried},
+    {TProjectTag::Variable, [](const TSymbol& s) -> TValue { return s.Value; }, SymbolVariableBuried},
+    {TProjectTag::PropertyList, [](const TSymbol& s) -> TValue { return s.PropertyList; }, SymbolPropertiesBuried},
 };
 
 uint8_t ItemFlags(const TSymbol& s, const TItemKind& kind)
@@ -166,7 +167,7 @@ uint8_t ItemFlags(const TSymbol& s, const TItemKind& kind)
 bool WriteItem(TProjectWriter& writer, TValue symbol, const TItemKind& kind)
 {
     const TSymbol& s = Symbol(symbol);
-    const TValue value = s.*kind.Slot;
+    const TValue value = kind.Slot(s);
     if (value == Nil || (TagOf(value) == TTag::Atom && !IsWordObject(value)))
         return true;
     const size_t at = writer.BeginSection(kind.Tag);

@@ -3,11 +3,15 @@
 #include <string>
 #include <string_view>
 
+#include "console/console_window.h"
 #include "files/project/project_reader.h"
+#include "files/project/project_settings.h"
+#include "graphics/background.h"
 #include "graphics/page_pictures.h"
 #include "graphics/page_size.h"
 #include "graphics/world_extents.h"
 #include "native/file_access.h"
+#include "shell/main_window.h"
 
 namespace kestrando {
 
@@ -52,10 +56,51 @@ bool ReadPagePicture(std::string_view bmp)
     return true;
 }
 
+void ReadWindowSettings(TProjectSettings& s)
+{
+    const TPageSize page = GetPictureSize();
+    s.PageWidth = uint16_t(page.Width);
+    s.PageHeight = uint16_t(page.Height);
+    s.Centred = page.Centred ? 1 : 0;
+    s.Scrollable = page.Scrollable ? 1 : 0;
+    s.SpeedBarHidden = SpeedBarHeight == 0 ? 1 : 0;
+    s.BackgroundValue = GetBackgroundColour();
+    if (!MainWindowPtr)
+        return;
+    s.Layout = uint8_t(MainWindowPtr->Layout());
+    if (const TConsoleWindow* text = MainWindowPtr->TextWindow())
+        s.TextLines = uint16_t(text->GetVisibleRows());
+}
+
+// A page of side 0 or past the limit is refused.
+bool ApplyWindowSettings(const TProjectSettings& s)
+{
+    if (s.PageWidth < MinPageSide || s.PageWidth > MaxPageSide || s.PageHeight < MinPageSide ||
+        s.PageHeight > MaxPageSide)
+        return false;
+    if (SetPictureSize({s.PageWidth, s.PageHeight, s.Centred == 1, s.Scrollable == 1}) == 0)
+        return false;
+    if (MainWindowPtr) {
+        if (s.TextLines != 0)
+            MainWindowPtr->SetTextWindowHeight(s.TextLines);
+        MainWindowPtr->ShowSpeedBar(s.SpeedBarHidden == 0);
+        if (s.Layout == uint8_t(TLayout::Text))
+            MainWindowPtr->LayoutTextScreen();
+        else if (s.Layout == uint8_t(TLayout::Graphics))
+            MainWindowPtr->LayoutGraphicsScreen();
+        else
+            MainWindowPtr->LayoutSplitScreen();
+    }
+    SetBackgroundColour(s.BackgroundValue != 0 ? s.BackgroundValue & 0x0FFFFFFF : 0x01000000u + s.Background);
+    return true;
+}
+
 }  // namespace
 
 void InstallProjectPageHooks()
 {
+    ProjectWindowHooks.Read = ReadWindowSettings;
+    ProjectWindowHooks.Apply = ApplyWindowSettings;
     ProjectPageHooks.Write = WritePagePicture;
     ProjectPageHooks.Read = ReadPagePicture;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The page picture inside project files, through a temporary bitmap file.
+// The page picture inside project files, through a temporary bitmap file, and the window side
+// of a project's settings.
 
 namespace kestrando {
 

@@ -26,10 +26,12 @@ std::string Long(uint32_t n)
     return {char(n & 0xFF), char((n >> 8) & 0xFF), char((n >> 16) & 0xFF), char((n >> 24) & 0xFF)};
 }
 
-// The 40 bytes of settings: split layout, two decimals, text colours 240; changes at offsets.
+// The 40 bytes of settings: a page of 400 x 300, split layout, two decimals, text colours 240;
+// changes at offsets.
 std::string Settings(const std::vector<std::pair<size_t, char>>& changes = {})
 {
     std::string settings(40, '\0');
+    settings.replace(0, 4, "\x90\x01\x2C\x01");
     settings[9] = 3;
     settings[11] = 2;
     settings[31] = char(240);
@@ -337,9 +339,12 @@ TEST(ProjectSession, TurtlesAreKept)
 
 TEST(ProjectSession, SaveKeepsThePagePicture)
 {
-    ExpectLines({"setpc 4 fd 50 show dotcolour", "@@set 1152 drawn", "@@menu 212", "cs show dotcolour",
-                 "@@set 1152 drawn", "@@key Shift+F3", "show dotcolour"},
-                {"4", "15", "? show dotcolour", "4"});
+    TSessionOptions options;
+    options.Files = {{"projects/nopage.lgp", ProjectFile({}, Settings({{0, 0}, {1, 0}}))}};
+    ExpectLines({"setgs [400 300] setpc 4 fd 50 show dotcolour", "@@set 1152 drawn", "@@menu 212", "@@menu 210",
+                 "show getgs show dotcolour", "@@set 1152 drawn", "@@key Shift+F3", "show getgs show dotcolour",
+                 "@@set 1152 nopage", "@@key Shift+F3", "show getgs"},
+                {"4", "[800 800 1 0]", "15", "[400 300 1 0]", "4", "[800 800 1 0]"}, options);
 }
 
 }  // namespace

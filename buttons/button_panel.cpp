@@ -149,8 +149,15 @@ void TPanelButton::mousePressEvent(QMouseEvent* event)
     }
     event->accept();
     const int runState = OptionHooks.RunState ? OptionHooks.RunState() : 1;
-    if (RightClicks == 0 || runState != 1 || (event->modifiers() & Qt::ShiftModifier)) {
+    if (RightClicks == 0 || runState != 1) {
         FocusAcceleratorWindow();
+        return;
+    }
+    if (event->modifiers() & Qt::ShiftModifier) {
+        dragOffset_ = event->position().toPoint();
+        setCursor(Qt::CrossCursor);
+        grabMouse();
+        raise();
         return;
     }
     TPanelButtonRecord record = ToRecord();
@@ -158,6 +165,32 @@ void TPanelButton::mousePressEvent(QMouseEvent* event)
     if (RunButtonPropertiesDialog(MainAppWindow() ? MainAppWindow() : window(), record, number_))
         Apply(record);
     ErrorCode = 0;
+}
+
+void TPanelButton::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!dragOffset_) {
+        TFocusReturningButton::mouseMoveEvent(event);
+        return;
+    }
+    const QWidget* panel = parentWidget();
+    QPoint mouse = mapToParent(event->position().toPoint());
+    mouse.setX(std::clamp(mouse.x(), 0, panel->width()));
+    mouse.setY(std::clamp(mouse.y(), 0, panel->height()));
+    move(mouse - *dragOffset_);
+    WorkspaceModified = true;
+}
+
+void TPanelButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!dragOffset_ || event->button() != Qt::RightButton) {
+        TFocusReturningButton::mouseReleaseEvent(event);
+        return;
+    }
+    dragOffset_.reset();
+    releaseMouse();
+    unsetCursor();
+    FocusAcceleratorWindow();
 }
 
 void TPanelButton::Clicked()

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -53,11 +54,15 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     int number_;
     QPoint defaultPlace_;
     bool hidden_ = false;
+    // While Shift and the right button drag the button: the mouse point inside it.
+    std::optional<QPoint> dragOffset_;
     // Windows-1252, as the record holds them.
     std::string caption_;
     std::string command_;

@@ -141,14 +141,28 @@ std::optional<TDialogAnswer::Kind> ControlActionNamed(std::string_view name)
     return std::nullopt;
 }
 
-// A button of the button panel, as the mouse clicks it; the panel must be shown.
-void ClickPanelButton(int number, std::string_view side)
+// Button N of the shown button panel, or nil.
+QAbstractButton* PanelButton(int number)
 {
     QAbstractButton* button = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->objectName() == "ButtonPanel" && top->isVisible())
             button = top->findChild<QAbstractButton*>(QString::number(100 + number));
-    if (!button || !button->isVisible()) {
+    return button && button->isVisible() ? button : nullptr;
+}
+
+void SendRightButton(QWidget* button, QEvent::Type type, QPointF at, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton;
+    QMouseEvent event(type, at, button->mapToGlobal(at), Qt::RightButton, held, modifiers);
+    QApplication::sendEvent(button, &event);
+}
+
+// A button of the button panel, as the mouse clicks it; the panel must be shown.
+void ClickPanelButton(int number, std::string_view side)
+{
+    QAbstractButton* button = PanelButton(number);
+    if (!button) {
         WriteTranscriptLine("[button " + std::to_string(number) + " unavailable]");
         return;
     }
@@ -157,12 +171,26 @@ void ClickPanelButton(int number, std::string_view side)
         return;
     }
     const QPointF inside(2, 2);
-    QMouseEvent press(QEvent::MouseButtonPress, inside, button->mapToGlobal(inside), Qt::RightButton, Qt::RightButton,
-                      QApplication::keyboardModifiers());
-    QApplication::sendEvent(button, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, inside, button->mapToGlobal(inside), Qt::RightButton, Qt::NoButton,
-                        QApplication::keyboardModifiers());
-    QApplication::sendEvent(button, &release);
+    SendRightButton(button, QEvent::MouseButtonPress, inside, Qt::NoModifier);
+    SendRightButton(button, QEvent::MouseButtonRelease, inside, Qt::NoModifier);
+}
+
+// Shift and the right mouse button drag button N of the shown panel by (dx, dy).
+void DragPanelButton(int number, int dx, int dy)
+{
+    QAbstractButton* button = PanelButton(number);
+    if (!button) {
+        WriteTranscriptLine("[button " + std::to_string(number) + " unavailable]");
+        return;
+    }
+    const QPointF inside(2, 2);
+    SendRightButton(button, QEvent::MouseButtonPress, inside, Qt::ShiftModifier);
+    const QPointF moved = inside + QPointF(dx, dy);
+    QMouseEvent move(QEvent::MouseMove, moved, button->mapToGlobal(moved), Qt::NoButton, Qt::RightButton,
+                     Qt::ShiftModifier);
+    QApplication::sendEvent(button, &move);
+    // The button has moved: the release is at the same point of the panel.
+    SendRightButton(button, QEvent::MouseButtonRelease, inside, Qt::ShiftModifier);
 }
 
 }  // namespace
@@ -192,6 +220,15 @@ void RunScriptDirective(std::string_view line)
     } else if (name == "button") {
         const int number = NumberOf(NextWord(rest));
         ClickPanelButton(number, NextWord(rest));
+    } else if (name == "drag") {
+        const int number = NumberOf(NextWord(rest));
+        const std::string_view dx = NextWord(rest);
+        const std::string_view dy = NextWord(rest);
+        int x = 0;
+        int y = 0;
+        std::from_chars(dx.data(), dx.data() + dx.size(), x);
+        std::from_chars(dy.data(), dy.data() + dy.size(), y);
+        DragPanelButton(number, x, y);
     } else if (name == "press") {
         QueueDialogAnswer({TDialogAnswer::Press, NumberOf(NextWord(rest)), {}});
     }

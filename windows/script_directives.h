@@ -17,6 +17,7 @@
 //                  picker with nothing queued is cancelled and writes "[picker CAPTION]"
 //   @@popup N      the next pop-up menu picks command N (with nothing queued it picks none)
 //   @@button N left|right   button N of the shown button panel clicked with that mouse button
+//   @@drag N DX DY  Shift and the right mouse button drag button N of the shown panel by (DX, DY)
 //   @@show C       writes "[control C] STATE" (an edit's text, a list's row, a bar's position)
 
 #include <string_view>

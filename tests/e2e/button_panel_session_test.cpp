@@ -84,6 +84,13 @@ TEST(ButtonPanelSession, ThePropertiesDialogKeepsALongInstructionAndRefusesBadFi
                  "[control 101] iiiiiiiiiiiiiiiiiiiiiiiiiiiiii", "end"});
 }
 
+TEST(ButtonPanelSession, ShiftAndTheRightButtonDragAButton)
+{
+    ExpectLines({"setbuttons [[Back [bk 5] [10 20 60 24]]] showbuttons", "@@drag 1 15 8", "show buttons",
+                 "setlogo [rightclicks 0]", "@@drag 1 5 5", "show buttons"},
+                {"[[[Back][bk 5][25 28 60 24]]]", "[[[Back][bk 5][25 28 60 24]]]"});
+}
+
 TEST(ButtonPanelSession, ErallClearsThePanel)
 {
     ExpectLines({"setbuttons [[Up [fd 20]]] showbuttons", "erall show buttons", "@@button 1 left", "print 1"},

@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "interpreter/base/fatal_errors.h"
+#include "interpreter/heap/collection_log.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/region_blocks.h"
 #include "interpreter/heap/regions.h"
@@ -234,6 +235,7 @@ bool MergeIntoNeighbour(TValue from, bool older, uint16_t limit)
 
 TCollectResult Collect(TValue& region, bool older, uint16_t limit)
 {
+    const auto start = CollectionLogOpen() ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
     FreeStackElements = Nil;
     FreeOpFrames = Nil;
 
@@ -264,6 +266,7 @@ TCollectResult Collect(TValue& region, bool older, uint16_t limit)
     ForwardRoots(older);
     ScanRegion(Destination, scanStart);
     DeletePhasesLeftBehind(from);
+    const size_t survivors = RegionHeaderSize + Region(Destination).Used - scanStart;
 
     FromHandle = 0;
     ReleaseRegion(from);
@@ -282,6 +285,7 @@ TCollectResult Collect(TValue& region, bool older, uint16_t limit)
             InternalError(9001);
         }
     }
+    LogCollection(older ? "older" : "young", survivors, start);
     if (HeapVerifyOn())
         VerifyAfterCollection(older);
     return result;

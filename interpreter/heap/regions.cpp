@@ -6,6 +6,7 @@
 
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/catch_frame.h"
+#include "interpreter/heap/collection_log.h"
 #include "interpreter/heap/collector.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/region_blocks.h"
@@ -152,6 +153,7 @@ bool InitHeap()
 {
     const size_t budget = BudgetFromEnvironment();
     ResetRegionBlocks(budget);
+    OpenCollectionLog();
     CallDepth = 0;
     MaxRegion = budget < 250000 ? 5000 : budget < 400000 ? 10000 : 32000;
     MergeLimit = MaxRegion == 32000 ? 60000 : MaxRegion;
@@ -226,6 +228,7 @@ TValue CleanIfNeeded(size_t bytes, TValue& chain)
 
 void BigClean()
 {
+    const auto start = CollectionLogOpen() ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
     CleanPass();
     CleanPass();
     Region(ObjectRegions).Deadline = NeverDeadline;
@@ -236,6 +239,12 @@ void BigClean()
     AgeList = Nil;
     for (TValue region = Region(ObjectRegions).Next; region != Nil; region = Region(region).Next)
         AgeInsert(region);
+    if (CollectionLogOpen()) {
+        size_t kept = 0;
+        for (TValue region = ObjectRegions; region != Nil; region = Region(region).Next)
+            kept += Region(region).Used;
+        LogCollection("full", kept, start);
+    }
 }
 
 void ReleasePhaseBitmaps(TImagePhase& phase)

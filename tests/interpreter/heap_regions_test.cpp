@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
 #include "interpreter/heap/catch_frame.h"
 #include "interpreter/heap/collector.h"
 #include "interpreter/heap/region_blocks.h"
@@ -116,6 +122,32 @@ TEST_F(RegionTest, AtomReservesAtLeastFourBytes)
         EXPECT_EQ(+Atom(atom).Capacity, std::max<size_t>(length, 4));
         EXPECT_EQ(+Atom(atom).Length, length);
     }
+}
+
+TEST_F(RegionTest, CollectionLogHasALinePerCollection)
+{
+    const std::string path = testing::TempDir() + "collections.log";
+    {
+        ScopedEnvironment log("KESTRANDO_GC_LOG", path.c_str());
+        StartHeap();
+    }
+    SetCollectorStress(false);
+    LocalRoot kept = IntegerList(0, 10);
+    while (Region(ObjectRegions).Collections < 2)
+        Cons(0, Nil, Nil);
+    BigClean();
+    StartHeap();  // closes the log
+
+    std::ifstream file(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines.front().rfind("young ", 0), 0u) << lines.front();
+    EXPECT_EQ(lines.back().rfind("full ", 0), 0u) << lines.back();
+    for (const std::string& line : lines)
+        EXPECT_TRUE(std::regex_match(line, std::regex("(young|older|full) [0-9]+ [0-9]+"))) << line;
+    std::remove(path.c_str());
 }
 
 TEST_F(RegionTest, FullHeadRetiresToTheAgeList)

@@ -299,6 +299,4 @@ void ToggleButtonPanel()
         ButtonPanelPtr->Show(2);
 }
 
-bool IsButtonPanelShown() { return ButtonPanelPtr && ButtonPanelPtr->Shown(); }
-
 }  // namespace kestrando

@@ -43,9 +43,7 @@ class TPanelButton : public TFocusReturningButton {
 public:
     TPanelButton(QWidget* parent, int number, QPoint defaultPlace);
 
-    int Number() const { return number_; }
     QPoint DefaultPlace() const { return defaultPlace_; }
-    bool Hidden() const { return hidden_; }
     void Apply(const TPanelButtonRecord& record);
     TPanelButtonRecord ToRecord() const;
     bool IsEmpty() const;
@@ -104,6 +102,5 @@ extern TButtonPanel* ButtonPanelPtr;
 // A new panel at the right edge of the screen in place of the old one.
 void RecreateButtonPanel(QWidget* parent);
 void ToggleButtonPanel();
-bool IsButtonPanelShown();
 
 }  // namespace kestrando

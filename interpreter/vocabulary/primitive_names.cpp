@@ -334,7 +334,15 @@ bool IsKeyword(TValue value, uint16_t code)
         TValue symbol = tag == TTag::Symbol ? value : WordTreeFind(WordTreeRoot, value);
         return symbol != Nil && Symbol(symbol).Code == code;
     }
-    const std::string text = getstring(value).substr(0, KeywordTextLimit);
+    std::string copy;
+    std::string_view text;
+    if (tag == TTag::Atom && Atom(value).Kind == TextKind) {
+        text = TextAtomView(value);
+    } else {
+        copy = getstring(value);
+        text = copy;
+    }
+    text = text.substr(0, KeywordTextLimit);
     const std::size_t slot = code - CodeOf(TPrimitiveCode::False);
     bool second = NameLanguage == SecondLanguage;
     auto matches = [&](const std::string& keyword) { return !keyword.empty() && CompareStrings(text, keyword) == 0; };

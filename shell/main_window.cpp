@@ -3,6 +3,7 @@
 #include "console/console_window.h"
 #include "editor/item_editor.h"
 #include "editor/memory_window.h"
+#include "graphics/boxes/step_dialog.h"
 #include "graphics/graph_window.h"
 #include "graphics/text_settings.h"
 #include "interpreter/base/error_state.h"
@@ -530,6 +531,8 @@ void SetRunState(uint8_t state)
     if (RunState == 3)
         return;
     RunState = state;
+    if (state == 2)
+        SteppingActive = SteppingOption;
     if (MainWindowPtr)
         MainWindowPtr->EnterRunState(state);
 }

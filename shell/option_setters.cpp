@@ -1,6 +1,7 @@
 #include "shell/option_setters.h"
 
 #include "console/console_host.h"
+#include "graphics/boxes/step_dialog.h"
 #include "graphics/page_size.h"
 #include "interpreter/evaluator/error_report.h"
 #include "interpreter/io/source_loading.h"
@@ -38,6 +39,7 @@ void SetAutoPathOption(uint8_t value)
 void SetSteppingOption(uint8_t value)
 {
     SteppingOption = value;
+    SteppingActive = value;
     Check(412, value != 0);
 }
 

@@ -94,6 +94,9 @@ const std::string_view UiTextSource = R"TABLE(
 181 Procedure
 182 Variable
 183 List of properties
+184 Step
+185 Stepping &off
+186 &Stop
 188 Rectangle
 189 Point
 198 &Delete

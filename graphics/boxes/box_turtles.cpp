@@ -5,6 +5,7 @@
 #include "graphics/boxes/box_layout.h"
 #include "graphics/boxes/box_rendering.h"
 #include "graphics/boxes/slider_interaction.h"
+#include "graphics/boxes/step_dialog.h"
 #include "graphics/boxes/turtle_input.h"
 #include "graphics/sprite_compositor.h"
 #include "graphics/turtle_list.h"
@@ -146,6 +147,7 @@ void InstallBoxTurtles()
     InstallSliderInteraction();
     InstallBoxEditor();
     InstallTurtleInput();
+    InstallStepDialog();
     UpdateVariableBox = UpdateBoxOfSymbol;
     BoxTurtleHooks.IsBoxTurtle = IsBoxTurtle;
     BoxTurtleHooks.ShowVariableInBox = ShowVariableInBox;

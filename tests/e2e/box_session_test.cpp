@@ -162,4 +162,23 @@ TEST(BoxSession, TurtleTextInput)
         ExpectBoxes(c);
 }
 
+// The step dialog before each move while stepping is on.
+TEST(BoxSession, StepDialog)
+{
+    const TBoxCase cases[] = {
+        {"each move shows itself first",
+         {"setlogo [stepping 1]", "fd 30 rt 45", "show pos show heading"},
+         {"[dialog Step] forward 30", "[dialog Step] right 45", "[0 30]", "45"}},
+        {"stop leaves the turtle where it was",
+         {"setlogo [stepping 1]", "@@press 102", "fd 10", "show pos"},
+         {"[dialog Step] forward 10", "Stopped", "[0 0]"}},
+        {"stepping off lets the line finish alone",
+         {"setlogo [stepping 1]", "@@press 103", "repeat 4 [fd 10 rt 90] show pos", "bk 5"},
+         {"[dialog Step] forward 10", "[0 0]", "[dialog Step] back 5"}},
+        {"without stepping no dialog", {"setlogo [stepping 0]", "fd 5 show pos"}, {"? fd 5 show pos", "[0 5]"}},
+    };
+    for (const TBoxCase& c : cases)
+        ExpectBoxes(c);
+}
+
 }  // namespace kestrando

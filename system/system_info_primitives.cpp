@@ -99,13 +99,13 @@ TValue systemmetrics(uint16_t, uint8_t)
 TValue clipboard(uint16_t, uint8_t)
 {
     const std::vector<TFormat> formats = ClipboardFormats();
-    LocalRoot result = EmptyList;
+    LocalRoot result = Nil;
     LocalRoot item;
     for (auto format = formats.rbegin(); format != formats.rend(); ++format) {
         item = format->Name.empty() ? LongintToAtom(format->Number) : MakeWord(format->Name);
         result = Cons(0, item, result);
     }
-    return result;
+    return result == Nil ? EmptyList : TValue{result};
 }
 
 }  // namespace kestrando

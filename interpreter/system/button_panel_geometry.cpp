@@ -56,7 +56,7 @@ void setbuttonssize(TValue list)
 TValue buttonssize()
 {
     const TButtonPanelGeometry& g = ButtonPanelGeometry;
-    LocalRoot result = EmptyList;
+    LocalRoot result = Nil;
     if (g.HasTitle) {
         LocalRoot title = TitleAsList(g.Title);
         if (title != Nil)

@@ -46,7 +46,7 @@ void DropInputs(uint8_t count)
 
 TValue ListOfNumbers(std::initializer_list<int32_t> numbers)
 {
-    LocalRoot result = EmptyList;
+    LocalRoot result = Nil;
     for (auto n = std::rbegin(numbers); n != std::rend(numbers); ++n) {
         LocalRoot number = LongintToAtom(*n);
         result = Cons(0, number, result);
@@ -211,10 +211,10 @@ TValue time(uint16_t, uint8_t)
 TValue DefaultPicturePair(int hundredths)
 {
     LocalRoot afternoon = MakeWord(DefaultTimePicture(12, 0, 0, hundredths, DecimalSeparator));
-    afternoon = Cons(0, afternoon, EmptyList);
-    afternoon = Cons(0, afternoon, EmptyList);
+    afternoon = Cons(0, afternoon, Nil);
+    afternoon = Cons(0, afternoon, Nil);
     LocalRoot morning = MakeWord(DefaultTimePicture(0, 0, 0, hundredths, DecimalSeparator));
-    morning = Cons(0, morning, EmptyList);
+    morning = Cons(0, morning, Nil);
     return Cons(0, morning, afternoon);
 }
 

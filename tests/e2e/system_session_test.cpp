@@ -49,6 +49,13 @@ TEST(SystemSession, DateAndTimeReadTheClock)
                 {"[14 7 2023 5]", "[9 5 3 40]", "14.07.2023", "09:05:03"}, AtFrozenClock());
 }
 
+TEST(SystemSession, AnsweredListsEndWithTheirLastItem)
+{
+    ExpectLines({"print count date", "print count time", "print count buttonssize", "show last buttonssize",
+                 "print count (timeword [])"},
+                {"4", "4", "4", "0", "8"}, AtFrozenClock());
+}
+
 TEST(SystemSession, RandomizeFollowsTheClock)
 {
     const TSessionResult first = RunSession({"randomize print random 30000"}, AtFrozenClock());

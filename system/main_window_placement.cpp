@@ -10,6 +10,7 @@
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/roots.h"
+#include "interpreter/system/coordinate_items.h"
 #include "interpreter/system/title_items.h"
 #include "interpreter/values/list_building.h"
 #include "interpreter/values/number_atoms.h"
@@ -23,7 +24,6 @@ namespace kestrando {
 
 namespace {
 
-constexpr int32_t Coordinate = 32767;
 constexpr int32_t FullScreenMode = 5;
 
 // The show modes 0 to 4: normal, minimised, maximised, shown without activation, minimised
@@ -127,14 +127,11 @@ void setlogosize(TValue list)
                 return;
         }
     }
-    std::array<int32_t, 4> numbers{};
     TValue cell = list;
-    for (int32_t& n : numbers) {
-        n = ValueToIntegerInRange(Cell(cell).First, -Coordinate, Coordinate);
-        if (ErrorCode != 0)
-            return;
-        cell = Cell(cell).Rest;
-    }
+    const std::optional<std::array<int32_t, 4>> read = ReadCoordinates(cell);
+    if (!read)
+        return;
+    const std::array<int32_t, 4>& numbers = *read;
     int32_t mode = 0;
     if (!IsEmptyList(cell)) {
         mode = ValueToIntegerInRange(Cell(cell).First, 0, FullScreenMode);

@@ -5,6 +5,7 @@
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/roots.h"
+#include "interpreter/system/coordinate_items.h"
 #include "interpreter/system/title_items.h"
 #include "interpreter/values/list_building.h"
 #include "interpreter/values/number_atoms.h"
@@ -16,8 +17,6 @@ namespace kestrando {
 TButtonPanelGeometry ButtonPanelGeometry;
 
 namespace {
-
-constexpr int32_t Coordinate = 32767;
 
 }  // namespace
 
@@ -32,14 +31,11 @@ void setbuttonssize(TValue list)
         if (CheckFiveItems(list))
             return;
     }
-    std::array<int32_t, 4> numbers{};
     TValue cell = list;
-    for (int32_t& n : numbers) {
-        n = ValueToIntegerInRange(Cell(cell).First, -Coordinate, Coordinate);
-        if (ErrorCode != 0)
-            return;
-        cell = Cell(cell).Rest;
-    }
+    const std::optional<std::array<int32_t, 4>> read = ReadCoordinates(cell);
+    if (!read)
+        return;
+    const std::array<int32_t, 4>& numbers = *read;
     const bool setTitle = !IsEmptyList(cell);
     const std::string title = setTitle ? TitleItemText(Cell(cell).First) : std::string();
     if (ErrorCode != 0)

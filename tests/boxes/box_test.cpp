@@ -70,6 +70,19 @@ TEST_F(BoxTest, FrameAndTitleBar)
     EXPECT_TRUE(RowsHold(f.TitleHeight + 2, f.CharHeight, 0));
 }
 
+TEST_F(BoxTest, TheMouseOverTheTitleBarIsRowZero)
+{
+    ASSERT_EQ(Run("make \"w \"hello"), 0);
+    const TBoxFontMetrics& f = BoxFont();
+    MouseX = int16_t(Left() + 2 + f.CharWidth + 1);
+    MouseY = int16_t(Top() + 3);
+    EXPECT_EQ(Show("getbox \"mouse"), "[2 0]");
+    MouseY = int16_t(Top() + 2 + f.TitleHeight + f.CharHeight / 2);
+    EXPECT_EQ(Show("getbox \"mouse"), "[2 1]");
+    MouseX = int16_t(Left() + 2 + 6 * f.CharWidth);
+    EXPECT_EQ(Show("getbox \"mouse"), "[]");
+}
+
 TEST_F(BoxTest, ColourRunsAndTheTextOfABlackBox)
 {
     ASSERT_EQ(Run("setbox [pp 5 title 0 bg 0] make \"w (list (word char 91 2 char 93 \"ab char 32 char 91 9 char 93 "

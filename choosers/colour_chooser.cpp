@@ -9,6 +9,7 @@
 
 #include "choosers/chooser_request.h"
 #include "choosers/validating_edit.h"
+#include "interpreter/vocabulary/primitive_codes.h"
 #include "platform/code_page.h"
 #include "texts/ui_strings.h"
 #include "windows/beep.h"
@@ -187,7 +188,7 @@ void TColourSample::paintEvent(QPaintEvent*)
 // ---- the colour chooser ----
 
 TColourChooser::TColourChooser(QWidget* parent, std::string& text, uint16_t code, TColourValue colour)
-    : TChooserDialog(parent, text, code, ColourTemplate, code == 82 ? 714 : 706),
+    : TChooserDialog(parent, text, code, ColourTemplate, code == CodeOf(TPrimitiveCode::SetTextColour) ? 714 : 706),
       colourIndex_(IsPaletteIndex(colour) ? uint8_t(colour & 15) : 255),
       colour_(colour & 0xFFFFFF), bars_{new TColourBar(this, *this), new TColourBar(this, *this),
                                         new TColourBar(this, *this)},

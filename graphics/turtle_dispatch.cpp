@@ -7,6 +7,7 @@
 #include "graphics/motion_primitives.h"
 #include "graphics/mouse_events.h"
 #include "graphics/page_primitives.h"
+#include "graphics/palette_reset.h"
 #include "graphics/pen_settings.h"
 #include "graphics/shape_primitives.h"
 #include "graphics/sprite_compositor.h"
@@ -29,6 +30,7 @@
 #include "interpreter/host/evaluator_hooks.h"
 #include "interpreter/values/typed_inputs.h"
 #include "interpreter/values/value_predicates.h"
+#include "interpreter/vocabulary/primitive_codes.h"
 #include "interpreter/vocabulary/primitive_table.h"
 #include "interpreter/vocabulary/truth_words.h"
 
@@ -146,6 +148,12 @@ TValue HideTurtleHandler(TTurtleArguments&)
     return Nil;
 }
 
+TValue ResetPaletteHandler(TTurtleArguments&)
+{
+    resetpalette(true);
+    return Nil;
+}
+
 TValue CleanHandler(TTurtleArguments&)
 {
     if (TTurtleSurface* surface = TurtleSurface())
@@ -210,39 +218,40 @@ TValue DispatchTurtlePrimitives(uint16_t code, uint8_t count)
 void InstallTurtlePrimitives()
 {
     using enum TTurtleInputs;
-    Install(151, Number, NumberCommand<forward>);
-    Install(152, Number, NumberCommand<left>);
-    Install(153, Number, NumberCommand<right>);
-    Install(154, None, Command<clearscreen>);
-    Install(155, Number, NumberCommand<back>);
-    Install(156, None, Query<heading>);
-    Install(157, None, Query<pencolour>);
-    Install(158, None, PenStateCommand<1>);
-    Install(159, None, PenStateCommand<0>);
-    Install(160, None, Query<pos>);
-    Install(161, None, Command<home>);
-    Install(162, None, HideTurtleHandler);
-    Install(163, None, ShowTurtleHandler);
-    Install(164, None, Query<shownp>);
-    Install(165, Number, NumberCommand<setheading>);
-    Install(166, Own, Command<setpencolour>);
-    Install(167, Value, SetPosHandler);
-    Install(168, Number, NumberCommand<setx>);
-    Install(169, TwoNumbers, SetXYHandler);
-    Install(170, Number, NumberCommand<sety>);
-    Install(171, None, Query<xcor>);
-    Install(172, None, Query<ycor>);
-    Install(173, Value, SetShapeHandler);
-    Install(174, Own, Command<setpenwidth>);
-    Install(178, Own, TellHandler);
-    Install(179, None, Query<who>);
-    Install(193, None, PenStateCommand<2>);
-    Install(194, None, PenStateCommand<3>);
-    Install(210, Value, ImagePHandler);
-    Install(221, Integer, SetImageModeHandler, 0, 2);
-    Install(222, Own, EraseTurtleHandler);
-    Install(223, None, CleanHandler);
-    Install(245, None, EmptyImageHandler);
+    Install(CodeOf(TPrimitiveCode::Forward), Number, NumberCommand<forward>);
+    Install(CodeOf(TPrimitiveCode::Left), Number, NumberCommand<left>);
+    Install(CodeOf(TPrimitiveCode::Right), Number, NumberCommand<right>);
+    Install(CodeOf(TPrimitiveCode::ClearScreen), None, Command<clearscreen>);
+    Install(CodeOf(TPrimitiveCode::Back), Number, NumberCommand<back>);
+    Install(CodeOf(TPrimitiveCode::Heading), None, Query<heading>);
+    Install(CodeOf(TPrimitiveCode::PenColour), None, Query<pencolour>);
+    Install(CodeOf(TPrimitiveCode::PenDown), None, PenStateCommand<1>);
+    Install(CodeOf(TPrimitiveCode::PenUp), None, PenStateCommand<0>);
+    Install(CodeOf(TPrimitiveCode::Pos), None, Query<pos>);
+    Install(CodeOf(TPrimitiveCode::Home), None, Command<home>);
+    Install(CodeOf(TPrimitiveCode::HideTurtle), None, HideTurtleHandler);
+    Install(CodeOf(TPrimitiveCode::ShowTurtle), None, ShowTurtleHandler);
+    Install(CodeOf(TPrimitiveCode::ShownP), None, Query<shownp>);
+    Install(CodeOf(TPrimitiveCode::SetHeading), Number, NumberCommand<setheading>);
+    Install(CodeOf(TPrimitiveCode::SetPenColour), Own, Command<setpencolour>);
+    Install(CodeOf(TPrimitiveCode::SetPos), Value, SetPosHandler);
+    Install(CodeOf(TPrimitiveCode::SetX), Number, NumberCommand<setx>);
+    Install(CodeOf(TPrimitiveCode::SetXY), TwoNumbers, SetXYHandler);
+    Install(CodeOf(TPrimitiveCode::SetY), Number, NumberCommand<sety>);
+    Install(CodeOf(TPrimitiveCode::XCor), None, Query<xcor>);
+    Install(CodeOf(TPrimitiveCode::YCor), None, Query<ycor>);
+    Install(CodeOf(TPrimitiveCode::SetShape), Value, SetShapeHandler);
+    Install(CodeOf(TPrimitiveCode::SetPenWidth), Own, Command<setpenwidth>);
+    Install(CodeOf(TPrimitiveCode::Tell), Own, TellHandler);
+    Install(CodeOf(TPrimitiveCode::Who), None, Query<who>);
+    Install(CodeOf(TPrimitiveCode::PenReverse), None, PenStateCommand<2>);
+    Install(CodeOf(TPrimitiveCode::PenErase), None, PenStateCommand<3>);
+    Install(CodeOf(TPrimitiveCode::ImageP), Value, ImagePHandler);
+    Install(CodeOf(TPrimitiveCode::SetImageMode), Integer, SetImageModeHandler, 0, 2);
+    Install(CodeOf(TPrimitiveCode::EraseTurtle), Own, EraseTurtleHandler);
+    Install(CodeOf(TPrimitiveCode::Clean), None, CleanHandler);
+    Install(CodeOf(TPrimitiveCode::ResetPalette), None, ResetPaletteHandler);
+    Install(CodeOf(TPrimitiveCode::EmptyImage), None, EmptyImageHandler);
     InstallPagePrimitives();
     InstallTurtleCreationPrimitives();
     InstallPenSettingPrimitives();

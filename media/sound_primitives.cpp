@@ -24,7 +24,6 @@ TMediaHooks MediaHooks;
 
 namespace {
 
-constexpr uint16_t UnmatchedFrequencyErrorCode = 17;
 constexpr int32_t Largest16 = 65535;
 
 void DropInputs(uint8_t count)
@@ -64,7 +63,7 @@ TValue sound(uint16_t, uint8_t count)
             SoundPair(Cell(pair).First, Cell(Cell(pair).Rest).First);
     }
     if (SoundOption && ErrorCode == 0 && waiting)
-        ErrorCode = UnmatchedFrequencyErrorCode;
+        ErrorCode = TooManyInputs;
     DropInputs(count);
     return Nil;
 }

@@ -14,6 +14,7 @@
 #include "interpreter/reader/reader_input.h"
 #include "interpreter/values/list_building.h"
 #include "interpreter/values/value_predicates.h"
+#include "interpreter/vocabulary/primitive_codes.h"
 #include "interpreter/workspace/procedure_definition.h"
 #include "interpreter/workspace/workspace.h"
 #include "shell/logo_application.h"
@@ -24,9 +25,6 @@
 namespace kestrando {
 
 namespace {
-
-constexpr uint16_t ToCode = 35;
-constexpr uint16_t EndCode = 36;
 
 // The instruction line of the current pass; a root for as long as it lives.
 TValue TopLevelLine = Nil;
@@ -62,13 +60,13 @@ void RunPass()
     if (ErrorCode == 0 && !IsEmptyList(TopLevelLine)) {
         const TValue symbol = FirstSymbol(TopLevelLine);
         const uint16_t code = symbol != Nil ? Symbol(symbol).Code : 0;
-        if (code == ToCode) {
+        if (code == CodeOf(TPrimitiveCode::To)) {
             if (RunState != 0 && !LoadingSource)
                 EchoDefinitions = 1;
             DefineFromSource(Cell(TopLevelLine).Rest, 1);
             return;
         }
-        if (code == EndCode) {
+        if (code == CodeOf(TPrimitiveCode::End)) {
             ErrorCode = EndOutsideDefinition;
             std::string name;
             SetErrorMessage(SymbolNameText(symbol, name));

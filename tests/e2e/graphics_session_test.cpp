@@ -119,6 +119,9 @@ TEST(GraphicsSession, Drawing)
 TEST(GraphicsSession, TurtleState)
 {
     const TGraphicsCase cases[] = {
+        {"resetpalette keeps the turtles' pens",
+         {"setpc 4 resetpalette show pc", "resetpalette print \"ok"},
+         {"4", "ok"}},
         {"pen state",
          {"setpenstate [pe [1 2 3] 4 2] show penstate", "err [setpenstate [pd 3 1]]", "err [setpenstate [fd 3 1 0]]",
           "show penstate"},

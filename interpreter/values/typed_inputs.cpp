@@ -128,9 +128,9 @@ int32_t PopIntegerInRange(int32_t lo, int32_t hi)
 bool CheckInputCount(uint8_t n, uint8_t min, uint8_t max)
 {
     if (n < min)
-        return SetError(TooFewInputs, ErrorDatum);
+        return SetError(TooFewInputs);
     if (n > max)
-        return SetError(TooManyInputs, ErrorDatum);
+        return SetError(TooManyInputs);
     return false;
 }
 

@@ -124,6 +124,11 @@ TEST_F(TypedInputsTest, Checks)
     ErrorCode = 0;
     EXPECT_TRUE(CheckInputCount(200, 0, 3));
     EXPECT_EQ(ErrorCode, 17);
+    // The count errors name no datum, whatever an earlier error left behind.
+    ErrorCode = 0;
+    ErrorDatum = EmptyList;
+    EXPECT_TRUE(CheckInputCount(0, 1, 2));
+    EXPECT_EQ(ErrorDatum, Nil);
 }
 
 TEST_F(TypedInputsTest, ProcedureNames)

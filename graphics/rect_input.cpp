@@ -6,6 +6,7 @@
 #include "graphics/world_extents.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/objects.h"
+#include "interpreter/values/list_building.h"
 #include "interpreter/values/typed_inputs.h"
 #include "interpreter/values/value_predicates.h"
 
@@ -15,16 +16,6 @@ namespace {
 
 constexpr uint16_t BadRectangle = 3074;
 constexpr int32_t CoordinateLimit = 10000;
-
-std::vector<TValue> Items(TValue list)
-{
-    std::vector<TValue> items;
-    for (TValue cell = list; cell != Nil && !IsEmptyList(cell); cell = Cell(cell).Rest) {
-        const TValue item = Cell(cell).First;
-        items.push_back(item);
-    }
-    return items;
-}
 
 // Reads numbers into out; false when an item is a list or on a range error.
 bool ReadNumbers(const std::vector<TValue>& items, size_t from, size_t count, int32_t* out)
@@ -46,7 +37,7 @@ size_t ReadPoint(const std::vector<TValue>& items, size_t from, int32_t (&point)
     if (from >= items.size())
         return 0;
     if (IsList(items[from])) {
-        const std::vector<TValue> inner = Items(items[from]);
+        const std::vector<TValue> inner = ListItems(items[from]);
         return inner.size() == 2 && ReadNumbers(inner, 0, 2, point) ? 1 : 0;
     }
     return from + 2 <= items.size() && ReadNumbers(items, from, 2, point) ? 2 : 0;
@@ -61,7 +52,7 @@ bool ParseRectInput(TValue value, TPictureRect& rect)
 {
     if (CheckList(value))
         return false;
-    const std::vector<TValue> items = Items(value);
+    const std::vector<TValue> items = ListItems(value);
     if (items.empty()) {
         rect = {DrawingArea.Left, DrawingArea.Top, DrawingArea.Right, DrawingArea.Bottom};
         return true;

@@ -13,6 +13,7 @@
 #include "interpreter/output/output_channels.h"
 #include "interpreter/output/printer.h"
 #include "interpreter/primitives/word_list_primitives.h"
+#include "interpreter/values/list_building.h"
 #include "interpreter/values/number_atoms.h"
 #include "interpreter/values/typed_inputs.h"
 #include "interpreter/values/value_predicates.h"
@@ -192,20 +193,10 @@ bool PopWidth(TOperandStack& stack, int& width)
     return true;
 }
 
-std::vector<TValue> Items(TValue list)
-{
-    std::vector<TValue> items;
-    if (IsEmptyList(list))
-        return items;
-    for (TValue cell = list; cell != Nil; cell = Cell(cell).Rest)
-        items.push_back(TValue{Cell(cell).First});
-    return items;
-}
-
 // A colour list: at least three integers 0..255.
 bool ReadRgbList(TValue list, TColourValue& rgb)
 {
-    const std::vector<TValue> items = Items(list);
+    const std::vector<TValue> items = ListItems(list);
     if (items.size() < 3)
         return Refused(ShortColourList, list);
     int c[3];
@@ -256,7 +247,7 @@ bool PopIntegers(TOperandStack& stack, int required, std::vector<int>& numbers)
     LocalRoot list;
     if (!PopOperand(stack, TOperandKind::List, operand, list))
         return false;
-    const std::vector<TValue> items = Items(list);
+    const std::vector<TValue> items = ListItems(list);
     if (items.size() > 4 || items.size() % 2 == 1)
         return Refused(UnknownCommand, list);
     numbers.clear();
@@ -351,7 +342,7 @@ bool SetFont(TOperandStack& stack)
     if (!PopList(stack, list))
         return false;
     TImageCommandState& s = ImageCommandState;
-    const std::vector<TValue> items = Items(list);
+    const std::vector<TValue> items = ListItems(list);
     if (items.empty()) {
         s.Face.clear();
         return true;

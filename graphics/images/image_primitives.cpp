@@ -59,17 +59,6 @@ TValue IntegerPair(int x, int y)
     return Cons(0, first, tail);
 }
 
-// The items of a list, at most n of them.
-std::vector<TValue> Items(TValue list, size_t n = SIZE_MAX)
-{
-    std::vector<TValue> items;
-    if (!IsList(list) || IsEmptyList(list))
-        return items;
-    for (TValue cell = list; cell != Nil && items.size() < n; cell = Cell(cell).Rest)
-        items.push_back(TValue{Cell(cell).First});
-    return items;
-}
-
 std::string WordText(TValue word)
 {
     std::string text;
@@ -102,7 +91,7 @@ TValue getimage(TValue rectangle)
         return Nil;
     LocalRoot held(rectangle);
     int sides[4];
-    const std::vector<TValue> items = Items(rectangle, 4);
+    const std::vector<TValue> items = ListItems(rectangle, 4);
     for (size_t k = 0; k < 4; ++k) {
         sides[k] = ValueToIntegerInRange(items[k], -GetImageLimit, GetImageLimit);
         if (ErrorCode != 0)
@@ -161,7 +150,7 @@ TValue sethotspot(TValue image, TValue spots)
         const TPhaseData p = PhaseData(PhaseOf(source, k + 1));
         hot[k] = {p.HotX, p.HotY};
     }
-    const std::vector<TValue> items = Items(list);
+    const std::vector<TValue> items = ListItems(list);
     const auto coordinate = [](TValue v) { return ValueToIntegerInRange(v, -HotSpotLimit, HotSpotLimit); };
     if (items.size() >= 2 && !IsList(items[0]) && !IsList(items[1])) {
         const int x = coordinate(items[0]);
@@ -180,7 +169,7 @@ TValue sethotspot(TValue image, TValue spots)
                     FailWith(NoSuchPhase, list);
                     return Nil;
                 }
-                const std::vector<TValue> pair = Items(item, 2);
+                const std::vector<TValue> pair = ListItems(item, 2);
                 const int x = coordinate(pair[0]);
                 const int y = coordinate(pair[1]);
                 if (ErrorCode != 0)
@@ -304,7 +293,7 @@ bool ReadRange(TValue range, unsigned& first, unsigned& count)
 {
     first = 1;
     count = MaxImagePhases;
-    const std::vector<TValue> items = Items(range, 2);
+    const std::vector<TValue> items = ListItems(range, 2);
     if (!items.empty())
         first = unsigned(ValueToIntegerInRange(items[0], 1, MaxRangeFirst));
     if (items.size() > 1)
@@ -372,7 +361,7 @@ void saveimage(unsigned count)
     LgwComment.clear();
     TValue name = Cell(held).First;
     if (IsList(name)) {
-        const std::vector<TValue> parts = Items(name);
+        const std::vector<TValue> parts = ListItems(name);
         if (parts.size() != 2) {
             FailWith(NotTwoItems, name);
             return;

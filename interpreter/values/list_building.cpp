@@ -44,6 +44,16 @@ void InitEmptyList()
 
 TValue NilToEmptyList(TValue v) { return v == Nil ? EmptyList : v; }
 
+std::vector<TValue> ListItems(TValue list, std::size_t most)
+{
+    std::vector<TValue> items;
+    if (!IsList(list))
+        return items;
+    for (TValue cell = list; cell != Nil && !IsEmptyList(cell) && items.size() < most; cell = Cell(cell).Rest)
+        items.push_back(TValue{Cell(cell).First});
+    return items;
+}
+
 TValue ReverseOnto(TValue list, TValue tail)
 {
     LocalRoot source(list);

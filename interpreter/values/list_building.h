@@ -2,7 +2,9 @@
 // Building, copying and comparing lists, and the primitives sentence, list
 // and ignore.
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "interpreter/base/heap_value.h"
 #include "interpreter/values/number_buffer.h"
@@ -24,6 +26,10 @@ TValue MakePair(const TNumberBuffer& x, const TNumberBuffer& y);
 // The cells of list in reverse order in front of tail (nil items and blank
 // counts kept).
 TValue ReverseOnto(TValue list, TValue tail);
+
+// The items of a list in order, at most `most` of them; none for a word or the empty list.
+// Each item is copied out of its packed cell.
+std::vector<TValue> ListItems(TValue list, std::size_t most = SIZE_MAX);
 // Copies of the cells of a, the last continuing with b itself; nil when a
 // is not a non-empty list.
 TValue AppendCopy(TValue a, TValue b);

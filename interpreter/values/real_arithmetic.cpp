@@ -28,40 +28,40 @@ void CheckRealFlags()
     JumpToCatchFrame(UnarmedFloatFault);
 }
 
+namespace {
+
 // The four operations first run unchecked. On finite operands, overflow, an invalid operation
 // and division by zero leave no finite result, and underflow leaves one below the smallest
-// normal (zero only from nonzero factors), so a result outside those cases raised no fault and
-// the flags need not be touched. Any other result is computed again through CheckedReal.
+// normal; a zero is exact when the operation allows it (exactZero). Such a result raised no
+// fault, so the flags need not be touched; any other is computed again through CheckedReal.
+template <typename Op> long double Fast(Op op, long double a, long double b, bool exactZero)
+{
+    const long double r = op(a, b);
+    if (std::isfinite(r) && (std::fabs(r) >= LDBL_MIN || (r == 0 && exactZero)))
+        return r;
+    return CheckedReal(op, a, b);
+}
+
+}  // namespace
+
 long double RealAdd(long double a, long double b)
 {
-    const long double r = a + b;
-    if (std::isfinite(r) && (std::fabs(r) >= LDBL_MIN || r == 0))
-        return r;
-    return CheckedReal([](long double x, long double y) { return x + y; }, a, b);
+    return Fast([](long double x, long double y) { return x + y; }, a, b, true);
 }
 
 long double RealSubtract(long double a, long double b)
 {
-    const long double r = a - b;
-    if (std::isfinite(r) && (std::fabs(r) >= LDBL_MIN || r == 0))
-        return r;
-    return CheckedReal([](long double x, long double y) { return x - y; }, a, b);
+    return Fast([](long double x, long double y) { return x - y; }, a, b, true);
 }
 
 long double RealMultiply(long double a, long double b)
 {
-    const long double r = a * b;
-    if (std::isfinite(r) && (std::fabs(r) >= LDBL_MIN || (r == 0 && (a == 0 || b == 0))))
-        return r;
-    return CheckedReal([](long double x, long double y) { return x * y; }, a, b);
+    return Fast([](long double x, long double y) { return x * y; }, a, b, a == 0 || b == 0);
 }
 
 long double RealDivide(long double a, long double b)
 {
-    const long double r = a / b;
-    if (std::isfinite(r) && (std::fabs(r) >= LDBL_MIN || (r == 0 && a == 0)))
-        return r;
-    return CheckedReal([](long double x, long double y) { return x / y; }, a, b);
+    return Fast([](long double x, long double y) { return x / y; }, a, b, a == 0);
 }
 
 }  // namespace kestrando

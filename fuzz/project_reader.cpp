@@ -1,10 +1,12 @@
 // The bytes of a project file loaded as loadlibrary, the start-up project and a tolerant load
-// take it; the workspace and the settings are reset after each input.
+// take it, and read by the preview and information readers; the workspace and the settings are
+// reset after each input.
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "files/project/project_preview.h"
 #include "files/project/project_reader.h"
 #include "fuzz/support/fuzz_interpreter.h"
 #include "interpreter/workspace/workspace.h"
@@ -16,6 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static bool started = (KeepPrimitivesInMemory(), true);
     (void)started;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    std::string caption, title, description;
+    for (const int previewSize : {1, 2})
+        ReadProjectPreviewBytes(bytes, caption, 0xC0C0C0, previewSize);
+    ReadProjectInfoBytes(bytes, title, description);
     for (const uint8_t mode :
          {uint8_t(ProjectBury | ProjectMerge), ProjectSettings, uint8_t(ProjectSettings | ProjectTolerant)}) {
         WithRecoveryPoint([&] { LoadProjectBytes(bytes, "fuzzed.lgp", mode, 0); });

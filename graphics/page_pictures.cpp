@@ -4,6 +4,7 @@
 
 #include "graphics/graph_window.h"
 #include "graphics/page_size.h"
+#include "graphics/project_picture_hooks.h"
 #include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/regions.h"
@@ -20,6 +21,8 @@
 
 namespace kestrando {
 
+TProjectPictureHooks ProjectPictureHooks;
+
 namespace {
 
 // The busy cursor for a scope.
@@ -32,9 +35,25 @@ struct TBusy {
 
 bool IsProjectPicture(const std::string& name) { return !name.empty() && name.front() == '#'; }
 
-uint64_t WriteBitmap(const std::string& name, THandle bitmap)
+// A "#" name stores the bitmap inside a project.
+bool WriteBitmap(const std::string& name, THandle bitmap)
 {
-    return SaveImageFile(name, bitmap, true, MaxBmpColourBits, CompressBmp != 0);
+    if (IsProjectPicture(name))
+        return ProjectPictureHooks.WriteProjectPicture && ProjectPictureHooks.WriteProjectPicture(name, bitmap);
+    return SaveImageFile(name, bitmap, true, MaxBmpColourBits, CompressBmp != 0) != 0;
+}
+
+// The bitmap of a name: a project picture or a bitmap file; 0 when it cannot be read. found is
+// the project reader's answer.
+THandle ReadBitmap(const std::string& name, bool wholePage, int& found)
+{
+    THandle bitmap = 0;
+    found = 0;
+    if (!IsProjectPicture(name))
+        bitmap = LoadBitmapFile(name, CorrectBmp != 0);
+    else if (ProjectPictureHooks.ReadProjectPicture)
+        found = ProjectPictureHooks.ReadProjectPicture(name, wholePage, bitmap);
+    return bitmap;
 }
 
 }  // namespace
@@ -58,13 +77,9 @@ void SavePictureFile(TValue nameValue)
     if (!window)
         return;
     TBusy busy;
-    // Pictures inside projects are not written here.
-    bool written = false;
-    if (!IsProjectPicture(name)) {
-        const THandle picture = window->DetachPicture();
-        written = WriteBitmap(name, picture) != 0;
-        window->SetPicture(0, false);
-    }
+    const THandle picture = window->DetachPicture();
+    const bool written = WriteBitmap(name, picture);
+    window->SetPicture(0, false);
     if (!written)
         SetError(CannotSavePicture, MakeWord(name));
 }
@@ -79,7 +94,7 @@ bool SaveScreenRect(const TPictureRect& rect, const std::string& name)
         SetError(OutOfMemoryError);
         return false;
     }
-    const bool written = !IsProjectPicture(name) && WriteBitmap(name, bitmaps.Colour) != 0;
+    const bool written = WriteBitmap(name, bitmaps.Colour);
     DeleteObject(bitmaps.Colour);
     return written;
 }
@@ -87,10 +102,11 @@ bool SaveScreenRect(const TPictureRect& rect, const std::string& name)
 bool LoadScreenPicture(const TPictureRect* rect, const std::string& name, TColourValue colour)
 {
     TGraphWindow* window = CurrentGraphWindow();
-    if (!window || IsProjectPicture(name))
+    if (!window)
         return false;
+    int found = 0;
     if (rect) {
-        const THandle bitmap = LoadBitmapFile(name, CorrectBmp != 0);
+        const THandle bitmap = ReadBitmap(name, false, found);
         const QImage* image = GraphicsObjects().Bitmap(bitmap);
         if (!image)
             return false;
@@ -104,10 +120,16 @@ bool LoadScreenPicture(const TPictureRect* rect, const std::string& name, TColou
         return true;
     }
     window->RestorePicture();
-    THandle bitmap = LoadBitmapFile(name, CorrectBmp != 0);
+    THandle bitmap = ReadBitmap(name, true, found);
+    // A project without a page picture has had its page settings applied: a cleared page.
+    if (IsProjectPicture(name) && bitmap == 0 && found != 2) {
+        if (found == 1)
+            window->SetPicture(0, true);
+        return found == 1;
+    }
     if (bitmap == 0) {
         BigClean();
-        bitmap = LoadBitmapFile(name, CorrectBmp != 0);
+        bitmap = ReadBitmap(name, true, found);
     }
     const QImage* image = GraphicsObjects().Bitmap(bitmap);
     if (!image)

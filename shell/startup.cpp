@@ -13,6 +13,7 @@
 #include "files/directory_primitives.h"
 #include "files/project/library_primitives.h"
 #include "files/project/project_reader.h"
+#include "files/project_pictures.h"
 #include "graphics/boxes/box_turtles.h"
 #include "graphics/graph_window.h"
 #include "graphics/images/image_primitives.h"
@@ -249,6 +250,7 @@ void RunProgram(int argc, char** argv)
     InitProjectReader();
     ProjectEmptyImage = EmptyImage;
     InstallProjectPageHooks();
+    InstallProjectPictureHooks();
     ProjectTurtleHooks.Insert = InsertTurtle;
     ProjectTurtleHooks.Find = FindTurtle;
     ProjectTurtleHooks.RedrawAll = [] {

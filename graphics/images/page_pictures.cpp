@@ -12,8 +12,6 @@
 
 namespace kestrando {
 
-TProjectPictureHooks ProjectPictureHooks;
-
 namespace {
 
 constexpr uint16_t OutOfMemory = 9;

@@ -6,20 +6,11 @@
 
 #include <string_view>
 
+#include "graphics/project_picture_hooks.h"
 #include "platform/codec/byte_streams.h"
 #include "platform/draw_types.h"
 
 namespace kestrando {
-
-// What the project files provide for picture names that begin with "#".
-struct TProjectPictureHooks {
-    // Stores the bitmap as the project picture of name; true when written.
-    bool (*WriteProjectPicture)(std::string_view name, THandle bitmap) = nullptr;
-    // Reads the project picture of name into bitmap (0 when there is none):
-    // 0 nothing found, 1 the project's page settings applied, 2 a bitmap read.
-    int (*ReadProjectPicture)(std::string_view name, bool wholePage, THandle& bitmap) = nullptr;
-};
-extern TProjectPictureHooks ProjectPictureHooks;
 
 // The largest side of a page loaded as a whole.
 constexpr int MaxPageSide = 2048;

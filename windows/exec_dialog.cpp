@@ -69,6 +69,41 @@ QAbstractButton* DefaultButton(QDialog& dialog)
 
 std::deque<TDialogAnswer> QueuedAnswers;
 
+// A list item by row number or by its text.
+QListWidgetItem* ListItem(QListWidget& list, const QString& which)
+{
+    bool numbered = false;
+    const int row = which.trimmed().toInt(&numbered);
+    if (numbered)
+        return list.item(row);
+    const QList<QListWidgetItem*> found = list.findItems(which.trimmed(), Qt::MatchFixedString);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+// Selects the item of that text (or row) and activates it as a double click does.
+void ActivateListItem(QListWidget& list, const QString& which)
+{
+    if (QListWidgetItem* item = ListItem(list, which)) {
+        list.setCurrentItem(item);
+        emit list.itemDoubleClicked(item);
+    }
+}
+
+// "[list ID] a | b" for each list of the dialog that shows.
+void WriteListLines(const QDialog& dialog)
+{
+    for (const QListWidget* list : dialog.findChildren<QListWidget*>()) {
+        bool numbered = false;
+        const int id = list->objectName().toInt(&numbered);
+        if (!numbered || !list->isVisibleTo(&dialog))
+            continue;
+        QStringList items;
+        for (int row = 0; row < list->count(); ++row)
+            items << OneLine(list->item(row)->text());
+        WriteTranscriptLine(QStringLiteral("[list %1] %2").arg(id).arg(items.join(QLatin1String(" | "))).toStdString());
+    }
+}
+
 void SetControl(QDialog& dialog, int id, const QString& text)
 {
     QWidget* control = dialog.findChild<QWidget*>(QString::number(id));
@@ -80,17 +115,8 @@ void SetControl(QDialog& dialog, int id, const QString& text)
         check->setChecked(text.trimmed() != QLatin1String("0"));
     else if (auto* combo = qobject_cast<QComboBox*>(control))
         combo->setCurrentText(text);
-}
-
-// A list item by row number or by its text.
-QListWidgetItem* ListItem(QListWidget& list, const QString& which)
-{
-    bool numbered = false;
-    const int row = which.trimmed().toInt(&numbered);
-    if (numbered)
-        return list.item(row);
-    const QList<QListWidgetItem*> found = list.findItems(which.trimmed(), Qt::MatchFixedString);
-    return found.isEmpty() ? nullptr : found.first();
+    else if (auto* list = qobject_cast<QListWidget*>(control))
+        ActivateListItem(*list, text);
 }
 
 void TypeInto(QWidget& control, const QString& text)
@@ -195,13 +221,16 @@ void Press(QDialog& dialog, QAbstractButton* button, int id, const bool& finishe
         button->click();
     else if (!button && id == IDCANCEL)
         dialog.reject();
-    if (!finished)
+    if (!finished) {
         WriteTranscriptLine("[dialog stays open]");
+        WriteListLines(dialog);
+    }
 }
 
 int AnswerAutomatically(QDialog& dialog)
 {
     WriteTranscriptLine(DialogTranscriptLine(dialog).toStdString());
+    WriteListLines(dialog);
     dialog.setResult(StillOpen);
     bool finished = false;
     const auto connection = QObject::connect(&dialog, &QDialog::finished, [&finished] { finished = true; });

@@ -7,7 +7,8 @@
 //   @@menu N       clicks menu item N of the active window (the main window when it has no
 //                  menu bar); "[menu N unavailable]" when it is
 //                  missing or greyed
-//   @@set C TEXT   control C of the next dialog gets TEXT (0 or 1 for a check box)
+//   @@set C TEXT   control C of the next dialog gets TEXT (0 or 1 for a check box); a list
+//                  item of that text (or row) is selected and activated as by a double click
 //   @@press B      button B of the next dialog is pressed
 //   @@type C TEXT  TEXT keyed into control C of the next dialog, all of its text selected first
 //   @@select C N|TEXT, @@dblclick C N|TEXT   list item N (or of that text) selected or double-clicked

@@ -3,15 +3,21 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include <algorithm>
 
 #include "buttons/button_properties_dialog.h"
+#include "graphics/images/image_values.h"
+#include "graphics/turtle_shape.h"
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
+#include "interpreter/base/fatal_errors.h"
 #include "interpreter/heap/roots.h"
 #include "interpreter/io/source_loading.h"
 #include "interpreter/workspace/logo_options.h"
 #include "platform/code_page.h"
+#include "platform/gc_wrappers.h"
 #include "platform/graphics_objects.h"
 #include "platform/raster_font.h"
 #include "platform/system_metrics.h"
@@ -98,7 +104,19 @@ TPanelButton::TPanelButton(QWidget* parent, int number, QPoint defaultPlace)
 void TPanelButton::Apply(const TPanelButtonRecord& record)
 {
     hidden_ = false;
-    caption_ = record.Caption;
+    normal_ = pressed_ = QImage();
+    if (record.Picture != Nil) {
+        const unsigned phases = PhaseCount(record.Picture);
+        if (phases == 0)
+            InternalError(NoSuchProcedure);
+        const TValue normal = PhaseOf(record.Picture, 1);
+        if (const QImage* image = PhaseColourImage(normal))
+            normal_ = image->copy();
+        if (phases >= 2 && PhaseOf(record.Picture, 2) != normal)
+            if (const QImage* image = PhaseColourImage(PhaseOf(record.Picture, 2)))
+                pressed_ = image->copy();
+    }
+    caption_ = HasPicture() ? std::string() : record.Caption;
     setText(CodePageToQString(caption_));
     command_ = record.Command;
     if (record.ApplyGeometry) {
@@ -117,6 +135,24 @@ void TPanelButton::Apply(const TPanelButtonRecord& record)
 }
 
 TPanelButtonRecord TPanelButton::ToRecord() const
+{
+    TPanelButtonRecord record = Setting();
+    if (!HasPicture())
+        return record;
+    TImageBuilder builder;
+    for (const QImage* image : {&normal_, &pressed_}) {
+        if (image->isNull())
+            continue;
+        const THandle bitmap = GcCreateDIBitmap(*image);
+        if (bitmap == 0)
+            break;
+        builder.Add({bitmap, 0, 0, 0, image->width(), image->height()});
+    }
+    record.Picture = builder.Finish();
+    return record;
+}
+
+TPanelButtonRecord TPanelButton::Setting() const
 {
     TPanelButtonRecord record;
     record.Caption = caption_;
@@ -137,7 +173,8 @@ TPanelButtonRecord TPanelButton::ToRecord() const
 
 bool TPanelButton::IsEmpty() const
 {
-    return IsEmptyButtonRecord(ToRecord(), static_cast<int16_t>(defaultPlace_.x()),
+    return !HasPicture() &&
+           IsEmptyButtonRecord(Setting(), static_cast<int16_t>(defaultPlace_.x()),
                                static_cast<int16_t>(defaultPlace_.y()), PanelButtonWidth, PanelButtonHeight);
 }
 
@@ -161,7 +198,7 @@ void TPanelButton::mousePressEvent(QMouseEvent* event)
         return;
     }
     TPanelButtonRecord record = ToRecord();
-    LocalRoot picture = record.Picture;
+    ProtectGuard picture(record.Picture);
     if (RunButtonPropertiesDialog(MainAppWindow() ? MainAppWindow() : window(), record, number_))
         Apply(record);
     ErrorCode = 0;
@@ -193,9 +230,19 @@ void TPanelButton::mouseReleaseEvent(QMouseEvent* event)
     FocusAcceleratorWindow();
 }
 
+void TPanelButton::paintEvent(QPaintEvent* event)
+{
+    if (!HasPicture()) {
+        TFocusReturningButton::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.drawImage(0, 0, Picture(isDown()));
+}
+
 void TPanelButton::Clicked()
 {
-    if (!caption_.empty() || !command_.empty()) {
+    if (!caption_.empty() || !command_.empty() || HasPicture()) {
         std::string text = command_;
         if (text.starts_with('#')) {
             text.erase(0, 1);
@@ -291,6 +338,15 @@ void RecreateButtonPanel(QWidget* parent)
         delete ButtonPanelPtr;
     }
     ButtonPanelPtr = new TButtonPanel(parent, CodePageToQString(MessageString(PanelTitleText)));
+}
+
+void RepaintPictureButtons()
+{
+    if (!ButtonPanelPtr)
+        return;
+    for (int number = 1; number <= PanelButtonCount; ++number)
+        if (TPanelButton& button = ButtonPanelPtr->Button(number); button.HasPicture())
+            button.repaint();
 }
 
 void ToggleButtonPanel()

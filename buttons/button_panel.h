@@ -2,6 +2,7 @@
 // The button panel: a floating window of 30 buttons, each typing its command into the text
 // window when clicked.
 
+#include <QImage>
 #include <QPushButton>
 
 #include <array>
@@ -45,8 +46,12 @@ public:
 
     QPoint DefaultPlace() const { return defaultPlace_; }
     void Apply(const TPanelButtonRecord& record);
+    // With a picture, a new image of copies of its bitmaps (the caller roots it).
     TPanelButtonRecord ToRecord() const;
     bool IsEmpty() const;
+    bool HasPicture() const { return !normal_.isNull(); }
+    // The bitmap painted while the button is up, or pressed.
+    const QImage& Picture(bool pressed) const { return pressed && !pressed_.isNull() ? pressed_ : normal_; }
     // Types the command, or the caption with Enter when there is no command.
     void Clicked();
 
@@ -54,8 +59,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The record without its picture.
+    TPanelButtonRecord Setting() const;
+
     int number_;
     QPoint defaultPlace_;
     bool hidden_ = false;
@@ -64,6 +73,10 @@ private:
     // Windows-1252, as the record holds them.
     std::string caption_;
     std::string command_;
+    // A picture button paints these instead of a caption; pressed_ is null for a one-phase
+    // picture.
+    QImage normal_;
+    QImage pressed_;
 };
 
 // SystemFont, the font of the buttons' captions.
@@ -102,5 +115,7 @@ extern TButtonPanel* ButtonPanelPtr;
 // A new panel at the right edge of the screen in place of the old one.
 void RecreateButtonPanel(QWidget* parent);
 void ToggleButtonPanel();
+// Every picture button paints itself again.
+void RepaintPictureButtons();
 
 }  // namespace kestrando

@@ -24,13 +24,16 @@ TPanelButtonRecord DefaultRecord() { return DefaultButtonRecord(PanelButtonWidth
 TValue Description(TPanelButton& button)
 {
     const QPoint grid = button.DefaultPlace();
-    return RecordToDescription(button.ToRecord(), static_cast<int16_t>(grid.x()), static_cast<int16_t>(grid.y()),
-                               PanelButtonWidth, PanelButtonHeight);
+    TPanelButtonRecord record = button.ToRecord();
+    ProtectGuard picture(record.Picture);
+    return RecordToDescription(record, static_cast<int16_t>(grid.x()), static_cast<int16_t>(grid.y()), PanelButtonWidth,
+                               PanelButtonHeight);
 }
 
 bool SetOneButton(TButtonPanel& panel, int number, TValue element, TValue whole)
 {
     TPanelButtonRecord record = DefaultRecord();
+    ProtectGuard picture(record.Picture);
     if (ElementToRecord(element, whole, record))
         return true;
     panel.Button(number).Apply(record);
@@ -53,7 +56,7 @@ TValue SetButtons(uint16_t, uint8_t count)
         if (ErrorCode != 0)
             return Nil;
     }
-    const TValue list = count == 0 ? EmptyList : TValue(inputs[0]);
+    LocalRoot list = count == 0 ? EmptyList : TValue(inputs[0]);
     if (CheckList(list))
         return Nil;
     TButtonPanel* panel = ButtonPanelPtr;
@@ -63,7 +66,7 @@ TValue SetButtons(uint16_t, uint8_t count)
         SetOneButton(*panel, only, list, list);
     } else {
         int number = 1;
-        TValue cell = list;
+        LocalRoot cell = list;
         for (; !IsEmptyList(cell) && ErrorCode == 0; cell = Cell(cell).Rest, ++number) {
             if (number > PanelButtonCount)
                 SetError(WrongListForm, list);

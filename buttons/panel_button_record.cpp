@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "buttons/button_picture.h"
+#include "graphics/images/image_values.h"
+#include "graphics/turtle_shape.h"
 #include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/objects.h"
@@ -21,8 +24,9 @@ namespace {
 constexpr int32_t Coordinate = 32767;
 
 // The item printed without brackets, at most limit characters (error 5122 naming it).
-bool ItemText(TValue item, size_t limit, std::string& text)
+bool ItemText(TValue itemValue, size_t limit, std::string& text)
 {
+    const LocalRoot item = itemValue;
     text = DatumToCommandText(item);
     if (ErrorCode != 0)
         return true;
@@ -59,6 +63,15 @@ bool ReadGeometry(TValue geometry, TValue whole, TPanelButtonRecord& record)
     return false;
 }
 
+// A picture button takes the size of its first phase.
+void PictureSize(TPanelButtonRecord& record)
+{
+    const TPhaseData phase = PhaseData(PhaseOf(record.Picture, 1));
+    record.Dx = static_cast<int16_t>(phase.Width);
+    record.Dy = static_cast<int16_t>(phase.Height);
+    record.Caption.clear();
+}
+
 TValue GeometryList(const TPanelButtonRecord& record)
 {
     LocalRoot list = Nil;
@@ -79,22 +92,33 @@ TPanelButtonRecord DefaultButtonRecord(int16_t width, int16_t height)
     return record;
 }
 
-bool ElementToRecord(TValue element, TValue whole, TPanelButtonRecord& record)
+bool ElementToRecord(TValue elementValue, TValue wholeValue, TPanelButtonRecord& record)
 {
+    const LocalRoot element = elementValue;
+    const LocalRoot whole = wholeValue;
     if (!IsList(element))
         return SetError(WrongListForm, whole);
     if (IsEmptyList(element))
         return false;
-    const TValue first = Cell(element).First;
-    if (StartsPictureName(first))
-        return SetError(NotAnArray, first);
-    if (IsFlatList(element))
+    const LocalRoot first = Cell(element).First;
+    if (StartsPictureName(first)) {
+        const std::string text = getstring(first);
+        if (!BuildButtonPicture(std::string_view(text).substr(text.front() == '"' ? 1 : 0), {}, record.Picture))
+            return true;
+        PictureSize(record);
+    } else if (IsFlatList(element)) {
         return ItemText(element, ButtonCaptionLimit, record.Caption);
-    if (IsArray(first))
-        return SetError(NotAnArray, first);
-    if (ItemText(first, ButtonCaptionLimit, record.Caption))
+    } else if (IsArray(first)) {
+        if (PhaseCount(first) == 0)
+            return SetError(EmptyArrayGiven, first);
+        record.Picture = first;
+        if (!BuildButtonPicture({}, {}, record.Picture))
+            return true;
+        PictureSize(record);
+    } else if (ItemText(first, ButtonCaptionLimit, record.Caption)) {
         return true;
-    TValue rest = Cell(element).Rest;
+    }
+    LocalRoot rest = Cell(element).Rest;
     if (IsEmptyList(rest))
         return false;
     const TValue command = Cell(rest).First;
@@ -125,13 +149,14 @@ TValue RecordToDescription(const TPanelButtonRecord& record, int16_t gridX, int1
 {
     if (IsEmptyButtonRecord(record, gridX, gridY, width, height))
         return EmptyList;
+    LocalRoot picture = record.Picture;
     const bool placed = record.ApplyGeometry;
     LocalRoot geometry = placed ? GeometryList(record) : Nil;
     std::string command = record.Command;
     if (!command.empty() && command.back() == '\r')
         command.pop_back();
     LocalRoot commandList = command.empty() ? Nil : ParseString(command);
-    LocalRoot first = record.Picture != Nil ? record.Picture : ParseString(record.Caption);
+    LocalRoot first = picture != Nil ? TValue(picture) : ParseString(record.Caption);
     // A caption that reads as words alone stands for itself, unless it would read as a picture.
     if (geometry == Nil && commandList == Nil && record.Picture == Nil && IsFlatList(first) && !IsEmptyList(first) &&
         !StartsPictureName(Cell(first).First))

@@ -18,6 +18,7 @@ struct TPanelButtonRecord {
     std::string Caption;
     // Ends in a carriage return unless empty.
     std::string Command;
+    // An image of one or two phases (normal and pressed), or nil.
     TValue Picture = Nil;
     bool ApplyGeometry = true;
     int16_t X = DefaultButtonPlace;
@@ -31,7 +32,7 @@ struct TPanelButtonRecord {
 TPanelButtonRecord DefaultButtonRecord(int16_t width, int16_t height);
 
 // Reads one element of setbuttons into record (which starts as the default); whole is the
-// datum of a wrong form. True on error.
+// datum of a wrong form. True on error. record.Picture must be a collector root.
 bool ElementToRecord(TValue element, TValue whole, TPanelButtonRecord& record);
 
 // The element of buttons for a record read from a button; gridX and gridY its grid place,

@@ -6,12 +6,20 @@ namespace kestrando {
 
 namespace {
 
-void ExpectLines(const std::vector<std::string>& typed, const std::vector<std::string>& expected)
+void ExpectLines(const std::vector<std::string>& typed, const std::vector<std::string>& expected,
+                 const TSessionOptions& options = {})
 {
-    const TSessionResult result = RunSession(typed);
+    const TSessionResult result = RunSession(typed, options);
     EXPECT_FALSE(result.TimedOut);
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_TRUE(ContainsInOrder(result.Lines(), expected)) << result.Transcript;
+}
+
+TSessionOptions ImageFolder()
+{
+    TSessionOptions options;
+    options.Files = {{"images/.keep", ""}};
+    return options;
 }
 
 }  // namespace
@@ -89,6 +97,30 @@ TEST(ButtonPanelSession, ShiftAndTheRightButtonDragAButton)
     ExpectLines({"setbuttons [[Back [bk 5] [10 20 60 24]]] showbuttons", "@@drag 1 15 8", "show buttons",
                  "setlogo [rightclicks 0]", "@@drag 1 5 5", "show buttons"},
                 {"[[[Back][bk 5][25 28 60 24]]]", "[[[Back][bk 5][25 28 60 24]]]"});
+}
+
+TEST(ButtonPanelSession, PictureButtonsComeFromFilesVariablesAndImages)
+{
+    ExpectLines({"setgs [640 480] cs saveimage \"owl (image getimage [1 1 1 1] getimage [2 2 2 2] getimage [0 0 3 0])",
+                 "setbuttons [[\"owl [fd 10]]] show buttons show imagesize first first buttons",
+                 "setbuttons buttons show count first first buttons", "showbuttons", "@@button 1 left", "show pos",
+                 "make \"kite loadimage \"owl [2 2]",
+                 "setbuttons (list [Up] [:kite [] [5 6 40 30]] (list getimage [0 0 0 0]))", "show butlast buttons",
+                 "show imagesize first (buttons 3)"},
+                {"[[{array 2} [fd 10][-1 -1 3 3]]]", "[3 3]", "2", "? fd 10", "[0 10]",
+                 "[[Up][{array 2} [][5 6 40 30]]]", "[1 1]"},
+                ImageFolder());
+}
+
+TEST(ButtonPanelSession, PicturesThatCannotBeBuiltAreErrors)
+{
+    ExpectLines({"setbuttons [[Up [fd 20]]]", "catch \"error [setbuttons [[A] [:nokite]]] show first butfirst error",
+                 "show buttons", "catch \"error [setbuttons (list (list emptyimage))] show first butfirst error",
+                 "catch \"error [setbuttons [[\"ghost]]] show first butfirst error",
+                 "make \"e emptyimage catch \"error [setbuttons [[:e]]] show first butfirst error"},
+                {"[nokite has no value]", "[[A]]", "[setbuttons does not like {array 0} as input]",
+                 "[setbuttons cannot use the file ghost.lgw]", "[setbuttons does not like :e as input]"},
+                ImageFolder());
 }
 
 TEST(ButtonPanelSession, ErallClearsThePanel)

@@ -124,8 +124,10 @@ void ResetWorld()
     ImageMode = 0;
     ShowTurtleOption = 0;
     PolygonOption = 0;
-    if (TGraphWindow* window = CurrentGraphWindow())
+    if (TGraphWindow* window = CurrentGraphWindow()) {
+        window->SetMouseCursorShape(0);
         window->ClearPressRecorded();
+    }
 }
 
 void InstallBackgroundPrimitives()

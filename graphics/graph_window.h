@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "graphics/mouse_cursors.h"
 #include "graphics/ruler.h"
 #include "graphics/turtle_surface.h"
 #include "interpreter/base/heap_value.h"
@@ -202,6 +203,12 @@ public:
     void SetInputStateReader(TInputStateReader reader) { FInputState = std::move(reader); }
     // The next left click picks a turtle to drag (the pop-up's command 352).
     void BeginTurtleMoveMode();
+    // Cursor 0-15 (others 0) and cursors from pictures, shown at once; false with error 261
+    // when the cursor cannot be made, the old one kept.
+    bool SetMouseCursorShape(int number);
+    bool CursorFromPictures(const std::optional<TCursorPicture>& released,
+                            const std::optional<TCursorPicture>& pressed);
+    int MouseCursorNumber() const { return FCursors.Number(); }
     bool InMoveMode() const { return FMoveMode; }
     bool Dragging() const { return FDragging; }
     void ClearPressRecorded() { FPressRecorded = false; }
@@ -260,10 +267,9 @@ private:
     // True when a slider part took the press.
     bool SliderPress(const TPoint& point);
     void EndSliderDrag();
-    // The cursor of move mode, a drag or panning; the one set before comes
-    // back when it ends.
-    void ShowStateCursor(Qt::CursorShape shape);
-    void RestoreCursor();
+    // The cursor of the mouse's state: move mode, a drag, panning, the left
+    // button held, or none of them.
+    void UpdateCursor();
     bool MakePen();
     void SelectIntoBoth(THandle object);
     void SetupContext(TDrawContext& dc);
@@ -338,9 +344,7 @@ private:
     int FSliderPart = 0;
     QTimer* FSliderTimer = nullptr;
 
-    // The cursor set before the state cursor; none for the class cursor.
-    std::optional<QCursor> FSavedCursor;
-    bool FStateCursor = false;
+    TMouseCursors FCursors;
 };
 
 // The pop-up's commands 351 (the pen of the turtle under the mouse toggled)

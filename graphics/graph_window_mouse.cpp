@@ -101,7 +101,7 @@ TKeyAndButtonState TGraphWindow::KeyAndButtonState() const
 void TGraphWindow::BeginTurtleMoveMode()
 {
     FMoveMode = true;
-    ShowStateCursor(Qt::SizeAllCursor);
+    UpdateCursor();
     grabMouse();
     MouseTurtle = Nil;
     WorkspaceModified = true;
@@ -116,7 +116,7 @@ void TGraphWindow::StartDrag(TValue turtle, const TPoint& point)
     FDragOffset = {x - point.X, y - point.Y};
     FDragStartX = FromReal6(Turtle(turtle).PosX);
     FDragStartY = FromReal6(Turtle(turtle).PosY);
-    ShowStateCursor(Qt::CrossCursor);
+    UpdateCursor();
     grabMouse();
 }
 
@@ -149,27 +149,34 @@ void TGraphWindow::EndDrag(const TPoint& point)
     FDragging = false;
     MouseTurtle = Nil;
     releaseMouse();
-    RestoreCursor();
+    UpdateCursor();
 }
 
-void TGraphWindow::ShowStateCursor(Qt::CursorShape shape)
+void TGraphWindow::UpdateCursor()
 {
-    if (!FStateCursor) {
-        FSavedCursor = testAttribute(Qt::WA_SetCursor) ? std::optional<QCursor>(cursor()) : std::nullopt;
-        FStateCursor = true;
-    }
-    setCursor(shape);
+    using enum TMouseState;
+    FCursors.Show(*this, FMoveMode   ? MoveMode
+                         : FDragging ? Dragging
+                         : FPanning  ? Panning
+                         : FLeftDown ? Pressed
+                                     : Released);
 }
 
-void TGraphWindow::RestoreCursor()
+bool TGraphWindow::SetMouseCursorShape(int number)
 {
-    if (!FStateCursor)
-        return;
-    FStateCursor = false;
-    if (FSavedCursor)
-        setCursor(*FSavedCursor);
-    else
-        unsetCursor();
+    if (!FCursors.SetShape(number))
+        return false;
+    UpdateCursor();
+    return true;
+}
+
+bool TGraphWindow::CursorFromPictures(const std::optional<TCursorPicture>& released,
+                                      const std::optional<TCursorPicture>& pressed)
+{
+    if (!FCursors.FromPictures(released, pressed))
+        return false;
+    UpdateCursor();
+    return true;
 }
 
 bool TGraphWindow::SliderPress(const TPoint& point)
@@ -227,13 +234,14 @@ void TGraphWindow::LeftButtonDown(const TPoint& point)
         } else {
             FMoveMode = false;
             releaseMouse();
-            RestoreCursor();
+            UpdateCursor();
         }
         return;
     }
     if ((FSliderTimer && FSliderTimer->isActive()) || SliderPress(point))
         return;
     FLeftDown = true;
+    UpdateCursor();
     FPressRecorded = true;
     RecordMouseEvent(TMouseKind::Press, point.X, point.Y);
 }
@@ -248,7 +256,7 @@ void TGraphWindow::RightButtonDown(QMouseEvent* event, const TPoint& point)
     if (event->modifiers() & Qt::ControlModifier) {
         FPanning = true;
         FLastPoint = {ClientPoint(event).x(), ClientPoint(event).y()};
-        ShowStateCursor(Qt::SizeAllCursor);
+        UpdateCursor();
         return;
     }
     if (RunStateNow() != 1)
@@ -335,6 +343,7 @@ void TGraphWindow::mouseReleaseEvent(QMouseEvent* event)
             return;
         }
         FLeftDown = false;
+        UpdateCursor();
         if (FPressRecorded) {
             FPressRecorded = false;
             RecordMouseEvent(TMouseKind::Release, point.X, point.Y);
@@ -343,7 +352,7 @@ void TGraphWindow::mouseReleaseEvent(QMouseEvent* event)
         FButtonBits = KeyBits(event);
         if (FPanning) {
             FPanning = false;
-            RestoreCursor();
+            UpdateCursor();
         } else if (FDragging) {
             EndDrag(point);
         }

@@ -7,7 +7,7 @@
 
 namespace kestrando {
 
-// Cursor 0..15.
+// Cursor 0..15. When a cursor cannot be made, error 261 and the old one stays.
 void SetMouseCursorNumber(int number);
 // Phase 1 shown normally, phase 2 (or 1) while the left button is held; an
 // image without phases selects cursor 11.

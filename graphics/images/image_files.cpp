@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "graphics/images/phase_bitmaps.h"
+#include "graphics/mouse_cursors.h"
 #include "graphics/turtle_shape.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/errors/error_context.h"
@@ -83,6 +84,18 @@ bool ReadPhaseEntry(TByteReader& in, TLgwReader& reader, TPhaseData& phase)
         DeleteObject(phase.Mask);
         return false;
     }
+    return true;
+}
+
+// The entry's bitmaps replaced by its cursor planes: the XOR plane as colour bitmap, the AND
+// plane as mask; unchanged when they cannot be made.
+bool ToCursorPlanes(TPhasePreview& entry)
+{
+    const std::optional<TCursorPlaneBitmaps> planes =
+        CursorPlaneBitmaps({entry.HotX, entry.HotY, entry.Colour, entry.Mask});
+    if (!planes)
+        return false;
+    entry = {planes->Xor, planes->And, CursorSize, CursorSize, planes->HotX, planes->HotY};
     return true;
 }
 
@@ -227,11 +240,11 @@ bool ReadPhaseTable(std::string_view name, TPhaseTable& table, bool asCursors)
     if (asCursors)
         for (unsigned k = 0; k < table.Count; ++k) {
             TPhasePreview& entry = table.Entries[k];
-            entry.Colour = MakeMaskBitmap(entry.Colour);
-            ResizeBitmap(entry.Colour, 32, 32);
-            if (entry.Mask)
-                ResizeBitmap(entry.Mask, 32, 32);
-            GetBitmapSize(entry.Colour, entry.Width, entry.Height);
+            const TPhasePreview read = entry;
+            if (!ToCursorPlanes(entry))
+                return false;
+            DeleteObject(read.Colour);
+            DeleteObject(read.Mask);
         }
     return true;
 }
@@ -243,19 +256,11 @@ bool ReadPhaseTableOfName(TValue name, TPhaseTable& table, bool asCursors)
     if (!IsArray(image))
         return false;
     for (unsigned k = 1; k <= PhaseCount(image); ++k) {
-        TPhaseData phase = PhaseData(PhaseOf(image, k));
-        if (asCursors) {
-            TPhaseData copy;
-            if (!CopyPhaseBitmaps(phase, copy))
-                return false;
-            copy.Colour = MakeMaskBitmap(copy.Colour);
-            ResizeBitmap(copy.Colour, 32, 32);
-            if (copy.Mask)
-                ResizeBitmap(copy.Mask, 32, 32);
-            GetBitmapSize(copy.Colour, copy.Width, copy.Height);
-            phase = copy;
-        }
-        table.Entries[table.Count++] = {phase.Colour, phase.Mask, phase.Width, phase.Height, phase.HotX, phase.HotY};
+        const TPhaseData phase = PhaseData(PhaseOf(image, k));
+        TPhasePreview entry{phase.Colour, phase.Mask, phase.Width, phase.Height, phase.HotX, phase.HotY};
+        if (asCursors && !ToCursorPlanes(entry))
+            return false;
+        table.Entries[table.Count++] = entry;
     }
     return true;
 }

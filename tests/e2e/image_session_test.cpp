@@ -73,6 +73,10 @@ TEST(ImageSession, PhasesAndHotSpots)
         {"mouse cursors",
          {"err [setmc 16]", "setmc getimage [3 3 3 3] setmc [] setmc emptyimage print \"ok"},
          {"setmc needs a number from #a to #b, not #c", "ok"}},
+        {"a cursor that cannot be made",
+         {"make \"s getimage [3 3 3 3] (image :s \"DESTROY)", "err [setmc :s]",
+          "setmc 4 setmc 11 setmc 15 setmc 1 print \"ok"},
+         {"5", "setmc cannot be carried out", "ok"}},
     };
     for (const TImageCase& c : cases)
         ExpectImages(c);

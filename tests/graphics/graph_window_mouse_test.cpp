@@ -121,7 +121,7 @@ TEST_F(GraphWindowMouseTest, AClickIsAPressAndAReleaseForReadkey)
 TEST_F(GraphWindowMouseTest, ShiftRightDragMovesThePenDownTurtleInOneStraightLine)
 {
     ASSERT_EQ(Run("cs st pd"), 0);
-    window->setCursor(Qt::IBeamCursor);
+    ASSERT_TRUE(window->SetMouseCursorShape(3));
     const QPoint start(319, 239);
     Drag(Qt::RightButton, Qt::ShiftModifier, {start, start + QPoint(40, 0), start + QPoint(40, 30)});
     EXPECT_EQ(Output("show pos"), "[40 -30]\n");

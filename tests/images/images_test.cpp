@@ -295,7 +295,10 @@ TEST_F(ImagesTest, AnImageBecomesTheMouseCursor)
     EXPECT_EQ(window->cursor().shape(), Qt::CrossCursor);
     EXPECT_EQ(Run("setmc 16"), 6);
     ASSERT_EQ(Run("setmc emptyimage"), 0);
-    EXPECT_EQ(window->cursor().shape(), Qt::BlankCursor);
+    EXPECT_EQ(window->MouseCursorNumber(), 11) << "the empty cursor";
+    EXPECT_EQ(window->cursor().mask().toImage().convertToFormat(QImage::Format_Grayscale8).pixel(0, 0),
+              qRgb(255, 255, 255))
+        << "shows nothing";
 }
 
 TEST_F(ImagesTest, ATurtleWearingADestroyedImageShowsNothing)
@@ -357,6 +360,32 @@ TEST_F(ImagesTest, PreviewsAndPhaseTablesOfAFile)
         DeleteObject(table.Entries[k].Mask);
     }
     EXPECT_FALSE(ReadImagePreview(Name("none.lgw"), preview, true));
+}
+
+TEST_F(ImagesTest, PhaseTablesAsCursorsHoldTheCursorPlanes)
+{
+    ASSERT_EQ(Run("make \"c (word (image 15 \"RCO [3 2] \"NEW) (image 4 \"RCO [2 2] \"NEW))"), 0);
+    TPhaseTable table;
+    ASSERT_TRUE(ReadPhaseTableOfName(MakeWord("c"), table, true));
+    ASSERT_EQ(table.Count, 2u);
+    auto at = [](THandle bitmap, int x, int y) { return qGray(GraphicsObjects().Bitmap(bitmap)->pixel(x, y)); };
+    const TPhasePreview& white = table.Entries[0];
+    EXPECT_EQ(white.Width, 32);
+    EXPECT_EQ(white.Height, 32);
+    EXPECT_EQ(at(white.Colour, 0, 0), 255) << "white sets the XOR plane";
+    EXPECT_EQ(at(white.Mask, 0, 0), 0) << "and clears the AND plane";
+    EXPECT_EQ(at(white.Colour, 10, 10), 0) << "beyond the picture the screen stays";
+    EXPECT_EQ(at(white.Mask, 10, 10), 255);
+    EXPECT_EQ(at(table.Entries[1].Colour, 0, 0), 0) << "colour 4 leaves the screen";
+    EXPECT_EQ(at(table.Entries[1].Mask, 0, 0), 255);
+    TPhaseTable own;
+    ASSERT_TRUE(ReadPhaseTableOfName(MakeWord("c"), own, false));
+    EXPECT_NE(own.Entries[0].Colour, white.Colour);
+    EXPECT_EQ(GraphicsObjects().Bitmap(own.Entries[0].Colour)->size(), QSize(3, 2)) << "the phase keeps its bitmaps";
+    for (unsigned k = 0; k < table.Count; ++k) {
+        DeleteObject(table.Entries[k].Colour);
+        DeleteObject(table.Entries[k].Mask);
+    }
 }
 
 TEST_F(ImagesTest, TextPhasesUseTheFontSettings)

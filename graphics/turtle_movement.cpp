@@ -18,11 +18,14 @@ namespace {
 
 constexpr long double ExactPixelLimit = 4.0e18L;
 
+// The nearest integer, a half to even; x must lie well inside the 64-bit range.
+long double RoundNear(long double x) { return static_cast<long double>(std::llrintl(x)); }
+
 // A picture coordinate as a real: the world coordinate rounded, or taken as
 // it is where rounding no longer matters.
 long double PictureCoordinate(int origin, long double world, int sign)
 {
-    const long double rounded = std::fabs(world) < ExactPixelLimit ? std::nearbyintl(world) : world;
+    const long double rounded = std::fabs(world) < ExactPixelLimit ? RoundNear(world) : world;
     return origin + sign * rounded;
 }
 
@@ -60,10 +63,10 @@ bool CutToLimit(long double& x1, long double& y1, long double& x2, long double& 
         CutEnd(x2, y2, x1, y1);
     if (Outside(x1, y1) || Outside(x2, y2))
         return false;
-    x1 = std::nearbyintl(x1);
-    y1 = std::nearbyintl(y1);
-    x2 = std::nearbyintl(x2);
-    y2 = std::nearbyintl(y2);
+    x1 = RoundNear(x1);
+    y1 = RoundNear(y1);
+    x2 = RoundNear(x2);
+    y2 = RoundNear(y2);
     return true;
 }
 

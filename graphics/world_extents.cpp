@@ -88,7 +88,7 @@ int64_t RoundToPixel(long double x)
         return x != x ? 0 : int64_t(-limit);
     if (x > limit)
         return int64_t(limit);
-    return int64_t(std::nearbyintl(x));
+    return int64_t(std::llrintl(x));  // the nearest integer, a half to even
 }
 
 int64_t PictureX(long double x) { return PageOrigin.X + RoundToPixel(x); }

@@ -170,7 +170,17 @@ void TGraphWindow::Paint(const TRect& rect)
 
 void TGraphWindow::InvalidateWindow(const TRect& rect)
 {
-    update(QRect(rect.Left + BorderWidth, rect.Top + BorderWidth, rect.Width(), rect.Height()));
+    const QRect asked(rect.Left + BorderWidth, rect.Top + BorderWidth, rect.Width(), rect.Height());
+    if (asked.isEmpty() || FAskedRepaint.contains(asked))
+        return;
+    // A hidden window or one without updates forgets what it is asked, and paints whole when that ends.
+    if (!isVisible() || !updatesEnabled()) {
+        update(asked);
+        return;
+    }
+    // One growing box instead of a region of many small rectangles, which costs Qt dearly.
+    FAskedRepaint |= asked;
+    update(FAskedRepaint);
 }
 
 void TGraphWindow::ShowPictureRect(const TRect& rect) { InvalidateWindow(rect.Shifted(-FOriginX, -FOriginY)); }
@@ -316,6 +326,7 @@ void TGraphWindow::CentreScroll()
 
 void TGraphWindow::paintEvent(QPaintEvent* event)
 {
+    FAskedRepaint = {};
     QPainter painter(this);
     const QRect outer = rect();
     painter.setPen(Qt::black);

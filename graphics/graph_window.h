@@ -13,6 +13,7 @@
 #include <QCursor>
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -312,6 +313,9 @@ private:
     THandle FStandInBitmap = 0;
     TDrawContext FWindowDc;
     QImage FWindowImage;
+    // The box of the widget rectangles asked to be painted again since the last paint; Qt
+    // paints it whole, so a rectangle inside it need not be asked for again.
+    QRect FAskedRepaint;
 
     int FClientWidth = 0;
     int FClientHeight = 0;

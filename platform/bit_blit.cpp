@@ -18,6 +18,17 @@ void BlitImage(QImage& destination, const TRect& clip, int x, int y, int width, 
     if (block.IsEmpty())
         return;
     const bool fromMono = IsMonoBitmap(source);
+    // Colour to colour, from another image: whole rows at once.
+    if (op == TBlitOp::Copy && !fromMono && !to.IsMono() && &source != &destination) {
+        for (int row = block.Top; row < block.Bottom; ++row) {
+            const auto* from =
+                reinterpret_cast<const uint32_t*>(source.constScanLine(row - y + sy)) + (block.Left - x + sx);
+            auto* into = reinterpret_cast<uint32_t*>(destination.scanLine(row)) + block.Left;
+            for (int col = 0; col < block.Width(); ++col)
+                into[col] = from[col] | 0xFF000000u;
+        }
+        return;
+    }
     const uint32_t zero = to.DevicePixel(colours.MonoZero), one = to.DevicePixel(colours.MonoOne);
     const uint32_t sourceBack = DevicePixelOf(colours.SourceBackground, false) & 0xFFFFFF;
 

@@ -85,6 +85,39 @@ TEST_F(RasterTest, BlitsStopAtTheClipAndTheSourceEdges)
     EXPECT_EQ(PixelsOfColour(clipped, Red).size(), 8u);
 }
 
+TEST_F(RasterTest, CopiesTakeEachPixelFromItsPlaceInTheSource)
+{
+    // Every source pixel its own colour, with the alpha byte clear: a copy makes it opaque.
+    QImage source = NewColourBitmap(9, 7);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 9; ++x)
+            reinterpret_cast<uint32_t*>(source.scanLine(y))[x] = uint32_t(x << 16 | y << 8 | 0x40);
+    struct CopyCase {
+        int x, y, width, height, sx, sy;
+        TRect clip;
+    };
+    const CopyCase cases[] = {
+        {3, 2, 9, 7, 0, 0, {0, 0, 20, 20}},
+        {-2, -1, 9, 7, 0, 0, {0, 0, 20, 20}},    // starts left of and above the destination
+        {4, 4, 5, 3, 3, 2, {5, 5, 8, 20}},       // a part of the source, cut by the clip
+        {10, 1, 20, 20, 6, 5, {0, 0, 20, 20}},   // the source ends first
+        {0, 0, 20, 20, -3, -2, {0, 0, 20, 20}},  // from before the source's corner
+    };
+    for (const CopyCase& c : cases) {
+        QImage destination = FilledImage(20, 20, White);
+        BlitImage(destination, c.clip, c.x, c.y, c.width, c.height, source, c.sx, c.sy, TBlitOp::Copy, {});
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x) {
+                const int fx = x - c.x + c.sx, fy = y - c.y + c.sy;
+                const bool copied = c.clip.Contains(x, y) && x >= c.x && x < c.x + c.width && y >= c.y &&
+                                    y < c.y + c.height && fx >= 0 && fx < 9 && fy >= 0 && fy < 7;
+                const uint32_t want = copied ? 0xFF000000u | uint32_t(fx << 16 | fy << 8 | 0x40) : 0xFFFFFFFFu;
+                ASSERT_EQ(reinterpret_cast<const uint32_t*>(destination.constScanLine(y))[x], want)
+                    << x << "," << y << " of the copy to " << c.x << "," << c.y;
+            }
+    }
+}
+
 TEST_F(RasterTest, BitBltUsesTheOriginsOfBothContexts)
 {
     QImage source = FilledImage(10, 10, White);

@@ -3,6 +3,7 @@
 #include "console/console_window.h"
 #include "editor/item_editor.h"
 #include "editor/memory_window.h"
+#include "graphics/background.h"
 #include "graphics/boxes/step_dialog.h"
 #include "graphics/graph_window.h"
 #include "graphics/text_settings.h"
@@ -16,6 +17,7 @@
 #include "interpreter/workspace/workspace.h"
 #include "platform/code_page.h"
 #include "platform/logo_colours.h"
+#include "shell/file_commands.h"
 #include "shell/intl_settings.h"
 #include "shell/logo_application.h"
 #include "shell/speed_bar.h"
@@ -74,6 +76,29 @@ bool ItemEditorAgrees()
     return !editor || editor->close();
 }
 
+QColor QColorOf(TColourValue rgb) { return QColor(RedOf(rgb), GreenOf(rgb), BlueOf(rgb)); }
+
+// The background that the main window starts with: black in presentation mode, else none.
+void ResetMainBackground(TMainWindow& window)
+{
+    window.SetMainBackground(QColorOf(LogoColourOfIndex(0)), FullScreenMode != 0);
+}
+
+// The main window's part of the world reset: maximised (full screen stays), its background,
+// split screen, the caption and the program's icon.
+void ResetMainWindow()
+{
+    if (!MainWindowPtr)
+        return;
+    TMainWindow& window = *MainWindowPtr;
+    if (!FullScreenMode)
+        window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+    ResetMainBackground(window);
+    window.LayoutSplitScreen();
+    UpdateCaption();
+    window.SetMainWindowIcon(QIcon());
+}
+
 }  // namespace
 
 TMainWindow::TMainWindow(const std::string& title)
@@ -105,8 +130,7 @@ TMainWindow::TMainWindow(const std::string& title)
     defaultIcon_ = windowIcon();
     if (FullScreenMode) {
         setWindowState(Qt::WindowFullScreen);
-        const TColourValue black = LogoColourOfIndex(0);
-        SetMainBackground(QColor(RedOf(black), GreenOf(black), BlueOf(black)), true);
+        ResetMainBackground(*this);
     } else {
         setWindowState(Qt::WindowMaximized);
     }
@@ -159,6 +183,11 @@ void TMainWindow::SetGraphWindow(TGraphWindow* window)
         MainWindowPtr->ApplyLayout();
     };
     TextWindowHooks.Rows = [] { return MainWindowPtr->TextWindow()->GetVisibleRows(); };
+    MainBackgroundHook = [](std::optional<TColourValue> rgb) {
+        if (MainWindowPtr)
+            MainWindowPtr->SetMainBackground(rgb ? QColorOf(*rgb) : QColor(), rgb.has_value());
+    };
+    MainWindowResetHook = ResetMainWindow;
     PlaceChildren();
 }
 

@@ -2,11 +2,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPointer>
 
 #include <algorithm>
@@ -193,6 +195,32 @@ void DragPanelButton(int number, int dx, int dy)
     SendRightButton(button, QEvent::MouseButtonRelease, inside, Qt::ShiftModifier);
 }
 
+// "[pixel X Y] R G B": the colour the main window shows at (X, Y); negative coordinates count
+// from its right or bottom edge.
+void WritePixel(std::string_view xWord, std::string_view yWord)
+{
+    QWidget* main = MainAppWindow();
+    int x = 0;
+    int y = 0;
+    std::from_chars(xWord.data(), xWord.data() + xWord.size(), x);
+    std::from_chars(yWord.data(), yWord.data() + yWord.size(), y);
+    const std::string line = "[pixel " + std::string(xWord) + " " + std::string(yWord) + "]";
+    if (!main) {
+        WriteTranscriptLine(line + " unavailable");
+        return;
+    }
+    QCoreApplication::processEvents();
+    const QImage image = main->grab().toImage();
+    const QPoint at(x < 0 ? image.width() + x : x, y < 0 ? image.height() + y : y);
+    if (!image.valid(at)) {
+        WriteTranscriptLine(line + " unavailable");
+        return;
+    }
+    const QColor colour = image.pixelColor(at);
+    WriteTranscriptLine(line + " " + std::to_string(colour.red()) + " " + std::to_string(colour.green()) + " " +
+                        std::to_string(colour.blue()));
+}
+
 }  // namespace
 
 bool IsScriptDirective(std::string_view line) { return line.starts_with("@@"); }
@@ -229,6 +257,9 @@ void RunScriptDirective(std::string_view line)
         std::from_chars(dx.data(), dx.data() + dx.size(), x);
         std::from_chars(dy.data(), dy.data() + dy.size(), y);
         DragPanelButton(number, x, y);
+    } else if (name == "pixel") {
+        const std::string_view x = NextWord(rest);
+        WritePixel(x, NextWord(rest));
     } else if (name == "press") {
         QueueDialogAnswer({TDialogAnswer::Press, NumberOf(NextWord(rest)), {}});
     }

@@ -20,6 +20,8 @@
 //   @@button N left|right   button N of the shown button panel clicked with that mouse button
 //   @@drag N DX DY  Shift and the right mouse button drag button N of the shown panel by (DX, DY)
 //   @@show C       writes "[control C] STATE" (an edit's text, a list's row, a bar's position)
+//   @@pixel X Y    writes "[pixel X Y] R G B", the main window's colour at (X, Y); negative
+//                  coordinates count from its right or bottom edge
 
 #include <string_view>
 

@@ -51,4 +51,25 @@ TEST(MainWindow, ScreenSettings)
                  "print 2", "2", Screen, "go>show getgs", "[8 2048 1 1]"});
 }
 
+// Beside a small centred page the main window's own background shows; draw and erall reset it.
+TEST(MainWindow, TheBackgroundAroundThePage)
+{
+    const std::string small = "gs setgs [100 100 1 0]";
+    const TSessionResult result = RunSession({small, "@@pixel 2 -3", "(setbg 4 2)", "@@pixel 2 -3", "(setbg [] 2)",
+                                              "@@pixel 2 -3", "(setbg [10 20 30] 2)", "@@pixel 2 -3", "draw", small,
+                                              "@@pixel 2 -3", "(setbg 2 2)", "erall", small, "@@pixel 2 -3"});
+    EXPECT_EQ(result.ExitCode, 0);
+    std::vector<std::string> pixels;
+    for (const std::string& line : result.Lines())
+        if (line.starts_with("[pixel"))
+            pixels.push_back(line);
+    ASSERT_EQ(pixels.size(), 6u) << result.Transcript;
+    const std::string none = pixels[0];
+    EXPECT_EQ(pixels[1], "[pixel 2 -3] 191 0 0") << "Logo colour 4";
+    EXPECT_EQ(pixels[2], none) << "switched off";
+    EXPECT_EQ(pixels[3], "[pixel 2 -3] 10 20 30");
+    EXPECT_EQ(pixels[4], none) << "after draw";
+    EXPECT_EQ(pixels[5], none) << "after erall";
+}
+
 }  // namespace kestrando

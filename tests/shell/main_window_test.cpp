@@ -1,5 +1,6 @@
 #include "console/console_window.h"
 #include "editor/memory_window.h"
+#include "graphics/background.h"
 #include "graphics/graph_window.h"
 #include "graphics/page_size.h"
 #include "graphics/turtle_graphics.h"
@@ -242,6 +243,28 @@ TEST_F(RunningMainWindowTest, TheBackgroundShowsBesideASmallPage)
     EXPECT_EQ(window->grab().toImage().pixelColor(corner), QColor(200, 0, 0));
     window->SetMainBackground(QColor(), false);
     EXPECT_NE(window->grab().toImage().pixelColor(corner), QColor(200, 0, 0));
+}
+
+TEST_F(RunningMainWindowTest, TheWorldResetResetsTheMainWindow)
+{
+    const QIcon original = window->windowIcon();
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    window->SetMainWindowIcon(QIcon(red));
+    window->LayoutGraphicsScreen();
+    ASSERT_EQ(SetPictureSize({100, 100, true, false}), 1);
+    ASSERT_NE(MainBackgroundHook, nullptr);
+    MainBackgroundHook(Rgb(0, 0, 200));
+    const QPoint corner(2, window->height() - 3);
+    EXPECT_EQ(window->grab().toImage().pixelColor(corner), QColor(0, 0, 200));
+    window->setWindowState(Qt::WindowMinimized);
+    ASSERT_NE(MainWindowResetHook, nullptr);
+    MainWindowResetHook();
+    EXPECT_EQ(window->Layout(), TLayout::Split);
+    EXPECT_EQ(window->windowState(), Qt::WindowMaximized);
+    EXPECT_EQ(window->windowIcon().cacheKey(), original.cacheKey());
+    window->LayoutGraphicsScreen();
+    EXPECT_NE(window->grab().toImage().pixelColor(corner), QColor(0, 0, 200)) << "the background is off";
 }
 
 TEST_F(RunningMainWindowTest, TheProcedureWindowIsShownHiddenAndHiddenForARun)

@@ -134,6 +134,23 @@ std::string TOpenFileDialog::TypedText() const
     return typed;
 }
 
+int TOpenFileDialog::SelectedType() const
+{
+    return qobject_cast<QComboBox*>(DialogControl(*this, FileTypeList))->currentIndex();
+}
+
+std::string TOpenFileDialog::SelectedExtension() const
+{
+    const int type = SelectedType();
+    if (type < 0 || size_t(type) >= filters_.size())
+        return defaultExtension_;
+    const std::string& pattern = filters_[size_t(type)].Pattern;
+    const size_t dot = pattern.rfind('.');
+    if (dot == std::string::npos || pattern.find_first_of("*?", dot) != std::string::npos)
+        return defaultExtension_;
+    return pattern.substr(dot + 1);
+}
+
 bool TOpenFileDialog::CanClose()
 {
     const std::string typed = TypedText();
@@ -149,8 +166,9 @@ bool TOpenFileDialog::CanClose()
         OpenFolder(full);
         return false;
     }
-    if (LastComponent(full).find('.') == std::string::npos && !defaultExtension_.empty() && !FileExists(full))
-        full += '.' + defaultExtension_;
+    if (const std::string extension = SelectedExtension();
+        LastComponent(full).find('.') == std::string::npos && !extension.empty() && !FileExists(full))
+        full += '.' + extension;
     if (!FileExists(full)) {
         MessageBeep();
         return false;

@@ -40,6 +40,10 @@ public:
     const std::string& Folder() const { return folder_; }
     // The name in the edit as a full name.
     std::string TypedPath() const;
+    // The chosen type (from 0), and the extension of its pattern (without the point), or the
+    // default extension when the pattern has "*" there.
+    int SelectedType() const;
+    std::string SelectedExtension() const;
 
 private:
     void ShowFolder();

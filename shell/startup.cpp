@@ -52,6 +52,7 @@
 #include "shell/error_dialog.h"
 #include "shell/error_report_hooks.h"
 #include "shell/file_commands.h"
+#include "shell/file_commands_pictures.h"
 #include "shell/layout_primitives.h"
 #include "shell/logo_application.h"
 #include "shell/main_window.h"
@@ -247,6 +248,7 @@ void RunProgram(int argc, char** argv)
     InstallDirectoryPrimitives();
     InstallLibraryPrimitives();
     InstallFileCommands();
+    InstallPictureFileCommands();
     InitProjectReader();
     ProjectEmptyImage = EmptyImage;
     InstallProjectPageHooks();

@@ -16,6 +16,7 @@ const std::string_view UiTextSource = R"TABLE(
 6 &Yes
 7 &No
 13 &Fixed phase
+15 Save as type:
 14 Turtle
 16 New turtle
 17 &Name:
@@ -55,6 +56,7 @@ const std::string_view UiTextSource = R"TABLE(
 70 Demonstrations
 71 Open
 72 Save as
+73 Picture
 75 Project folder
 86 Store as
 87 &Text
@@ -89,6 +91,8 @@ const std::string_view UiTextSource = R"TABLE(
 160 Projects (*.lgp)
 161 Logo files (*.lgo)
 162 All files (*.*)
+163 Pictures (*.bmp)
+164 Pre&view
 177 &Opaque
 178 On the &baseline
 181 Procedure

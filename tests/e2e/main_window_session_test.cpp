@@ -32,7 +32,7 @@ TEST(MainWindow, ClosingAsksToSaveAndNothingIsLost)
 TEST(MainWindow, MenuCommands)
 {
     ExpectLines({"@@press 110", "@@press 2", "logo \"about", "@@menu 406", "show primitive? \"vorwärts", "@@menu 406",
-                 "show primitive? \"vorwärts", "@@menu 200", "print 1", "@@key F8", "print 2"},
+                 "show primitive? \"vorwärts", "@@menu 503", "print 1", "@@key F8", "print 2"},
                 {"[dialog About Kestrando] Kestrando, version 1.1.048 A Logo environment for learning: type "
                  "instructions at the prompt, define procedures and watch the turtles draw. Press the pictures for "
                  "more.",

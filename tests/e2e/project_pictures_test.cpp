@@ -64,6 +64,47 @@ TEST(ProjectPictures, ThePagePictureOfAProject)
                 {"26", "[300 200 1 0]", "15", "[300 200 1 0]", "2", "2"}, options);
 }
 
+TEST(ProjectPictures, PictureCommandsOfTheFileMenu)
+{
+    QTemporaryDir home;
+    TSessionOptions options;
+    options.Home = home.path().toStdString();
+    options.Files = {{"screens/bad.bmp", "BMjunk"}};
+    const std::string project = home.filePath("projects/proj.lgp").replace('/', '\\').toStdString();
+    ExpectLines({"setgs [200 100] setpc 4 fd 30",
+                 "@@set 1152 red",
+                 "@@menu 201",
+                 "show file? \"%screens\\\\red.bmp",
+                 "cs",
+                 "@@set 1152 red",
+                 "@@menu 200",
+                 "pu setpos [0 15] show dotcolour",
+                 "@@menu 214",
+                 "cs",
+                 "@@menu 215",
+                 "pu setpos [0 15] show dotcolour",
+                 "savelibrary \"proj",
+                 "@@set 1136 Projects (*.lgp)",
+                 "@@set 1152 ..\\projects\\proj",
+                 "@@menu 201",
+                 "cs setgs [300 300]",
+                 "@@set 1152 ..\\projects\\proj.lgp",
+                 "@@menu 200",
+                 "pu setpos [0 15] show dotcolour show getgs",
+                 "@@set 1152 bad",
+                 "@@menu 200",
+                 "@@set 1152 ..\\projects\\none.lgp",
+                 "@@menu 201",
+                 "setlogo [save 0]",
+                 "@@menu 201",
+                 "print \"end"},
+                {"true", "4", "4", "[dialog The file exists] Add the picture to the file " + project + "?", "4",
+                 "[200 100 1 0]", "[dialog Error]  cannot use the file bad.bmp The picture cannot be loaded.",
+                 "[dialog Picture not saved]  cannot use the file none.lgp It cannot be opened or read.", "[beep]",
+                 "end"},
+                options);
+}
+
 }  // namespace
 
 }  // namespace kestrando

@@ -1,0 +1,195 @@
+#include "files/picture_dialogs.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+
+#include <algorithm>
+#include <array>
+
+#include "files/project_pictures.h"
+#include "native/file_access.h"
+#include "native/file_names.h"
+#include "platform/bitmap_files.h"
+#include "platform/graphics_objects.h"
+#include "texts/ui_strings.h"
+#include "windows/exec_dialog.h"
+
+namespace kestrando {
+
+namespace {
+
+constexpr uint16_t PictureCaption = 73;
+constexpr int SecondButton = 113;
+constexpr int Border = 1;
+
+constexpr std::array<TControlTemplate, 15> OpenControls = {{
+    {1090, ControlKind::Static, 48, 6, 6, 76, 9},
+    {FileNameEdit, ControlKind::Edit, 0, 6, 16, 90, 12},
+    {FileList, ControlKind::ListBox, 0, 6, 32, 90, 68},
+    {1100, ControlKind::Static, 49, 102, 6, 50, 9},
+    {FolderText, ControlKind::Static, 0, 102, 16, 100, 9},
+    {FolderList, ControlKind::ListBox, 0, 102, 32, 100, 68},
+    {1089, ControlKind::Static, 50, 6, 104, 90, 9},
+    {FileTypeList, ControlKind::ComboBox, 0, 6, 114, 90, 12},
+    {DriveList, ControlKind::ComboBox, 0, 102, 114, 100, 12, CS_HIDDEN},
+    {PictureOk, ControlKind::DefaultButton, 1, 210, 6, 56, 14},
+    {SecondButton, ControlKind::Button, 4, 210, 24, 56, 14, CS_HIDDEN},
+    {IDCANCEL, ControlKind::Button, 2, 210, 24, 56, 14},
+    {PreviewBox, ControlKind::CheckBox, 164, 210, 46, 56, 10},
+    {PreviewArea, ControlKind::Custom, 0, 210, 58, 56, 56},
+    {IDOK, ControlKind::Button, 1, 0, 0, 0, 0, CS_HIDDEN},
+}};
+constexpr TDialogTemplate OpenTemplate = {PictureCaption, 30, 30, 271, 137, OpenControls};
+
+constexpr std::array<TControlTemplate, 13> SaveControls = {{
+    {1090, ControlKind::Static, 48, 6, 6, 76, 9},
+    {FileNameEdit, ControlKind::Edit, 0, 6, 16, 90, 12},
+    {FileList, ControlKind::ListBox, 0, 6, 32, 90, 68},
+    {1100, ControlKind::Static, 49, 102, 6, 50, 9},
+    {FolderText, ControlKind::Static, 0, 102, 16, 100, 9},
+    {FolderList, ControlKind::ListBox, 0, 102, 32, 100, 68},
+    {1089, ControlKind::Static, 15, 6, 104, 90, 9},
+    {FileTypeList, ControlKind::ComboBox, 0, 6, 114, 90, 12},
+    {DriveList, ControlKind::ComboBox, 0, 102, 114, 100, 12, CS_HIDDEN},
+    {PictureOk, ControlKind::DefaultButton, 1, 210, 6, 56, 14},
+    {SecondButton, ControlKind::Button, 4, 210, 24, 56, 14, CS_HIDDEN},
+    {IDCANCEL, ControlKind::Button, 2, 210, 24, 56, 14},
+    {IDOK, ControlKind::Button, 1, 0, 0, 0, 0, CS_HIDDEN},
+}};
+constexpr TDialogTemplate SaveTemplate = {PictureCaption, 30, 30, 271, 137, SaveControls};
+
+std::vector<TFileFilter> PictureFilters() { return {{UiString(163), "*.bmp"}, {UiString(160), "*.lgp"}}; }
+
+// The selected name as the preview reads it: a name that does not exist and has no extension
+// gets that of the type.
+std::string PreviewName(std::string name, int type)
+{
+    const size_t dot = name.find_last_of(".\\");
+    if (!FileExists(name) && (dot == std::string::npos || name[dot] == '\\'))
+        name += type >= 1 ? ".lgp" : ".bmp";
+    return name;
+}
+
+THandle ReadPreviewBitmap(const std::string& name)
+{
+    if (HasExtension(name, ".LGP")) {
+        THandle bitmap = 0;
+        ReadProjectPicture("#" + name, false, bitmap);
+        return bitmap;
+    }
+    return LoadBitmapFile(name);
+}
+
+// A picture scaled by the smaller of the two ratios (never above 1), centred on white.
+QImage PreviewOf(const QImage& picture, QSize area)
+{
+    QImage preview(area, QImage::Format_RGB32);
+    preview.fill(Qt::white);
+    const QSize inner = area - QSize(2 * Border, 2 * Border);
+    if (picture.isNull() || inner.isEmpty())
+        return preview;
+    const double scale =
+        std::min({1.0, double(inner.width()) / picture.width(), double(inner.height()) / picture.height()});
+    const QSize size(std::max(1, int(picture.width() * scale)), std::max(1, int(picture.height() * scale)));
+    QPainter painter(&preview);
+    painter.drawImage(QRect(QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2), size),
+                      picture);
+    return preview;
+}
+
+// The name need not exist; a folder or a pattern is opened as in the open dialog.
+class TSavePictureDialog : public TOpenFileDialog {
+public:
+    TSavePictureDialog(QWidget* parent, const std::string& folder)
+        : TOpenFileDialog(parent, SaveTemplate, folder, PictureFilters(), "bmp")
+    {
+    }
+    void Command(int id) override { TOpenFileDialog::Command(id == PictureOk ? IDOK : id); }
+    bool CanClose() override
+    {
+        std::string full = TypedPath();
+        if (full.empty())
+            return false;
+        std::string folder = full;
+        if (full.find_first_of("*?") != std::string::npos || FolderExists(folder, false))
+            return TOpenFileDialog::CanClose();
+        const size_t dot = full.find_last_of(".\\");
+        if (dot == std::string::npos || full[dot] == '\\')
+            full += '.' + SelectedExtension();
+        Chosen = full;
+        return true;
+    }
+    std::string Chosen;
+};
+
+int Finish(int button, const std::string& path, std::string& name)
+{
+    if (button != IDOK)
+        return IDCANCEL;
+    name = PictureNameOfPath(path);
+    return PictureOk;
+}
+
+}  // namespace
+
+std::string PictureNameOfPath(const std::string& path) { return HasExtension(path, ".LGP") ? "#" + path : path; }
+
+TOpenPictureDialog::TOpenPictureDialog(QWidget* parent, const std::string& folder)
+    : TOpenFileDialog(parent, OpenTemplate, folder, PictureFilters(), "bmp")
+{
+}
+
+void TOpenPictureDialog::SetupWindow()
+{
+    TOpenFileDialog::SetupWindow();
+    auto* box = qobject_cast<QCheckBox*>(DialogControl(*this, PreviewBox));
+    box->setChecked(true);
+    connect(box, &QCheckBox::toggled, this, [this] { ShowPreview(); });
+    QWidget* area = DialogControl(*this, PreviewArea);
+    auto* shown = new QLabel(area);
+    shown->setGeometry(area->rect());
+    connect(qobject_cast<QLineEdit*>(DialogControl(*this, FileNameEdit)), &QLineEdit::textChanged, this,
+            [this] { ShowPreview(); });
+    ShowPreview();
+}
+
+void TOpenPictureDialog::Command(int id) { TOpenFileDialog::Command(id == PictureOk ? IDOK : id); }
+
+// Without a picture the area takes the window colour.
+void TOpenPictureDialog::ShowPreview()
+{
+    QWidget* area = DialogControl(*this, PreviewArea);
+    const auto* box = qobject_cast<QCheckBox*>(DialogControl(*this, PreviewBox));
+    const std::string typed = TypedPath();
+    THandle bitmap = 0;
+    if (box->isChecked() && !typed.empty())
+        bitmap = ReadPreviewBitmap(PreviewName(typed, SelectedType()));
+    if (const QImage* picture = GraphicsObjects().Bitmap(bitmap)) {
+        preview_ = PreviewOf(*picture, area->size());
+    } else {
+        preview_ = QImage(area->size(), QImage::Format_RGB32);
+        preview_.fill(palette().color(QPalette::Window));
+    }
+    if (bitmap != 0)
+        DeleteObject(bitmap);
+    if (auto* shown = area->findChild<QLabel*>())
+        shown->setPixmap(QPixmap::fromImage(preview_));
+}
+
+int RunOpenPictureDialog(QWidget* parent, std::string& name, const std::string& folder)
+{
+    TOpenPictureDialog dialog(parent, folder);
+    const int button = ExecDialog(dialog);
+    return Finish(button, dialog.ChosenPath(), name);
+}
+
+int RunSavePictureDialog(QWidget* parent, std::string& name, const std::string& folder)
+{
+    TSavePictureDialog dialog(parent, folder);
+    const int button = ExecDialog(dialog);
+    return Finish(button, dialog.Chosen, name);
+}
+
+}  // namespace kestrando

@@ -8,6 +8,7 @@
 #include "interpreter/errors/error_context.h"
 #include "interpreter/evaluator/evaluator_machine.h"
 #include "interpreter/heap/catch_frame.h"
+#include "interpreter/heap/region_summaries.h"
 #include "interpreter/heap/roots.h"
 #include "interpreter/host/console_service.h"
 #include "interpreter/host/evaluator_hooks.h"
@@ -385,8 +386,10 @@ TStep TEvaluator::CallProcedure()
                     savedBits = SavedBinding(b).SavedBits;
                     if (previous == Nil)
                         chain = SavedBinding(b).Next;
-                    else
+                    else {
                         SavedBinding(previous).Next = SavedBinding(b).Next;
+                        InvalidateRegionSummary(previous);
+                    }
                     break;
                 }
             }

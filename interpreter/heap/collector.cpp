@@ -31,35 +31,38 @@ namespace {
 
 uint16_t FromHandle = 0;
 TValue Destination = Nil;
-// The region whose summary the scan is building, 0 when none.
+// Blocks never move, so the destination's header and block stay put for the collection.
+TRegionHeader* DestinationHeader = nullptr;
+uint8_t* DestinationBlock = nullptr;
+// The region whose summary the scan is building, and the target it noted last.
 uint16_t SummaryHandle = 0;
+uint16_t LastNoted = 0;
 
-TValue Noted(TValue v)
+void Note(TValue v)
 {
-    const uint16_t target = static_cast<uint16_t>(v >> 16);
-    if (SummaryHandle != 0 && target != 0 && target != SummaryHandle && !SummaryRefersTo(SummaryHandle, target))
+    const auto target = static_cast<uint16_t>(v >> 16);
+    if (target == LastNoted || target == SummaryHandle || target == 0)
+        return;
+    LastNoted = target;
+    if (!SummaryRefersTo(SummaryHandle, target))
         RegionSummaries[SummaryHandle].Targets.push_back(target);
-    return v;
 }
 
-TValue Forward(TValue v)
+TValue Copy(TValue v)
 {
-    if (v == Nil || (v >> 16) != FromHandle)
-        return v;
     uint8_t* object = HeapAddress(v);
     if (static_cast<TTag>(object[0]) == TTag::Forward)
         return ForwardRecord(v).NewAddress;
     const size_t size = ObjectSize(object);
-    TRegionHeader& destination = Region(Destination);
-    const size_t offset = RegionHeaderSize + destination.Used;
-    if (destination.Used + size > destination.Capacity)
+    const size_t offset = RegionHeaderSize + DestinationHeader->Used;
+    if (DestinationHeader->Used + size > DestinationHeader->Capacity)
         InternalError(1);
     const TValue copy = Destination | static_cast<TValue>(offset);
-    std::memcpy(HeapAddress(copy), object, size);
-    destination.Used = static_cast<uint16_t>(destination.Used + size);
+    std::memcpy(DestinationBlock + offset, object, size);
+    DestinationHeader->Used = static_cast<uint16_t>(DestinationHeader->Used + size);
     if (static_cast<TTag>(object[0]) == TTag::ImagePhase) {
-        ImagePhase(copy).NextInRegion = destination.FirstPhase;
-        destination.FirstPhase = copy;
+        ImagePhase(copy).NextInRegion = DestinationHeader->FirstPhase;
+        DestinationHeader->FirstPhase = copy;
     }
     TForwardRecord& record = ForwardRecord(v);
     record.Tag = TTag::Forward;
@@ -68,31 +71,43 @@ TValue Forward(TValue v)
     return copy;
 }
 
-size_t ScanObject(TValue v)
+// Nil has handle 0, which no region has.
+inline TValue Forward(TValue v) { return (v >> 16) == FromHandle ? Copy(v) : v; }
+
+// Forwards a reference an object holds; Noting adds its region to the summary being built.
+template <bool Noting> inline TValue Followed(TValue v)
+{
+    const TValue moved = Forward(v);
+    if constexpr (Noting)
+        Note(moved);
+    return moved;
+}
+
+template <bool Noting> size_t ScanObject(TValue v)
 {
     uint8_t* object = HeapAddress(v);
     switch (static_cast<TTag>(object[0])) {
     case TTag::ListCell: {
         TListCell& cell = Cell(v);
-        cell.First = Noted(Forward(cell.First));
-        cell.Rest = Noted(Forward(cell.Rest));
-        break;
+        cell.First = Followed<Noting>(cell.First);
+        cell.Rest = Followed<Noting>(cell.Rest);
+        return sizeof(TListCell);
     }
     case TTag::Atom: {
         const TAtom& atom = Atom(v);
         if (atom.Kind > ArrayKind) {
             const unsigned items = atom.Kind - ArrayKind;
             for (unsigned n = 1; n <= items; ++n) {
-                const TValue item = Noted(Forward(ArrayItem(v, n)));
+                const TValue item = Followed<Noting>(ArrayItem(v, n));
                 std::memcpy(AtomData(v) + 4 * (n - 1), &item, sizeof item);
             }
         }
-        break;
+        return sizeof(TAtom) + atom.Capacity;
     }
     case TTag::PrefixedWord: {
         TPrefixedWord& word = PrefixedWord(v);
-        word.Word = Noted(Forward(word.Word));
-        break;
+        word.Word = Followed<Noting>(word.Word);
+        return sizeof(TPrefixedWord);
     }
     case TTag::Symbol: {
         TSymbol& symbol = Symbol(v);
@@ -100,47 +115,56 @@ size_t ScanObject(TValue v)
         symbol.Value = Forward(symbol.Value);
         symbol.PropertyList = Forward(symbol.PropertyList);
         symbol.Procedure = Forward(symbol.Procedure);
-        break;
+        return sizeof(TSymbol);
     }
     case TTag::SavedBinding: {
         TSavedBinding& binding = SavedBinding(v);
         binding.Symbol = Forward(binding.Symbol);
-        binding.SavedValue = Noted(Forward(binding.SavedValue));
-        binding.Next = Noted(Forward(binding.Next));
-        break;
+        binding.SavedValue = Followed<Noting>(binding.SavedValue);
+        binding.Next = Followed<Noting>(binding.Next);
+        return sizeof(TSavedBinding);
     }
     case TTag::Turtle: {
         TTurtle& turtle = Turtle(v);
-        turtle.Next = Noted(Forward(turtle.Next));
-        break;
+        turtle.Next = Followed<Noting>(turtle.Next);
+        return sizeof(TTurtle);
     }
     default:
-        break;
+        return ObjectSize(object);
     }
-    return ObjectSize(object);
 }
 
-void ScanRegion(TValue region, size_t from)
+template <bool Noting> void ScanRegion(TValue region, size_t from)
 {
+    const TRegionHeader& header = Region(region);
     size_t offset = from;
-    while (offset < RegionHeaderSize + Region(region).Used)
-        offset += ScanObject(region | static_cast<TValue>(offset));
+    while (offset < RegionHeaderSize + header.Used)
+        offset += ScanObject<Noting>(region | static_cast<TValue>(offset));
 }
 
-// A younger region in an older collection: scanned in full, building its summary, unless its
-// valid summary shows that it refers to nothing in the region being collected. The head takes
-// new objects all the time and is always scanned.
+// Scans a region from byte from to its end, adding what its objects refer to to its summary,
+// which then covers the whole region.
+void ScanSummarised(TValue region, size_t from)
+{
+    SummaryHandle = static_cast<uint16_t>(region >> 16);
+    LastNoted = 0;
+    ScanRegion<true>(region, from);
+    RegionSummaries[SummaryHandle].Covered = static_cast<uint16_t>(RegionHeaderSize + Region(region).Used);
+    SummaryHandle = 0;
+}
+
+// A younger region in an older collection: the objects its summary covers are passed by
+// unless the summary names the region being collected, in which case it is rebuilt.
 void ScanYoungerRegion(TValue region)
 {
-    const uint16_t handle = static_cast<uint16_t>(region >> 16);
+    const auto handle = static_cast<uint16_t>(region >> 16);
     TRegionSummary& summary = RegionSummaries[handle];
-    if (region != ObjectRegions && summary.Valid && !SummaryRefersTo(handle, FromHandle))
-        return;
-    summary.Targets.clear();
-    SummaryHandle = handle;
-    ScanRegion(region, RegionHeaderSize);
-    SummaryHandle = 0;
-    summary.Valid = region != ObjectRegions;
+    size_t from = summary.Covered;
+    if (SummaryRefersTo(handle, FromHandle)) {
+        summary.Targets.clear();
+        from = RegionHeaderSize;
+    }
+    ScanSummarised(region, from);
 }
 
 void ForwardValueStacks()
@@ -205,7 +229,7 @@ void ForwardRoots(bool older)
     for (unsigned i = 0; i < ProtectCount; ++i)
         *ProtectStack[i] = Forward(*ProtectStack[i]);
     for (TValue region = SymbolRegions; region != Nil; region = Region(region).Next)
-        ScanRegion(region, RegionHeaderSize);
+        ScanRegion<false>(region, RegionHeaderSize);
     if (older) {
         for (TValue region = ObjectRegions; region != Nil && region != Destination; region = Region(region).Next)
             ScanYoungerRegion(region);
@@ -257,14 +281,18 @@ TCollectResult Collect(TValue& region, bool older, uint16_t limit)
             SymbolRegions = Destination;
     }
     FromHandle = static_cast<uint16_t>(from >> 16);
-    TRegionHeader& destination = Region(Destination);
-    if (destination.Collections != 0xFFFF)
-        ++destination.Collections;
-    const size_t scanStart = RegionHeaderSize + destination.Used;
+    DestinationHeader = &Region(Destination);
+    DestinationBlock = RegionBlocks[Destination >> 16];
+    if (DestinationHeader->Collections != 0xFFFF)
+        ++DestinationHeader->Collections;
+    const size_t scanStart = RegionHeaderSize + DestinationHeader->Used;
 
-    InvalidateRegionSummary(Destination);
     ForwardRoots(older);
-    ScanRegion(Destination, scanStart);
+    // A merge keeps the neighbour's summary when it covers all of its objects.
+    if (RegionSummaries[Destination >> 16].Covered == scanStart)
+        ScanSummarised(Destination, scanStart);
+    else
+        ScanRegion<false>(Destination, scanStart);
     DeletePhasesLeftBehind(from);
     const size_t survivors = RegionHeaderSize + Region(Destination).Used - scanStart;
 

@@ -8,16 +8,27 @@
 namespace kestrando {
 
 // What an older collection needs of each younger region: the regions its objects refer to.
-// Objects are not changed after they are made, so a region that takes no new objects keeps its
-// summary; a region is scanned in full when its summary is not valid (it took new objects or an
-// array item was stored) and skipped when it refers to no object of the region being collected.
+// Objects are not changed after they are made, so the summary of the objects up to Covered
+// stays true while the region takes new objects behind them; a scan extends it from Covered
+// on. A region is scanned only from Covered when its summary names no object of the region
+// being collected, and in full otherwise. Storing a reference into an older object (an array
+// item) drops the summary.
+constexpr uint16_t SummaryStart = 40;  // byte of a region's first object
 struct TRegionSummary {
-    bool Valid = false;
-    std::vector<uint16_t> Targets;  // handles of other regions its objects refer to
+    uint16_t Covered = SummaryStart;  // the objects before this byte are summarised
+    std::vector<uint16_t> Targets;    // handles of other regions they refer to
 };
 extern TRegionSummary RegionSummaries[0x10000];
 
-inline void InvalidateRegionSummary(TValue holder) { RegionSummaries[holder >> 16].Valid = false; }
+inline void InvalidateRegionSummary(TValue holder)
+{
+    TRegionSummary& summary = RegionSummaries[holder >> 16];
+    summary.Covered = SummaryStart;
+    summary.Targets.clear();
+}
+
+// True when the summary covers every object of the region.
+bool SummaryComplete(TValue region);
 
 inline bool SummaryRefersTo(uint16_t region, uint16_t target)
 {

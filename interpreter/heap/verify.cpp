@@ -116,13 +116,13 @@ void CheckAge(TValue holder, TValue v, const char* what)
     InternalError(1);
 }
 
-// A region whose summary is valid lists every other object region its objects refer to, or an
-// older collection would pass it by.
+// A region's summary lists every other object region the objects it covers refer to, or an
+// older collection would pass them by.
 void CheckSummary(TValue holder, TValue v, const char* what)
 {
     const uint16_t region = static_cast<uint16_t>(holder >> 16), target = static_cast<uint16_t>(v >> 16);
-    if (AgeOf(holder) == 0 || v == Nil || AgeOf(v) == 0 || target == region || !RegionSummaries[region].Valid ||
-        SummaryRefersTo(region, target))
+    if (AgeOf(holder) == 0 || v == Nil || AgeOf(v) == 0 || target == region ||
+        (holder & 0xFFFF) >= RegionSummaries[region].Covered || SummaryRefersTo(region, target))
         return;
     std::fprintf(stderr, "heap check: %s at %08x in region %08x refers to region %08x missing from its summary\n", what,
                  static_cast<unsigned>(holder), static_cast<unsigned>(holder & 0xFFFF0000u),

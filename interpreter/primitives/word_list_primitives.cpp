@@ -328,8 +328,10 @@ TValue Reordered(TValue thing, const std::vector<uint32_t>& order)
             items.push_back(item);
         }
         TValue cell = copy;
-        for (uint32_t k = 0; k < n; ++k, cell = Cell(cell).Rest)
+        for (uint32_t k = 0; k < n; ++k, cell = Cell(cell).Rest) {
             Cell(cell).First = items[order[k]];
+            InvalidateRegionSummary(cell);
+        }
         return copy;
     }
     if (IsArray(thing)) {

@@ -293,6 +293,39 @@ TEST_F(RegionTest, SymbolChainGrowsWithoutMovingSymbols)
 
 }  // namespace
 
+// A collection leaves the head's survivors summarised; an older collection scans the head from
+// there on, so the objects made after it that refer to the collected region still follow it.
+TEST_F(RegionTest, OlderCollectionsScanTheHeadBeyondItsSummary)
+{
+    LocalRoot old = IntegerList(1, 3);
+    LocalRoot filler;
+    while (ObjectChain().size() < 2)
+        filler = Cons(0, Nil, filler);
+    filler = Nil;
+    Collect(ObjectRegions, false, SmallRegion);
+    ASSERT_TRUE(SummaryComplete(ObjectRegions));
+    ASSERT_FALSE(SummaryRefersTo(uint16_t(ObjectRegions >> 16), uint16_t(old >> 16)));
+    LocalRoot late = Cons(0, Nil, old);
+    LocalRoot later = Cons(0, late, Nil);
+    ASSERT_EQ(late >> 16, ObjectRegions >> 16);
+    EXPECT_FALSE(SummaryComplete(ObjectRegions));
+
+    const TValue oldRegion = old & 0xFFFF0000u;
+    ASSERT_EQ(Collect(ObjectChain()[1], true, SmallRegion), TCollectResult::Copied);
+    EXPECT_NE(old & 0xFFFF0000u, oldRegion);
+    // Packed fields: copied before they are compared.
+    const TValue rest = Cell(late).Rest;
+    const TValue first = Cell(later).First;
+    EXPECT_EQ(rest, TValue(old));
+    EXPECT_EQ(first, TValue(late));
+    EXPECT_EQ(IntegersOf(rest), (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_TRUE(SummaryComplete(ObjectRegions));
+    EXPECT_TRUE(SummaryRefersTo(uint16_t(ObjectRegions >> 16), uint16_t(old >> 16)));
+    SetHeapVerify(true);
+    VerifyHeap();
+    SetHeapVerify(false);
+}
+
 // An older collection passes by a younger region only while that region's summary shows it
 // refers to nothing there; storing an array item makes the region's summary stale.
 TEST_F(RegionTest, OlderCollectionsFollowReferencesFromYoungerRegions)
@@ -314,11 +347,11 @@ TEST_F(RegionTest, OlderCollectionsFollowReferencesFromYoungerRegions)
     ASSERT_EQ(Collect(ObjectChain()[2], true, SmallRegion), TCollectResult::Copied);
     const uint16_t middle = uint16_t(ObjectChain()[1] >> 16);
     ASSERT_EQ(array >> 16, middle);
-    ASSERT_TRUE(RegionSummaries[middle].Valid);
+    ASSERT_TRUE(SummaryComplete(ObjectChain()[1]));
     EXPECT_FALSE(SummaryRefersTo(middle, uint16_t(old >> 16)));
 
     SetArrayItem(array, 1, old);
-    EXPECT_FALSE(RegionSummaries[middle].Valid);
+    EXPECT_FALSE(SummaryComplete(ObjectChain()[1]));
     ASSERT_EQ(Collect(ObjectChain()[2], true, SmallRegion), TCollectResult::Copied);
     EXPECT_EQ(ArrayItem(array, 1), TValue(old));
     EXPECT_EQ(IntegersOf(ArrayItem(array, 1)), (std::vector<int32_t>{1, 2, 3}));

@@ -135,6 +135,19 @@ TEST_F(OlderRegionReferencesTest, ForeachOverALongWord)
     ExpectRetiredRegions();
 }
 
+TEST_F(OlderRegionReferencesTest, ReorderedCopiesOfALongList)
+{
+    // The items lie in many regions; the copies' cells take items of other regions than the
+    // ones they were made with.
+    Output("make \"l [] repeat 1500 [make \"l fput repcount :l]");
+    Output("make \"r reverse :l");
+    Output("make \"s shuffle :l");
+    EXPECT_EQ(Output("print (list count :r first :r item 750 :r last :r)"), "1500 1 750 1500\n");
+    Output("make \"t 0 foreach \"w :s [make \"t :t + :w]");
+    EXPECT_EQ(Output("print (list count :s :t)"), "1500 1125750\n");
+    ExpectRetiredRegions();
+}
+
 }  // namespace
 
 }  // namespace kestrando

@@ -46,4 +46,22 @@ void SetupChooserButtons(QWidget& dialog)
     }
 }
 
+void SetupFileChooserButtons(QWidget& dialog, int insertId)
+{
+    QPushButton* run = Button(dialog, ChooserRun);
+    QPushButton* insert = Button(dialog, insertId);
+    if (ChooserRunEnabled || ChooserInsertEnabled) {
+        run->setEnabled(ChooserRunEnabled);
+        insert->setEnabled(ChooserInsertEnabled);
+        if (!ChooserRunEnabled) {
+            run->setDefault(false);
+            insert->setDefault(true);
+        }
+    } else {
+        SetWindowTextById(run, 1);
+        insert->setEnabled(false);
+        insert->hide();
+    }
+}
+
 }  // namespace kestrando

@@ -10,4 +10,8 @@ namespace kestrando {
 // with 107 disabled, 1 is the default button.
 void SetupChooserButtons(QWidget& dialog);
 
+// The file choosers' 107 and insert button: enabled by the request flags as above; with
+// neither flag 107 reads OK and the insert button is hidden.
+void SetupFileChooserButtons(QWidget& dialog, int insertId);
+
 }  // namespace kestrando

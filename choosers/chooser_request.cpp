@@ -9,6 +9,7 @@
 #include "choosers/chosen_text.h"
 #include "choosers/colour_chooser.h"
 #include "choosers/graph_pickers.h"
+#include "choosers/image_chooser.h"
 #include "choosers/inputs_chooser.h"
 #include "choosers/line_choosers.h"
 #include "choosers/sample_choosers.h"
@@ -30,6 +31,7 @@
 #include "interpreter/values/words.h"
 #include "interpreter/vocabulary/primitive_catalogue.h"
 #include "interpreter/vocabulary/primitive_codes.h"
+#include "interpreter/vocabulary/primitive_names.h"
 #include "interpreter/workspace/workspace.h"
 #include "native/file_names.h"
 #include "platform/code_page.h"
@@ -353,20 +355,60 @@ int RunMakeTurtle(TChooserCall& call)
     return MakeTurtleCommand(call.Parent, call.Text);
 }
 
-// The image and turtle choosers this program does not have yet: the request ends as cancelled.
+constexpr uint16_t ImageHelpTopic = 703;
+constexpr uint16_t CursorHelpTopic = 716;
+
+// A chosen name stays, with chosen phases taken from it by item; a chosen file is shortened for
+// the image folder and quoted, with chosen phases read by loadimage. loadimage itself always
+// gets the phases after the file.
+std::string ImageChoiceText(std::string text, const TPhaseSet& phases, bool load)
+{
+    const std::string selection = PhaseSetText(phases);
+    if (text.starts_with(':'))
+        return phases.none()
+                   ? text
+                   : PrimitiveNameOfCode(CodeOf(Code::Item), SelectSecondLanguage) + ' ' + selection + ' ' + text;
+    ShortenChosenPath(text, ImageFolder, ".lgw", BaseFolder);
+    const std::string file = QuotedChosenPath(text);
+    if (load)
+        return file + ' ' + selection;
+    return phases.none()
+               ? file
+               : PrimitiveNameOfCode(CodeOf(Code::LoadImage), SelectSecondLanguage) + ' ' + file + ' ' + selection;
+}
+
+int RunImage(TChooserCall& call)
+{
+    const bool load = call.Code == CodeOf(Code::LoadImage);
+    const bool cursor = call.Code == CodeOf(Code::SetMouseCursor);
+    std::string folder = ImageFolder;
+    if (load && call.Default != Nil) {
+        SetFolderFromInput(call.Default, folder);
+        if (ErrorCode != 0)
+            return -1;
+    }
+    TPhaseSet phases;
+    const int button = RunImageFileChooser(call.Parent, call.Text, call.Code, folder, cursor, phases,
+                                           cursor ? CursorHelpTopic : ImageHelpTopic);
+    if (button != ChooserCancel)
+        call.Text = ImageChoiceText(call.Text, phases, load);
+    return button;
+}
+
+// The turtle chooser this program does not have yet: the request ends as cancelled.
 int Unavailable(TChooserCall&) { return ChooserCancel; }
 
 constexpr TChooserRow ChooserTable[] = {
     {Code::EditFile, RunFileDialog},
     {Code::FileP, RunFileDialog},
-    {Code::SetShape, Unavailable},
+    {Code::SetShape, RunImage},
     {Code::MakeTurtle, RunMakeTurtle},
-    {Code::PutImage, Unavailable},
-    {Code::LoadImage, Unavailable},
+    {Code::PutImage, RunImage},
+    {Code::LoadImage, RunImage},
     {Code::SaveScreen, RunFileDialog},
     {Code::LoadScreen, RunFileDialog},
     {Code::SetFrame, Unavailable},
-    {Code::SetMouseCursor, Unavailable},
+    {Code::SetMouseCursor, RunImage},
     {Code::SetPattern, RunLineStyle},
     {Code::SetFillPattern, RunFillPattern},
     {Code::SetPenWidth, RunPenWidth},
@@ -461,8 +503,9 @@ constexpr TMenuRow ChooserMenu[] = {
     {Code::SetPenColour, 25, "", false}, {Code::SetShapeColour, 25, " 16", false},
     {Code::SetHeading, 30, "", false},   {Code::SetPenWidth, 28, "", false},
     {Code::SetPattern, 27, "", false},   {Code::SetFillPattern, 29, "", false},
-    {Code::Forward, 482, "", true},      {Code::SetXY, 189, " X Y", true},
-    {Code::SetPos, 189, " [X Y]", true}, {Code::Window, 188, "", true},
+    {Code::SetShape, 33, "", false},     {Code::Forward, 482, "", true},
+    {Code::SetXY, 189, " X Y", true},    {Code::SetPos, 189, " [X Y]", true},
+    {Code::Window, 188, "", true},
 };
 
 // The chooser of a menu command, from its fixed starting value.
@@ -502,6 +545,13 @@ int RunMenuChooser(QWidget* parent, uint16_t code, std::string& text)
         return RunRectPicker(code, text);
     case Code::PlayWave:
         return RunWave(parent, text, SoundFolder);
+    case Code::SetShape: {
+        TPhaseSet phases;
+        const int button = RunImageFileChooser(parent, text, code, ImageFolder, false, phases, ImageHelpTopic);
+        if (button != ChooserCancel)
+            text = ImageChoiceText(text, phases, false);
+        return button;
+    }
     default:
         return ChooserCancel;
     }

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "choosers/chooser_buttons.h"
 #include "choosers/chooser_request.h"
 #include "platform/code_page.h"
 #include "windows/exec_dialog.h"
@@ -51,20 +52,7 @@ TWaveChooser::TWaveChooser(QWidget* parent, const std::string& folder)
 void TWaveChooser::SetupWindow()
 {
     TOpenFileDialog::SetupWindow();
-    QPushButton* run = Button(*this, ChooserRun);
-    QPushButton* insert = Button(*this, WaveInsert);
-    if (ChooserRunEnabled || ChooserInsertEnabled) {
-        run->setEnabled(ChooserRunEnabled);
-        insert->setEnabled(ChooserInsertEnabled);
-        if (!ChooserRunEnabled) {
-            run->setDefault(false);
-            insert->setDefault(true);
-        }
-    } else {
-        SetWindowTextById(run, 1);
-        insert->setEnabled(false);
-        insert->hide();
-    }
+    SetupFileChooserButtons(*this, WaveInsert);
     Button(*this, WaveListen)->setEnabled(ListenToWave != nullptr);
 }
 

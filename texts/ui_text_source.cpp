@@ -34,6 +34,11 @@ const std::string_view UiTextSource = R"TABLE(
 30 Heading
 31 Commands
 32 Debug
+33 Shape
+34 &Folders...
+35 Files:
+36 Names:
+37 Show &phases
 38 Pen &down
 39 Pen &up
 40 &Graphics only
@@ -95,14 +100,18 @@ const std::string_view UiTextSource = R"TABLE(
 164 Pre&view
 177 &Opaque
 178 On the &baseline
+179 &Try as mouse cursor
+180 Click here to stop trying
 181 Procedure
 182 Variable
 183 List of properties
 184 Step
 185 Stepping &off
 186 &Stop
+187 &Choose phases
 188 Rectangle
 189 Point
+197 Frame
 198 &Delete
 199 Typed lines
 
@@ -258,6 +267,8 @@ const std::string_view UiTextSource = R"TABLE(
 464 Kestrando is already running.
 465 Buttons
 466 anfang
+467 File:
+468 Name:
 478 Button
 479 The button's caption, instruction and place:
 480 Editor

@@ -119,6 +119,30 @@ void SetControl(QDialog& dialog, int id, const QString& text)
         ActivateListItem(*list, text);
 }
 
+// Several row numbers separated by blanks; empty unless every word is one.
+QList<int> SeveralRows(const QString& text)
+{
+    QList<int> rows;
+    for (const QString& word : text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        bool numbered = false;
+        rows.append(word.toInt(&numbered));
+        if (!numbered)
+            return {};
+    }
+    return rows;
+}
+
+// The rows selected together, the first of them current, as Ctrl and the mouse would.
+void SelectRows(QListWidget& list, const QList<int>& rows)
+{
+    list.clearSelection();
+    if (QListWidgetItem* first = list.item(rows.first()))
+        list.setCurrentItem(first, QItemSelectionModel::NoUpdate);
+    for (const int row : rows)
+        if (QListWidgetItem* item = list.item(row))
+            item->setSelected(true);
+}
+
 void TypeInto(QWidget& control, const QString& text)
 {
     if (auto* line = qobject_cast<QLineEdit*>(&control))
@@ -153,8 +177,12 @@ QString ControlState(QWidget* control)
 {
     if (!control)
         return QStringLiteral("missing");
+    if (control->isHidden())
+        return QStringLiteral("hidden");
     if (auto* line = qobject_cast<QLineEdit*>(control))
         return line->text();
+    if (auto* label = qobject_cast<QLabel*>(control))
+        return label->text();
     if (auto* list = qobject_cast<QListWidget*>(control))
         return QString::number(list->selectedItems().isEmpty() ? -1 : list->row(list->selectedItems().first()));
     if (auto* bar = qobject_cast<QScrollBar*>(control))
@@ -192,8 +220,12 @@ void ActOnControl(QDialog& dialog, const TDialogAnswer& answer)
         break;
     case TDialogAnswer::Select:
     case TDialogAnswer::DoubleClick:
-        if (QListWidgetItem* item = list ? ListItem(*list, answer.Text) : nullptr) {
+        if (const QList<int> rows = SeveralRows(answer.Text);
+            list && answer.Action == TDialogAnswer::Select && rows.size() > 1) {
+            SelectRows(*list, rows);
+        } else if (QListWidgetItem* item = list ? ListItem(*list, answer.Text) : nullptr) {
             list->setCurrentItem(item);
+            emit list->itemClicked(item);
             if (answer.Action == TDialogAnswer::DoubleClick)
                 emit list->itemDoubleClicked(item);
         }

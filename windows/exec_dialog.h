@@ -27,7 +27,7 @@ int ExecDialog(QDialog& dialog);
 // What the test seam does to the next dialog answered automatically: a control gets a text (0
 // or 1 for a check box; in a list the item of that text is selected and activated) or a button
 // is pressed; text is keyed into a control (all of it selected first); a list item is selected
-// (by row or text) or double-clicked; a scroll bar takes an action (lineup, linedown, pageup,
+// (by row or text, or several rows together) or double-clicked; a scroll bar takes an action (lineup, linedown, pageup,
 // pagedown, top, bottom) or a position; a control's state is written as "[control C] STATE"; a
 // mouse button is pressed, moved or released at a point of a control (Text "press|move|release
 // X Y"). A dialog takes answers until one closes it. Pick (a picker's mouse in turtle

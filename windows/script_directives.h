@@ -11,7 +11,8 @@
 //                  item of that text (or row) is selected and activated as by a double click
 //   @@press B      button B of the next dialog is pressed
 //   @@type C TEXT  TEXT keyed into control C of the next dialog, all of its text selected first
-//   @@select C N|TEXT, @@dblclick C N|TEXT   list item N (or of that text) selected or double-clicked
+//   @@select C N|TEXT, @@dblclick C N|TEXT   list item N (or of that text) selected or double-clicked;
+//                  @@select C N1 N2 ... selects several items together
 //   @@scroll C lineup|linedown|pageup|pagedown|top|bottom|N   a scroll bar's action or position
 //   @@mouse C press|move|release X Y   the left mouse button at pixel (X, Y) of control C
 //   @@pick press|move|release [X Y]   the mouse of the next picker, at turtle point (X, Y); a
@@ -19,7 +20,8 @@
 //   @@popup N      the next pop-up menu picks command N (with nothing queued it picks none)
 //   @@button N left|right   button N of the shown button panel clicked with that mouse button
 //   @@drag N DX DY  Shift and the right mouse button drag button N of the shown panel by (DX, DY)
-//   @@show C       writes "[control C] STATE" (an edit's text, a list's row, a bar's position)
+//   @@show C       writes "[control C] STATE" (an edit's or label's text, a list's row, a bar's
+//                  position, "hidden")
 //   @@pixel X Y    writes "[pixel X Y] R G B", the main window's colour at (X, Y); negative
 //                  coordinates count from its right or bottom edge
 

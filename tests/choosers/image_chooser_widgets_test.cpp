@@ -1,0 +1,109 @@
+// The image chooser's cells painted from real files, offscreen.
+
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QTemporaryDir>
+
+#include <filesystem>
+
+#include "choosers/chooser_request.h"
+#include "choosers/image_cells.h"
+#include "choosers/image_chooser.h"
+#include "choosers/phase_set_text.h"
+#include "graphics/images/image_primitives.h"
+#include "interpreter/values/words.h"
+#include "interpreter/workspace/workspace.h"
+#include "native/file_access.h"
+#include "native/os_paths.h"
+#include "platform/gc_wrappers.h"
+#include "platform/graphics_objects.h"
+#include "tests/graphics/turtle_fixture.h"
+
+namespace kestrando {
+
+namespace {
+
+TEST(PhaseSet, RunsOfConsecutivePhases)
+{
+    const std::pair<std::vector<size_t>, const char*> cases[] = {
+        {{}, "[]"},
+        {{2}, "[2 1]"},
+        {{1, 2, 3, 5}, "[[1 3][5 1]]"},
+        {{1, 2, 3, 7, 8}, "[[1 3][7 2]]"},
+        {{249, 250, 251}, "[249 2]"},
+    };
+    for (const auto& [members, text] : cases) {
+        TPhaseSet set;
+        for (const size_t n : members)
+            set.set(n);
+        EXPECT_EQ(PhaseSetText(set), text);
+    }
+}
+
+class ImageChooserWidgets : public turtle_test::TurtleTest {
+protected:
+    void SetUp() override
+    {
+        TurtleTest::SetUp();
+        InstallImagePrimitives();
+        ChooserRunEnabled = true;
+        ChooserInsertEnabled = true;
+    }
+
+    std::string Name(const char* file) const
+    {
+        return NameFromOsPath(std::filesystem::path(folder.filePath(file).toStdString()));
+    }
+
+    QTemporaryDir folder;
+};
+
+QImage Render(QWidget& widget)
+{
+    QImage image(widget.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    widget.render(&image);
+    return image;
+}
+
+// Pixels of the colour in the rectangle.
+int CountColour(const QImage& image, const QRect& rect, QRgb colour)
+{
+    int n = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+    return n;
+}
+
+TEST_F(ImageChooserWidgets, AFileThatIsNoImageGivesAnEmptyCell)
+{
+    SetVariable(MakeWord(Name("owl.lgw")), "n");
+    ASSERT_EQ(Run("saveimage (list :n \"Big) (image 4 \"RCO [128 32] \"NEW)"), 0);
+    {
+        TFilePointer file = OpenFileForWriting(Name("bad.lgw"), false);
+        std::fputs("no image here", file.get());
+    }
+    TImageFileChooser chooser(nullptr, Name(""), 173, false, 703);
+    chooser.SetupWindow();
+    auto* files = chooser.findChild<QListWidget*>("1120");
+    ASSERT_NE(files, nullptr);
+    ASSERT_EQ(files->count(), 2);
+    files->resize(3 * ImageCellWidth, files->height());
+    const QImage image = Render(*files);
+    const QRect bad = files->visualItemRect(files->item(0)).translated(files->viewport()->pos());
+    const QRect owl = files->visualItemRect(files->item(1)).translated(files->viewport()->pos());
+    ASSERT_EQ(owl.width(), ImageCellWidth);
+    const QRgb red = Render(*files).pixel(owl.left() + ImageCellWidth / 2, owl.top() + 2 + 32);
+    // 128 x 32 is shown at 64 x 16, centred in the top 64 pixels of the cell.
+    const QRect preview(owl.left() + 3, owl.top() + 2 + 24, 64, 16);
+    EXPECT_EQ(CountColour(image, preview, red), 64 * 16);
+    EXPECT_EQ(CountColour(image, owl.adjusted(1, 1, -2, -40), red), 64 * 16);
+    EXPECT_EQ(CountColour(image, bad.adjusted(1, 1, -2, -40), red), 0);
+    EXPECT_NE(red & 0xFFFFFF, 0xFFFFFFu);
+}
+
+}  // namespace
+
+}  // namespace kestrando

@@ -1,0 +1,133 @@
+// The image file chooser end to end: a fresh program per case whose image folder holds owl.lgw
+// (three phases), many.lgw (nine), a file that is no image, and the folders birds (robin.lgw)
+// and empty.
+
+#include "e2e_harness.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrando {
+
+namespace {
+
+struct TChooserCase {
+    const char* name;
+    std::vector<std::string> typed;
+    std::vector<std::string> expected;  // lines of the transcript, in order
+};
+
+TSessionOptions ImageFolderOptions()
+{
+    TSessionOptions options;
+    options.Files = {{"images/bad.lgw", "no image here"}, {"images/birds/.keep", ""}, {"images/empty/.keep", ""}};
+    return options;
+}
+
+void ExpectChooser(const TChooserCase& c)
+{
+    std::vector<std::string> typed = {
+        "setgs [200 200]",
+        "make \"g getimage [0 0 3 3]",
+        "saveimage \"owl (word :g :g :g)",
+        "saveimage \"many (word :g :g :g :g :g :g :g :g :g)",
+        "(setpath \"image \"birds)",
+        "saveimage \"robin :g",
+        "(setpath \"image \"..)",
+        "erase \":g",
+    };
+    typed.insert(typed.end(), c.typed.begin(), c.typed.end());
+    const TSessionResult result = RunSession(typed, ImageFolderOptions());
+    EXPECT_EQ(result.ExitCode, 0) << c.name;
+    EXPECT_TRUE(ContainsInOrder(result.Lines(), c.expected)) << c.name << "\ngot:\n" << result.Transcript;
+}
+
+TEST(ImageChooser, FilesAndTheirPhases)
+{
+    const TChooserCase cases[] = {
+        {"a file",
+         {"@@select 1120 owl.lgw", "@@show 1222", "@@press 107", "show chooser \"setshape"},
+         {"[control 1222] \"owl", "[setshape \"owl]"}},
+        {"put and cursor",
+         {"@@select 1120 owl.lgw", "show chooser \"putimage", "@@select 1120 owl.lgw", "show chooser \"setmousecursor"},
+         {"[putimage \"owl]", "[setmousecursor \"owl]"}},
+        {"phases 2 and 3",
+         {"@@select 1120 owl.lgw", "@@set 122 1", "@@set 123 1", "@@show 124", "@@select 110 1 2", "@@show 124",
+          "@@press 107", "show chooser \"setshape"},
+         {"[control 124] []", "[control 124] [2 2]", "[setshape loadimage \"owl [2 2]]"}},
+        {"phases 1 and 3",
+         {"@@select 1120 owl.lgw", "@@set 123 1", "@@show 122", "@@select 110 0 2", "@@press 107",
+          "show chooser \"setshape"},
+         {"[control 122] Show &phases", "[setshape loadimage \"owl [[1 1][3 1]]]"}},
+        {"a long summary is cut",
+         {"@@select 1120 many.lgw", "@@set 123 1", "@@select 110 0 2 4 6 8", "@@show 124", "@@press 107",
+          "show chooser \"setshape"},
+         {"[control 124] [[1 1][3 1][5 1][7 1][9 1...", "[setshape loadimage \"many [[1 1][3 1][5 1][7 1][9 1]]]"}},
+        {"phases shown but not chosen",
+         {"@@select 1120 owl.lgw", "@@set 122 1", "@@select 110 1", "@@show 124", "@@press 107",
+          "show chooser \"setshape"},
+         {"[control 124] ", "[setshape \"owl]"}},
+        {"a file that is no image",
+         {"@@select 1120 bad.lgw", "@@set 123 1", "@@press 107", "show chooser \"setshape"},
+         {"[setshape \"bad]"}},
+        {"insert", {"@@select 1120 owl.lgw", "@@press 113", "show chooser \"setshape"}, {"[setshape \"owl]"}},
+        {"cancel", {"@@press 2", "show chooser \"setshape"}, {"[]"}},
+    };
+    for (const TChooserCase& c : cases)
+        ExpectChooser(c);
+}
+
+TEST(ImageChooser, NamesWhoseValueIsAnImage)
+{
+    const TChooserCase cases[] = {
+        {"a name",
+         {"make \"kite loadimage \"owl [1 2]", "@@select 1220 kite", "@@show 1221", "@@show 1222", "@@press 107",
+          "show chooser \"setshape"},
+         {"[control 1221] Name:", "[control 1222] :kite", "[setshape :kite]"}},
+        {"phase 2 of a name",
+         {"make \"kite loadimage \"owl [1 2]", "@@select 1220 kite", "@@set 123 1", "@@select 110 1", "@@press 107",
+          "show chooser \"setshape"},
+         {"[setshape item [2 1] :kite]"}},
+        {"back to the files",
+         {"make \"kite loadimage \"owl [1 2]", "@@select 1220 kite", "@@select 1120 owl.lgw", "@@show 1221",
+          "@@press 107", "show chooser \"setshape"},
+         {"[control 1221] File:", "[setshape \"owl]"}},
+        {"no names without an image",
+         {"make \"kite emptyimage", "@@show 1220", "@@select 1120 owl.lgw", "@@press 107", "show chooser \"setshape"},
+         {"[control 1220] hidden", "[setshape \"owl]"}},
+        {"buried names only while shown",
+         {"make \"kite loadimage \"owl [1 2]", "bury \":kite", "@@show 1220", "@@press 2", "show chooser \"setshape"},
+         {"[control 1220] hidden", "[]"}},
+        {"loadimage lists no names",
+         {"make \"kite loadimage \"owl [1 2]", "@@show 1220", "@@select 1120 owl.lgw", "@@press 107",
+          "show chooser \"loadimage"},
+         {"[control 1220] hidden", "[loadimage \"owl []]"}},
+        {"loadimage with phases",
+         {"@@select 1120 owl.lgw", "@@set 123 1", "@@select 110 0 1", "@@press 107", "show chooser \"loadimage"},
+         {"[loadimage \"owl [1 2]]"}},
+    };
+    for (const TChooserCase& c : cases)
+        ExpectChooser(c);
+}
+
+TEST(ImageChooser, FoldersAndNothingChosen)
+{
+    const TChooserCase cases[] = {
+        {"nothing chosen beeps",
+         {"@@press 107", "@@press 2", "show (chooser \"loadimage \"empty)"},
+         {"[beep]", "[dialog stays open]", "[]"}},
+        {"a folder change empties the choice",
+         {"@@press 112", "@@dblclick 1121 birds", "@@show 1222", "@@press 107", "@@select 1120 robin.lgw",
+          "@@press 107", "show chooser \"setshape", "@@press 107", "show chooser \"setshape"},
+         {"[control 1222] ", "[beep]", "[dialog stays open]", "[setshape \"birds\\robin]", "[setshape \"bad]"}},
+        {"autopath moves the image folder",
+         {"setlogo [autopath 1]", "@@press 112", "@@dblclick 1121 birds", "@@select 1120 robin.lgw", "@@press 107",
+          "show chooser \"setshape", "@@press 107", "show chooser \"setshape"},
+         {"[setshape \"robin]", "[setshape \"robin]"}},
+    };
+    for (const TChooserCase& c : cases)
+        ExpectChooser(c);
+}
+
+}  // namespace
+
+}  // namespace kestrando

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -36,6 +37,7 @@ namespace {
 constexpr int ButtonsInColumn = 15;
 constexpr uint16_t PanelTitleText = 65;
 constexpr int ScreenWidthMetric = 0;
+constexpr int ScreenHeightMetric = 1;
 constexpr int BorderWidthMetric = 5;
 constexpr int CaptionButtonMetric = 30;
 constexpr int FrameWidthMetric = 32;
@@ -269,12 +271,80 @@ TButtonPanel::TButtonPanel(QWidget* parent, const QString& title) : TLogoToolWin
     setBackgroundRole(QPalette::Dark);
     for (int number = 1; number <= PanelButtonCount; ++number)
         buttons_[static_cast<size_t>(number - 1)] = new TPanelButton(this, number, GridPlace(number));
+    ResetGeometry();
+    firstMove_ = true;
+}
+
+void TButtonPanel::ResetGeometry()
+{
+    geometrySet_ = hasTitle_ = moved_ = false;
+    SetTitleStyle(true);
+    setWindowTitle(CodePageToQString(MessageString(PanelTitleText)));
     resize(PanelButtonWidth, PanelButtonHeight * ButtonsInColumn + 27);
     const int x = SystemMetric(ScreenWidthMetric) - width() - SystemMetric(FrameWidthMetric);
     const int y = DefaultPanelY + SystemMetric(CaptionHeightMetric) + SystemMetric(FrameHeightMetric) +
                   SystemMetric(MenuHeightMetric);
+    placed_ = savedPlace_ = {x, y};
     move(x, y);
-    savedPlace_ = {x, y};
+    AutomaticWidth();
+}
+
+void TButtonPanel::SetTitleStyle(bool caption)
+{
+    if (windowFlags().testFlag(Qt::CustomizeWindowHint) == !caption)
+        return;
+    const QSize size = this->size();
+    const QPoint at = pos();
+    // New flags hide the window; it shows again with the new style.
+    setWindowFlags(caption ? Qt::Tool : Qt::Tool | Qt::CustomizeWindowHint);
+    resize(size);
+    move(at);
+    if (shown_)
+        Show(3);
+}
+
+void TButtonPanel::SetGeometry(const TButtonPanelGeometry& geometry, bool setTitle)
+{
+    geometrySet_ = true;
+    hasTitle_ = hasTitle_ || setTitle;
+    if (setTitle) {
+        setWindowTitle(CodePageToQString(geometry.Title));
+        SetTitleStyle(!geometry.Title.empty());
+    }
+    const int screenWidth = SystemMetric(ScreenWidthMetric), screenHeight = SystemMetric(ScreenHeightMetric);
+    int x = geometry.X, y = geometry.Y;
+    if (x > screenWidth)
+        x = screenWidth - geometry.Width;
+    else if (x + geometry.Width < 0)
+        x = 0;
+    if (y > screenHeight)
+        y = screenHeight - geometry.Height;
+    else if (y + geometry.Height < 0)
+        y = 0;
+    resize(std::max(geometry.Width, 0), std::max(geometry.Height, 0));
+    placed_ = {x, y};
+    move(x, y);
+}
+
+TButtonPanelGeometry TButtonPanel::Geometry() const
+{
+    const bool caption = !windowFlags().testFlag(Qt::CustomizeWindowHint);
+    return {x(),
+            y(),
+            width(),
+            height(),
+            caption ? QStringToCodePage(windowTitle()) : std::string(),
+            caption ? hasTitle_ : true,
+            geometrySet_,
+            moved_};
+}
+
+void TButtonPanel::moveEvent(QMoveEvent* event)
+{
+    if (!firstMove_ && pos() != placed_)
+        moved_ = true;
+    firstMove_ = false;
+    TLogoToolWindow::moveEvent(event);
 }
 
 TButtonPanel::~TButtonPanel()
@@ -317,11 +387,13 @@ void TButtonPanel::AutomaticWidth()
     if (needed > width()) {
         savedPlace_ = pos();
         const int screenWidth = SystemMetric(ScreenWidthMetric);
+        placed_ = pos();
         if (x() + needed > screenWidth)
-            move(screenWidth - needed - SystemMetric(FrameWidthMetric), y());
+            placed_.setX(screenWidth - needed - SystemMetric(FrameWidthMetric));
     } else {
-        move(savedPlace_);
+        placed_ = savedPlace_;
     }
+    move(placed_);
     resize(needed, height());
 }
 
@@ -338,6 +410,11 @@ void RecreateButtonPanel(QWidget* parent)
         delete ButtonPanelPtr;
     }
     ButtonPanelPtr = new TButtonPanel(parent, CodePageToQString(MessageString(PanelTitleText)));
+    ButtonPanelGeometryHooks.Set = [](const TButtonPanelGeometry& geometry, bool setTitle) {
+        SetButtonPanelGeometry(geometry.X, geometry.Y, geometry.Width, geometry.Height, geometry.Title, setTitle);
+    };
+    ButtonPanelGeometryHooks.Reset = ResetButtonPanelGeometry;
+    ButtonPanelGeometryHooks.Get = GetButtonPanelGeometry;
 }
 
 void RepaintPictureButtons()
@@ -347,6 +424,42 @@ void RepaintPictureButtons()
     for (int number = 1; number <= PanelButtonCount; ++number)
         if (TPanelButton& button = ButtonPanelPtr->Button(number); button.HasPicture())
             button.repaint();
+}
+
+void ReshowButtonPanel()
+{
+    if (ButtonPanelPtr && ButtonPanelPtr->Shown())
+        ButtonPanelPtr->Show(3);
+}
+
+void ReparentButtonPanel(QWidget* parent)
+{
+    TButtonPanel* panel = ButtonPanelPtr;
+    if (!panel || (ButtonPanelHooks.Closing && ButtonPanelHooks.Closing()) || panel->parentWidget() == parent)
+        return;
+    const QSize size = panel->size();
+    const QPoint at = panel->pos();
+    panel->setParent(parent, panel->windowFlags());
+    panel->resize(size);
+    panel->move(at);
+    ReshowButtonPanel();
+}
+
+void SetButtonPanelGeometry(int x, int y, int width, int height, std::string_view title, bool setTitle)
+{
+    if (ButtonPanelPtr)
+        ButtonPanelPtr->SetGeometry({x, y, width, height, std::string(title), setTitle}, setTitle);
+}
+
+TButtonPanelGeometry GetButtonPanelGeometry()
+{
+    return ButtonPanelPtr ? ButtonPanelPtr->Geometry() : TButtonPanelGeometry{};
+}
+
+void ResetButtonPanelGeometry()
+{
+    if (ButtonPanelPtr && !(ButtonPanelHooks.Closing && ButtonPanelHooks.Closing()))
+        ButtonPanelPtr->ResetGeometry();
 }
 
 void ToggleButtonPanel()

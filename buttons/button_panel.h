@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "buttons/panel_button_record.h"
+#include "interpreter/system/button_panel_geometry.h"
 #include "windows/logo_windows.h"
 
 namespace kestrando {
@@ -22,6 +23,8 @@ namespace kestrando {
 struct TButtonPanelHooks {
     void (*TypeText)(std::string_view text) = nullptr;
     void (*FocusAcceleratorWindow)() = nullptr;
+    // True once the program agreed to close.
+    bool (*Closing)() = nullptr;
 };
 extern TButtonPanelHooks ButtonPanelHooks;
 
@@ -88,6 +91,7 @@ extern int16_t PanelButtonHeight;
 class TButtonPanel : public TLogoToolWindow {
     Q_OBJECT
 public:
+    // Default geometry: at the right edge of the screen, one column wide, the default title.
     TButtonPanel(QWidget* parent, const QString& title);
     ~TButtonPanel() override;
 
@@ -99,15 +103,32 @@ public:
     void AutomaticWidth();
     int LastUsedButton() const;
 
+    // The place and client size of the panel and its title; the automatic width stops.
+    void SetGeometry(const TButtonPanelGeometry& geometry, bool setTitle);
+    TButtonPanelGeometry Geometry() const;
+    // Back to the geometry of a new panel, the buttons kept.
+    void ResetGeometry();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
+    // A caption unless a title was given and it is empty.
+    void SetTitleStyle(bool caption);
+
     std::array<TPanelButton*, PanelButtonCount> buttons_{};
     // The visibility the panel should have.
     bool shown_ = false;
     bool geometrySet_ = false;
+    bool hasTitle_ = false;
+    bool moved_ = false;
+    // The first move is the window's placing, not the user's.
+    bool firstMove_ = true;
+    // The place before the panel was widened.
     QPoint savedPlace_;
+    // Where the program last put the panel; a move elsewhere is the user's.
+    QPoint placed_;
 };
 
 extern TButtonPanel* ButtonPanelPtr;
@@ -117,5 +138,18 @@ void RecreateButtonPanel(QWidget* parent);
 void ToggleButtonPanel();
 // Every picture button paints itself again.
 void RepaintPictureButtons();
+// Shows the panel again when it is meant to be shown (after layout changes).
+void ReshowButtonPanel();
+// The panel, its buttons and geometry kept, under another window; nothing while the program
+// closes.
+void ReparentButtonPanel(QWidget* parent);
+
+// The panel's geometry as setbuttonssize and projects give and read it: the place of the
+// window, its client size and title. Setting it stops the automatic width; set title gives
+// the panel the title (a caption, or none for an empty title).
+void SetButtonPanelGeometry(int x, int y, int width, int height, std::string_view title, bool setTitle);
+TButtonPanelGeometry GetButtonPanelGeometry();
+// The default size and place, the buttons kept; nothing while the program closes.
+void ResetButtonPanelGeometry();
 
 }  // namespace kestrando

@@ -37,8 +37,10 @@ std::array<unsigned, 2> LowestTwo(const TButtonPhases& phases)
 }
 
 // A two-phase image of phase references.
-TValue TwoPhases(TValue normal, TValue pressed)
+TValue TwoPhases(TValue normalPhase, TValue pressedPhase)
 {
+    const LocalRoot normal = normalPhase;
+    const LocalRoot pressed = pressedPhase;
     TImageBuilder builder;
     builder.AddPhase(normal);
     builder.AddPhase(pressed);

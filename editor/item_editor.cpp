@@ -76,6 +76,8 @@ std::string Caption(TItemKind kind, std::string_view name)
 
 }  // namespace
 
+void (*MoveButtonPanelUnder)(QWidget* owner) = nullptr;
+
 TItemEditor::TItemEditor(TMemoryWindow& memory, TItemKind kind, std::string name, int initialLine)
     : memory_(&memory), kind_(kind), name_(std::move(name))
 {
@@ -189,6 +191,10 @@ bool TItemEditor::CloseQueryPicture()
 
 void TItemEditor::Closed()
 {
+    if (holdsPanel_ && MoveButtonPanelUnder) {
+        holdsPanel_ = false;
+        MoveButtonPanelUnder(MainAppWindow());
+    }
     if (memory_ && !reported_) {
         reported_ = true;
         memory_->EditorClosed(this, definitionsChanged_);
@@ -201,6 +207,10 @@ bool TItemEditor::Fill(const TItemText& text)
         return false;
     control_->Text().ClearModified();
     control_->GoToInitialLine(kind_ == TItemKind::Procedure);
+    if (MoveButtonPanelUnder) {
+        holdsPanel_ = true;
+        MoveButtonPanelUnder(this);
+    }
     return true;
 }
 

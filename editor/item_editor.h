@@ -24,6 +24,10 @@ namespace kestrando {
 
 class TMemoryWindow;
 
+// Moves the button panel under a window; installed by the panel. A text editor holds the panel
+// while it is open and gives it back to the main window.
+extern void (*MoveButtonPanelUnder)(QWidget* owner);
+
 class TItemEditor : public TLogoAppWindow {
     Q_OBJECT
 public:
@@ -74,6 +78,7 @@ private:
     bool finished_ = false;
     bool definitionsChanged_ = false;
     bool reported_ = false;
+    bool holdsPanel_ = false;
     // The picture link, its folder (removed with the editor) and the windows it disabled.
     std::unique_ptr<TPictureLink> link_;
     std::unique_ptr<QTemporaryDir> pictureFolder_;

@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 
+#include "buttons/button_panel.h"
 #include "console/console_window.h"
 #include "editor/item_editor.h"
 #include "editor/memory_window.h"
@@ -200,6 +201,7 @@ void TMainWindow::SetLayout(TLayout layout)
     CheckMenuItem(303, layout == TLayout::Text);
     CheckMenuItem(302, layout == TLayout::Graphics);
     PlaceChildren();
+    ReshowButtonPanel();
 }
 
 void TMainWindow::LayoutSplitScreen() { SetLayout(TLayout::Split); }

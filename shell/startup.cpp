@@ -9,6 +9,7 @@
 #include "choosers/wave_chooser.h"
 #include "console/console_host.h"
 #include "console/console_window.h"
+#include "editor/item_editor.h"
 #include "editor/memory_window.h"
 #include "files/directory_primitives.h"
 #include "files/project/library_primitives.h"
@@ -244,6 +245,8 @@ void RunProgram(int argc, char** argv)
             window->setFocus();
         }
     };
+    ButtonPanelHooks.Closing = [] { return AppClosing != 0; };
+    MoveButtonPanelUnder = ReparentButtonPanel;
     RecreateButtonPanel(mainWindow.get());
     InstallDirectoryPrimitives();
     InstallLibraryPrimitives();

@@ -15,15 +15,15 @@
 namespace kestrando {
 
 TButtonPanelGeometry ButtonPanelGeometry;
-
-namespace {
-
-}  // namespace
+TButtonPanelGeometryHooks ButtonPanelGeometryHooks;
 
 void setbuttonssize(TValue list)
 {
     if (IsEmptyList(list)) {
-        ButtonPanelGeometry = {};
+        if (ButtonPanelGeometryHooks.Reset)
+            ButtonPanelGeometryHooks.Reset();
+        else
+            ButtonPanelGeometry = {};
         return;
     }
     if (CheckFourItems(list)) {
@@ -40,6 +40,10 @@ void setbuttonssize(TValue list)
     const std::string title = setTitle ? TitleItemText(Cell(cell).First) : std::string();
     if (ErrorCode != 0)
         return;
+    if (ButtonPanelGeometryHooks.Set) {
+        ButtonPanelGeometryHooks.Set({numbers[0], numbers[1], numbers[2], numbers[3], title, setTitle}, setTitle);
+        return;
+    }
     ButtonPanelGeometry.X = numbers[0];
     ButtonPanelGeometry.Y = numbers[1];
     ButtonPanelGeometry.Width = numbers[2];
@@ -51,7 +55,7 @@ void setbuttonssize(TValue list)
 
 TValue buttonssize()
 {
-    const TButtonPanelGeometry& g = ButtonPanelGeometry;
+    const TButtonPanelGeometry g = ButtonPanelGeometryHooks.Get ? ButtonPanelGeometryHooks.Get() : ButtonPanelGeometry;
     LocalRoot result = Nil;
     if (g.HasTitle) {
         LocalRoot title = TitleAsList(g.Title);

@@ -15,10 +15,23 @@ struct TButtonPanelGeometry {
     int32_t Height = 0;
     std::string Title;
     bool HasTitle = false;
+    // Set by setbuttonssize or a project: the panel keeps its width.
+    bool GeometrySet = false;
+    // The user moved the panel.
+    bool Moved = false;
 };
 
-// The one record, kept until the button panel owns it.
+// The record that stands in for the panel while none is installed.
 extern TButtonPanelGeometry ButtonPanelGeometry;
+
+// The button panel's own geometry, installed by the panel.
+struct TButtonPanelGeometryHooks {
+    void (*Set)(const TButtonPanelGeometry& geometry, bool setTitle) = nullptr;
+    // The default size and place.
+    void (*Reset)() = nullptr;
+    TButtonPanelGeometry (*Get)() = nullptr;
+};
+extern TButtonPanelGeometryHooks ButtonPanelGeometryHooks;
 
 // Takes the list [x y width height [title]]; the empty list restores the defaults.
 void setbuttonssize(TValue list);

@@ -123,6 +123,23 @@ TEST(ButtonPanelSession, PicturesThatCannotBeBuiltAreErrors)
                 ImageFolder());
 }
 
+TEST(ButtonPanelSession, SetbuttonssizeMovesAndSizesThePanel)
+{
+    ExpectLines({"make \"start buttonssize show count :start", "setbuttonssize [10 20 300 100 []] show buttonssize",
+                 "setbuttons (list [A] [B] [C] [D] [E] [F] [G] [H] [I] [J] [K] [L] [M] [N] [O] [P])",
+                 "show item 3 buttonssize", "setbuttonssize [] show item 3 buttonssize = 2 + 2 * item 3 :start",
+                 "(setbuttons) show buttonssize = :start",
+                 "setbuttonssize [-500 40000 100 60 [Tools]] show buttonssize"},
+                {"4", "[10 20 300 100 []]", "300", "true", "true"});
+}
+
+TEST(ButtonPanelSession, ThePanelWorksOnAfterAnEditorHeldIt)
+{
+    ExpectLines({"setbuttons [[Up [fd 20]]] showbuttons", "edit \"tri", "@@text repeat 3 [fd 40 rt 120]", "@@key F12",
+                 "@@button 1 left", "show pos"},
+                {"? fd 20", "[0 20]"});
+}
+
 TEST(ButtonPanelSession, ErallClearsThePanel)
 {
     ExpectLines({"setbuttons [[Up [fd 20]]] showbuttons", "erall show buttons", "@@button 1 left", "print 1"},

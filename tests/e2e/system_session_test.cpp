@@ -51,8 +51,8 @@ TEST(SystemSession, DateAndTimeReadTheClock)
 
 TEST(SystemSession, AnsweredListsEndWithTheirLastItem)
 {
-    ExpectLines({"print count date", "print count time", "print count buttonssize", "show last buttonssize",
-                 "print count (timeword [])"},
+    ExpectLines({"print count date", "print count time", "print count buttonssize",
+                 "setbuttonssize [1 2 3 0] show last buttonssize", "print count (timeword [])"},
                 {"4", "4", "4", "0", "8"}, AtFrozenClock());
 }
 
@@ -127,8 +127,8 @@ TEST(SystemSession, DroppedInputsAndTheButtonPanelRecord)
     // edit and debug end the line they stand in.
     ExpectLines({"pause ignore 5 (ignore 1 [2] \"3) editfile \"x print \"quiet debug \"y",
                  "setbuttonssize [5 6 200 40 [Tools]] show buttonssize", "setbuttonssize [1 2 3 4] show buttonssize",
-                 "setbuttonssize [] show buttonssize", "catch \"error [setbuttonssize [1 2 3]] show error"},
-                {"quiet", "[5 6 200 40 [Tools]]", "[1 2 3 4 [Tools]]", "[0 40 0 0]",
+                 "setbuttonssize [] show count buttonssize", "catch \"error [setbuttonssize [1 2 3]] show error"},
+                {"quiet", "[5 6 200 40 [Tools]]", "[1 2 3 4 [Tools]]", "4",
                  "[2 [setbuttonssize does not like 1 2 3 as input][] 0 setbuttonssize [1 2 3]]"},
                 {});
 }

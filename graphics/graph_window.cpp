@@ -24,6 +24,8 @@ namespace kestrando {
 namespace {
 
 constexpr int BorderWidth = 1;
+// Pixels by which the box of rectangles to paint again grows beyond each new one.
+constexpr int RepaintMargin = 32;
 
 int ScrollBarExtent(const QWidget* widget)
 {
@@ -170,7 +172,8 @@ void TGraphWindow::Paint(const TRect& rect)
 
 void TGraphWindow::InvalidateWindow(const TRect& rect)
 {
-    const QRect asked(rect.Left + BorderWidth, rect.Top + BorderWidth, rect.Width(), rect.Height());
+    const QRect asked =
+        QRect(rect.Left + BorderWidth, rect.Top + BorderWidth, rect.Width(), rect.Height()) & this->rect();
     if (asked.isEmpty() || FAskedRepaint.contains(asked))
         return;
     // A hidden window or one without updates forgets what it is asked, and paints whole when that ends.
@@ -178,8 +181,9 @@ void TGraphWindow::InvalidateWindow(const TRect& rect)
         update(asked);
         return;
     }
-    // One growing box instead of a region of many small rectangles, which costs Qt dearly.
-    FAskedRepaint |= asked;
+    // One growing box instead of a region of many small rectangles, which costs Qt dearly; it grows
+    // with a margin, so that the next short lines nearby fall inside it.
+    FAskedRepaint |= asked.adjusted(-RepaintMargin, -RepaintMargin, RepaintMargin, RepaintMargin) & this->rect();
     update(FAskedRepaint);
 }
 

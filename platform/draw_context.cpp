@@ -151,12 +151,18 @@ public:
     template <class Mark>
     int64_t StyledLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t styleStart, Mark&& mark)
     {
-        const TPenStyle style = FDc.Pen().Style;
-        ForEachLinePixel(x1, y1, x2, y2, FTarget.Clip(), [&](int x, int y, int64_t i) {
-            if (PenStyleOn(style, styleStart + i))
-                mark(x, y, Ink);
-            else if (FOpaque)
-                mark(x, y, Gap);
+        // One reference captured, so that the std::function holds it without allocating.
+        struct TWalk {
+            TPenStyle Style;
+            int64_t StyleStart;
+            bool Opaque;
+            Mark& MarkPixel;
+        } walk{FDc.Pen().Style, styleStart, FOpaque, mark};
+        ForEachLinePixel(x1, y1, x2, y2, FTarget.Clip(), [&walk](int x, int y, int64_t i) {
+            if (PenStyleOn(walk.Style, walk.StyleStart + i))
+                walk.MarkPixel(x, y, Ink);
+            else if (walk.Opaque)
+                walk.MarkPixel(x, y, Gap);
         });
         return std::max(std::llabs(x2 - x1), std::llabs(y2 - y1));
     }

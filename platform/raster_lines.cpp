@@ -36,27 +36,81 @@ constexpr TStylePattern StylePatterns[] = {
     {24, Runs({24})}, {24, Runs({18, 6})}, {6, Runs({3, 3})}, {24, Runs({9, 6, 3, 6})}, {24, Runs({9, 3, 3, 3, 3, 3})},
 };
 
-Wide FloorDiv(Wide a, Wide b)
+template <class T> T FloorDiv(T a, T b)
 {
-    Wide q = a / b;
+    T q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0)))
         --q;
     return q;
 }
 
-Wide CeilDiv(Wide a, Wide b) { return -FloorDiv(-a, b); }
+template <class T> T CeilDiv(T a, T b) { return -FloorDiv<T>(-a, b); }
 
 // Minor offset of step i: floor((2 i dMinor + dMajor) / (2 dMajor)).
-Wide MinorAt(Wide i, Wide dMajor, Wide dMinor) { return FloorDiv(2 * i * dMinor + dMajor, 2 * dMajor); }
+template <class T> T MinorAt(T i, T dMajor, T dMinor) { return FloorDiv<T>(2 * i * dMinor + dMajor, 2 * dMajor); }
 
 // Smallest step i >= 0 whose minor offset is at least k.
-Wide FirstStepReaching(Wide k, Wide dMajor, Wide dMinor)
+template <class T> T FirstStepReaching(T k, T dMajor, T dMinor)
 {
     if (k <= 0)
         return 0;
     if (dMinor == 0)
         return Never;
-    return std::max<Wide>(0, CeilDiv(2 * dMajor * k - dMajor, 2 * dMinor));
+    return std::max<T>(0, CeilDiv<T>(2 * dMajor * k - dMajor, 2 * dMinor));
+}
+
+// The walk of ForEachLinePixel in integers of type T, wide enough for products of two of its
+// coordinate differences.
+template <class T>
+void WalkLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, const TRect& clip,
+              const std::function<void(int x, int y, int64_t index)>& plot)
+{
+    const T dx = x2 - x1, dy = y2 - y1;
+    const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+    const T dMajor = xMajor ? (dx < 0 ? -dx : dx) : (dy < 0 ? -dy : dy);
+    if (dMajor == 0)
+        return;
+    const T dMinor = xMajor ? (dy < 0 ? -dy : dy) : (dx < 0 ? -dx : dx);
+    const int sMajor = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    const int sMinor = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    const T major0 = xMajor ? x1 : y1, minor0 = xMajor ? y1 : x1;
+    const T majorLo = xMajor ? clip.Left : clip.Top, majorHi = xMajor ? clip.Right : clip.Bottom;
+    const T minorLo = xMajor ? clip.Top : clip.Left, minorHi = xMajor ? clip.Bottom : clip.Right;
+
+    // Steps whose major coordinate lies in [majorLo, majorHi).
+    T first, last;
+    if (sMajor > 0) {
+        first = majorLo - major0;
+        last = majorHi - major0;
+    } else {
+        first = major0 - majorHi + 1;
+        last = major0 - majorLo + 1;
+    }
+    first = std::max<T>(first, 0);
+    last = std::min<T>(last, dMajor);
+
+    // Steps whose minor offset keeps the minor coordinate in [minorLo, minorHi).
+    const T kLo = sMinor > 0 ? minorLo - minor0 : minor0 - minorHi + 1;
+    const T kHi = sMinor > 0 ? minorHi - minor0 : minor0 - minorLo + 1;
+    first = std::max(first, FirstStepReaching<T>(kLo, dMajor, dMinor));
+    last = std::min(last, FirstStepReaching<T>(kHi, dMajor, dMinor));
+    if (first >= last)
+        return;
+
+    T m = MinorAt<T>(first, dMajor, dMinor);
+    T rest = 2 * first * dMinor + dMajor - 2 * dMajor * m;
+    for (T i = first; i < last; ++i) {
+        const int major = int(major0 + sMajor * i), minor = int(minor0 + sMinor * m);
+        if (xMajor)
+            plot(major, minor, int64_t(i));
+        else
+            plot(minor, major, int64_t(i));
+        rest += 2 * dMinor;
+        if (rest >= 2 * dMajor) {
+            rest -= 2 * dMajor;
+            ++m;
+        }
+    }
 }
 
 }  // namespace
@@ -76,52 +130,14 @@ void ForEachLinePixel(int64_t x1, int64_t y1, int64_t x2, int64_t y2, const TRec
 {
     if (clip.IsEmpty())
         return;
-    const Wide dx = x2 - x1, dy = y2 - y1;
-    const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
-    const Wide dMajor = xMajor ? (dx < 0 ? -dx : dx) : (dy < 0 ? -dy : dy);
-    if (dMajor == 0)
-        return;
-    const Wide dMinor = xMajor ? (dy < 0 ? -dy : dy) : (dx < 0 ? -dx : dx);
-    const int sMajor = (xMajor ? dx : dy) < 0 ? -1 : 1;
-    const int sMinor = (xMajor ? dy : dx) < 0 ? -1 : 1;
-    const Wide major0 = xMajor ? x1 : y1, minor0 = xMajor ? y1 : x1;
-    const Wide majorLo = xMajor ? clip.Left : clip.Top, majorHi = xMajor ? clip.Right : clip.Bottom;
-    const Wide minorLo = xMajor ? clip.Top : clip.Left, minorHi = xMajor ? clip.Bottom : clip.Right;
-
-    // Steps whose major coordinate lies in [majorLo, majorHi).
-    Wide first, last;
-    if (sMajor > 0) {
-        first = majorLo - major0;
-        last = majorHi - major0;
-    } else {
-        first = major0 - majorHi + 1;
-        last = major0 - majorLo + 1;
-    }
-    first = std::max<Wide>(first, 0);
-    last = std::min<Wide>(last, dMajor);
-
-    // Steps whose minor offset keeps the minor coordinate in [minorLo, minorHi).
-    const Wide kLo = sMinor > 0 ? minorLo - minor0 : minor0 - minorHi + 1;
-    const Wide kHi = sMinor > 0 ? minorHi - minor0 : minor0 - minorLo + 1;
-    first = std::max(first, FirstStepReaching(kLo, dMajor, dMinor));
-    last = std::min(last, FirstStepReaching(kHi, dMajor, dMinor));
-    if (first >= last)
-        return;
-
-    Wide m = MinorAt(first, dMajor, dMinor);
-    Wide rest = 2 * first * dMinor + dMajor - 2 * dMajor * m;
-    for (Wide i = first; i < last; ++i) {
-        const int major = int(major0 + sMajor * i), minor = int(minor0 + sMinor * m);
-        if (xMajor)
-            plot(major, minor, int64_t(i));
-        else
-            plot(minor, major, int64_t(i));
-        rest += 2 * dMinor;
-        if (rest >= 2 * dMajor) {
-            rest -= 2 * dMajor;
-            ++m;
-        }
-    }
+    // Below 2^29 every product of the walk fits in 64 bits; the clip is of int coordinates.
+    constexpr int64_t Small = int64_t(1) << 29;
+    auto small = [](int64_t v) { return v > -Small && v < Small; };
+    if (small(x1) && small(y1) && small(x2) && small(y2) && small(clip.Left) && small(clip.Right) && small(clip.Top) &&
+        small(clip.Bottom))
+        WalkLine<int64_t>(x1, y1, x2, y2, clip, plot);
+    else
+        WalkLine<Wide>(x1, y1, x2, y2, clip, plot);
 }
 
 void ForEachCapsuleSpan(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int width, const TRect& clip,

@@ -1,5 +1,6 @@
 #include "interpreter/values/real6.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -9,6 +10,7 @@ namespace kestrando {
 namespace {
 
 static_assert(std::numeric_limits<long double>::digits == 64, "the x87 80-bit extended format");
+static_assert(std::endian::native == std::endian::little, "a Real6 and an extended real read as little-endian");
 
 constexpr int ExponentBias = 129;
 constexpr int FractionBits = 39;
@@ -28,9 +30,8 @@ struct TExtendedBits {
 
 TExtendedBits BitsOf(long double x)
 {
-    unsigned char bytes[sizeof(long double)];
-    std::memcpy(bytes, &x, sizeof bytes);
     TExtendedBits b{};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&x);
     std::memcpy(&b.Mantissa, bytes, 8);
     std::memcpy(&b.SignExponent, bytes + 8, 2);
     return b;
@@ -38,11 +39,10 @@ TExtendedBits BitsOf(long double x)
 
 long double ExtendedOf(uint64_t mantissa, uint16_t signExponent)
 {
-    unsigned char bytes[sizeof(long double)] = {};
+    long double x = 0;
+    auto* bytes = reinterpret_cast<unsigned char*>(&x);
     std::memcpy(bytes, &mantissa, 8);
     std::memcpy(bytes + 8, &signExponent, 2);
-    long double x;
-    std::memcpy(&x, bytes, sizeof x);
     return x;
 }
 
@@ -80,24 +80,21 @@ Real6 ToReal6(long double x)
         return r;
     if (e > 255)
         return Largest(negative);
-    r.Bytes[0] = uint8_t(e);
-    for (int i = 1; i <= 5; ++i)
-        r.Bytes[i] = uint8_t(fraction >> (8 * (i - 1)));
-    r.Bytes[5] = uint8_t((r.Bytes[5] & 0x7F) | (negative ? 0x80 : 0));
+    const uint64_t bits = uint64_t(e) | fraction << 8 | uint64_t(negative) << 47;
+    std::memcpy(r.Bytes, &bits, sizeof r.Bytes);
     return r;
 }
 
 long double FromReal6(const Real6& r)
 {
-    if (r.Bytes[0] == 0)
+    uint64_t bits = 0;
+    std::memcpy(&bits, r.Bytes, sizeof r.Bytes);
+    const int e = int(bits & 0xFF);
+    if (e == 0)
         return 0;
-    uint64_t fraction = 0;
-    for (int i = 5; i >= 1; --i)
-        fraction = (fraction << 8) | r.Bytes[i];
-    fraction &= (uint64_t(1) << FractionBits) - 1;
-    const int exponent = r.Bytes[0] - ExponentBias + ExtendedBias;
-    const uint16_t sign = (r.Bytes[5] & 0x80) ? 0x8000 : 0;
-    return ExtendedOf(IntegerBit | (fraction << DroppedBits), uint16_t(sign | exponent));
+    const uint64_t fraction = (bits >> 8) & ((uint64_t(1) << FractionBits) - 1);
+    const uint16_t sign = (bits >> 47) ? 0x8000 : 0;
+    return ExtendedOf(IntegerBit | (fraction << DroppedBits), uint16_t(sign | (e - ExponentBias + ExtendedBias)));
 }
 
 long double RoundToReal6(long double x) { return FromReal6(ToReal6(x)); }

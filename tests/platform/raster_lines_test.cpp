@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <set>
+#include <tuple>
 #include <vector>
 
 #include "platform/draw_context.h"
+#include "platform/raster_lines.h"
 #include "raster_test_support.h"
 
 namespace kestrando {
@@ -121,6 +125,46 @@ TEST_F(RasterTest, HugeCoordinatesDrawOnlyTheVisiblePixelsExactly)
         if ((x + 1) / 2 < 10)
             expected.insert({x, (x + 1) / 2});
     EXPECT_EQ(PixelsOfColour(image, Black), expected);
+}
+
+TEST_F(RasterTest, LinesOfAnyLengthFollowTheRoundingRuleInTheClip)
+{
+    // The rule: along the major axis, step i lies at the ideal minor coordinate rounded, a half
+    // away from the start, through a 40 x 30 clip.
+    __extension__ using Wide = __int128;
+    const TRect clip{10, 5, 50, 35};
+    // Lines through (30, 20) in several directions, their ends from 0 to 2^44 steps away.
+    const int64_t steps[] = {
+        0, 1, 5, 300, int64_t(1) << 26, (int64_t(1) << 29) / 3, int64_t(1) << 30, int64_t(1) << 44};
+    const std::pair<int64_t, int64_t> directions[] = {{3, 2}, {1, 5}, {-7, 3}, {1, 0}, {2, -1}, {0, -1}, {5, 4}};
+    std::vector<std::array<int64_t, 4>> lines;
+    for (auto [dx, dy] : directions)
+        for (int64_t a : steps)
+            for (int64_t b : steps)
+                lines.push_back({30 - a * dx, 20 - a * dy, 30 + b * dx + 1, 20 + b * dy});
+    for (const auto& [x1, y1, x2, y2] : lines) {
+        std::set<std::tuple<int, int, int64_t>> drawn, expected;
+        ForEachLinePixel(x1, y1, x2, y2, clip, [&](int x, int y, int64_t i) { drawn.insert({x, y, i}); });
+        const Wide dx = x2 - x1, dy = y2 - y1;
+        const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+        const Wide dMajor = xMajor ? (dx < 0 ? -dx : dx) : (dy < 0 ? -dy : dy);
+        const Wide dMinor = xMajor ? (dy < 0 ? -dy : dy) : (dx < 0 ? -dx : dx);
+        const int sMajor = (xMajor ? dx : dy) < 0 ? -1 : 1, sMinor = (xMajor ? dy : dx) < 0 ? -1 : 1;
+        const int lo = xMajor ? clip.Left : clip.Top, hi = xMajor ? clip.Right : clip.Bottom;
+        for (int major = lo; major < hi; ++major) {
+            const Wide i = (Wide(major) - (xMajor ? x1 : y1)) * sMajor;
+            if (i < 0 || i >= dMajor)
+                continue;
+            const Wide n = 2 * i * dMinor + dMajor, d = 2 * dMajor;
+            const Wide minor = Wide(xMajor ? y1 : x1) + sMinor * (n / d);  // n and d are positive
+            const int minorLo = xMajor ? clip.Top : clip.Left, minorHi = xMajor ? clip.Bottom : clip.Right;
+            if (minor < minorLo || minor >= minorHi)
+                continue;
+            expected.insert({xMajor ? major : int(minor), xMajor ? int(minor) : major, int64_t(i)});
+        }
+        EXPECT_EQ(drawn, expected) << "line " << int64_t(x1) << "," << int64_t(y1) << " to " << int64_t(x2) << ","
+                                   << int64_t(y2);
+    }
 }
 
 TEST_F(RasterTest, XorTwiceRestoresThePicture)

@@ -31,7 +31,9 @@ namespace {
 TValue VariableValue(TValue name)
 {
     const TValue symbol = IsWord(name) ? SymbolOfWord(name) : Nil;
-    return symbol == Nil ? Nil : Symbol(symbol).Value;
+    if (symbol == Nil)
+        return Nil;
+    return Symbol(symbol).Value;
 }
 
 constexpr std::string_view ImageExtension = ".lgw";

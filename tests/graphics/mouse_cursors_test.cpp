@@ -168,6 +168,10 @@ TEST_F(MouseCursorsTest, NumberedCursors)
             EXPECT_EQ(window->MouseCursorNumber(), 0);
         }
     }
+    ASSERT_TRUE(window->SetMouseCursorShape(14));
+    ASSERT_EQ(Run("draw"), 0);
+    EXPECT_EQ(window->MouseCursorNumber(), 0) << "the world reset selects cursor 0";
+    EXPECT_TRUE(ShowsClassCursor());
 }
 
 TEST_F(MouseCursorsTest, ThePressedCursorShowsWhileTheLeftButtonIsDown)

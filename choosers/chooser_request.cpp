@@ -12,6 +12,7 @@
 #include "choosers/image_chooser.h"
 #include "choosers/inputs_chooser.h"
 #include "choosers/line_choosers.h"
+#include "choosers/phase_chooser.h"
 #include "choosers/sample_choosers.h"
 #include "choosers/turtle_maker.h"
 #include "choosers/wave_chooser.h"
@@ -395,8 +396,18 @@ int RunImage(TChooserCall& call)
     return button;
 }
 
-// The turtle chooser this program does not have yet: the request ends as cancelled.
-int Unavailable(TChooserCall&) { return ChooserCancel; }
+// The phases of the first told turtle's shape; with no turtle told nothing opens.
+int RunSetFrame(TChooserCall& call)
+{
+    if (RefuseDefault(call))
+        return -1;
+    if (FirstToldTurtle == Nil)
+        return ChooserCancel;
+    const TValue shape = Turtle(FirstToldTurtle).Shape;
+    const unsigned phase = Turtle(FirstToldTurtle).Phase;
+    TPhaseChooser dialog(call.Parent, call.Text, shape, phase);
+    return ExecDialog(dialog);
+}
 
 constexpr TChooserRow ChooserTable[] = {
     {Code::EditFile, RunFileDialog},
@@ -407,7 +418,7 @@ constexpr TChooserRow ChooserTable[] = {
     {Code::LoadImage, RunImage},
     {Code::SaveScreen, RunFileDialog},
     {Code::LoadScreen, RunFileDialog},
-    {Code::SetFrame, Unavailable},
+    {Code::SetFrame, RunSetFrame},
     {Code::SetMouseCursor, RunImage},
     {Code::SetPattern, RunLineStyle},
     {Code::SetFillPattern, RunFillPattern},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QListWidget>
 #include <QTemporaryDir>
 
@@ -10,8 +11,10 @@
 #include "choosers/chooser_request.h"
 #include "choosers/image_cells.h"
 #include "choosers/image_chooser.h"
+#include "choosers/phase_chooser.h"
 #include "choosers/phase_set_text.h"
 #include "graphics/images/image_primitives.h"
+#include "interpreter/heap/objects.h"
 #include "interpreter/values/words.h"
 #include "interpreter/workspace/workspace.h"
 #include "native/file_access.h"
@@ -102,6 +105,49 @@ TEST_F(ImageChooserWidgets, AFileThatIsNoImageGivesAnEmptyCell)
     EXPECT_EQ(CountColour(image, owl.adjusted(1, 1, -2, -40), red), 64 * 16);
     EXPECT_EQ(CountColour(image, bad.adjusted(1, 1, -2, -40), red), 0);
     EXPECT_NE(red & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST_F(ImageChooserWidgets, PhaseCellsShowEachPhase)
+{
+    SetVariable(MakeWord(Name("two.lgw")), "n");
+    ASSERT_EQ(Run("saveimage :n (word (image 4 \"RCO [20 10] \"NEW) (image 2 \"RCO [10 90] \"NEW))"), 0);
+    TImageFileChooser chooser(nullptr, Name(""), 173, false, 703);
+    chooser.SetupWindow();
+    chooser.findChild<QCheckBox*>("122")->setChecked(true);
+    auto* phases = chooser.findChild<QListWidget*>("110");
+    ASSERT_EQ(phases->count(), 2);
+    phases->resize(200, phases->height());
+    const QImage image = Render(*phases);
+    const QRect first = phases->visualItemRect(phases->item(0)).translated(phases->viewport()->pos());
+    const QRect second = phases->visualItemRect(phases->item(1)).translated(phases->viewport()->pos());
+    // The column is as wide as the widest phase; a phase is cut to 64 pixels high.
+    EXPECT_EQ(first.width(), 20);
+    const QRgb one = image.pixel(first.left(), first.top());
+    const QRgb two = image.pixel(second.left(), second.top());
+    EXPECT_NE(one, two);
+    EXPECT_EQ(CountColour(image, QRect(first.topLeft(), QSize(20, 10)), one), 200);
+    EXPECT_EQ(CountColour(image, QRect(second.topLeft(), QSize(10, 70)), two), 10 * 64);
+}
+
+TEST_F(ImageChooserWidgets, ThePhaseChooserStartsAtTheTurtlesPhase)
+{
+    ASSERT_EQ(Run("make \"s (word (image 4 \"RCO [5 5] \"NEW) (image 2 \"RCO [5 5] \"NEW) (image 1 \"RCO [9 9] "
+                  "\"NEW))"),
+              0);
+    std::string text;
+    TPhaseChooser chooser(nullptr, text, Symbol(FindWord("s")).Value, 3);
+    chooser.SetupWindow();
+    auto* list = chooser.findChild<QListWidget*>("110");
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->currentRow(), 2);
+    list->resize(4 * ImageCellWidth, list->height());
+    const QImage image = Render(*list);
+    const QRect third = list->visualItemRect(list->item(2)).translated(list->viewport()->pos());
+    EXPECT_EQ(third.width(), ImageCellWidth);
+    const QRgb centre = image.pixel(third.left() + ImageCellWidth / 2, third.top() + 2 + 32);
+    EXPECT_EQ(CountColour(image, third.adjusted(0, 0, 0, -30), centre), 81);
+    EXPECT_TRUE(chooser.CanClose());
+    EXPECT_EQ(text, "3");
 }
 
 }  // namespace

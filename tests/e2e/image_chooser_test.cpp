@@ -131,3 +131,32 @@ TEST(ImageChooser, FoldersAndNothingChosen)
 }  // namespace
 
 }  // namespace kestrando
+
+namespace kestrando {
+
+TEST(PhaseChooser, TheToldTurtlesPhases)
+{
+    const TSessionResult result = RunSession({
+        "setframemode \"true",
+        "setframe 3",
+        "@@show 110",
+        "@@press 107",
+        "show chooser \"setframe",
+        "@@select 110 4",
+        "@@press 107",
+        "show chooser \"setframe",
+        "@@dblclick 110 0",
+        "show chooser \"setframe",
+        "@@press 2",
+        "show chooser \"setframe",
+        "show (chooser \"setframe 2)",
+        "tell []",
+        "show chooser \"setframe",
+    });
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_TRUE(ContainsInOrder(result.Lines(),
+                                {"[control 110] 2", "[setframe 3]", "[setframe 5]", "[setframe 1]", "[]", "[]"}))
+        << result.Transcript;
+}
+
+}  // namespace kestrando

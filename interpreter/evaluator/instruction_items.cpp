@@ -55,10 +55,11 @@ bool TEvaluator::NextInstructionItem()
         Code = LiteralCode;
         TValue symbol = Nil;
         bool name = false;
-        if (TagOf(Item) == TTag::Symbol) {
+        const TTag tag = TagOf(Item);
+        if (tag == TTag::Symbol) {
             symbol = Item;
             name = true;
-        } else if (!IsWord(Item) || IsArray(Item) || IsNumber(Item)) {
+        } else if ((tag != TTag::Atom && tag != TTag::PrefixedWord) || IsArray(Item) || IsNumber(Item)) {
             // a literal as it stands
         } else {
             const uint8_t first = FirstChar(Item);

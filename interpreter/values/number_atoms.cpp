@@ -22,15 +22,23 @@ TNumberBuffer AtomToNumber(TValue atom)
 {
     TNumberBuffer n;
     n.Kind = Atom(atom).Kind;
-    std::memcpy(n.Value, AtomData(atom), n.Kind == IntegerKind ? IntegerBytes : RealBytes);
+    // Fixed sizes, so that the copies are moves.
+    if (n.Kind == IntegerKind)
+        std::memcpy(n.Value, AtomData(atom), IntegerBytes);
+    else
+        std::memcpy(n.Value, AtomData(atom), RealBytes);
     return n;
 }
 
 TValue NumberToAtom(const TNumberBuffer& number)
 {
-    const size_t bytes = number.IsInteger() ? IntegerBytes : RealBytes;
-    const TValue atom = MakeAtom(number.Kind, bytes);
-    std::memcpy(AtomData(atom), number.Value, bytes);
+    if (number.IsInteger()) {
+        const TValue atom = MakeAtom(number.Kind, IntegerBytes);
+        std::memcpy(AtomData(atom), number.Value, IntegerBytes);
+        return atom;
+    }
+    const TValue atom = MakeAtom(number.Kind, RealBytes);
+    std::memcpy(AtomData(atom), number.Value, RealBytes);
     return atom;
 }
 
@@ -42,6 +50,10 @@ bool WordToNumber(TValue value, TNumberBuffer& number)
 {
     if (value == Nil)
         return false;
+    if (TagOf(value) == TTag::Atom && (Atom(value).Kind == IntegerKind || Atom(value).Kind == RealKind)) {
+        number = AtomToNumber(value);
+        return true;
+    }
     if (TagOf(value) == TTag::Symbol)
         value = Symbol(value).Name;
     if (value != Nil && TagOf(value) == TTag::PrefixedWord && PrefixedWord(value).Prefix == 0)

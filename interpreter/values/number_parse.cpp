@@ -61,6 +61,8 @@ long double ScaleByPowerOfTen(long double x, int k)
 
 bool IsNumberText(std::string_view text)
 {
+    if (text.size() == 1)
+        return IsDigit(text[0]);
     size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         ++i;
@@ -161,6 +163,17 @@ bool TextToNumber(std::string_view text, TNumberBuffer& number)
 {
     if (text.empty())
         return false;
+    // Up to nine decimal digits always make an integer.
+    if (text.size() <= 9) {
+        int32_t digits = 0;
+        size_t i = 0;
+        for (; i < text.size() && IsDigit(text[i]); ++i)
+            digits = digits * 10 + (text[i] - '0');
+        if (i == text.size()) {
+            number.SetInteger(digits);
+            return true;
+        }
+    }
     int32_t n = 0;
     if (ReadLongint(text, n) == 0) {
         number.SetInteger(n);

@@ -144,6 +144,17 @@ std::string getstring(TValue value)
 
 uint8_t FirstChar(TValue value)
 {
+    // The forms the reader makes, without a cursor.
+    if (value != Nil && TagOf(value) == TTag::PrefixedWord) {
+        const TPrefixedWord word = PrefixedWord(value);
+        if (word.Prefix != 0)
+            return word.Prefix;
+        if (word.Word == Nil)
+            return 0;
+        value = word.Word;
+    }
+    if (value != Nil && TagOf(value) == TTag::Atom && Atom(value).Kind == TextKind)
+        return Atom(value).Length != 0 ? AtomData(value)[0] : 0;
     if (value != Nil) {
         const TTag tag = TagOf(value);
         if (tag != TTag::ListCell && tag != TTag::Symbol && tag != TTag::PrefixedWord && tag != TTag::Atom)

@@ -112,6 +112,8 @@ struct TKeywordSymbols {
     uint8_t CaseRule = 0;
     uint8_t Language = 0;
     std::array<std::array<TEntry, 2>, 5> Entries{};
+    // Whether the name of the false keyword's symbol reads as true: -1 until asked.
+    int8_t FalseNameReadsTrue = -1;
 };
 TKeywordSymbols KeywordSymbols;
 
@@ -120,7 +122,7 @@ TValue KeywordSymbol(std::size_t slot, bool second)
     TKeywordSymbols& cache = KeywordSymbols;
     if (!cache.Valid || cache.TreeChanges != WordTreeChanges || cache.CaseRule != IgnoreCase ||
         cache.Language != NameLanguage)
-        cache = {true, WordTreeChanges, IgnoreCase, NameLanguage, {}};
+        cache = {true, WordTreeChanges, IgnoreCase, NameLanguage, {}, -1};
     TKeywordSymbols::TEntry& entry = cache.Entries[slot][second ? 1 : 0];
     if (!entry.Known) {
         entry.Symbol = second ? FindName(KeywordNames[1][slot]) : Nil;
@@ -323,7 +325,45 @@ TValue SymbolOfCode(uint16_t code, uint8_t selector)
     return KeywordSymbol(slot, (selector & SelectSecondLanguage) && second && !KeywordNames[1][slot].empty());
 }
 
+namespace {
+
+// The keyword symbol that IsKeyword reads first for slot.
+TValue OwnKeywordSymbol(std::size_t slot)
+{
+    const bool second = NameLanguage == SecondLanguage;
+    return KeywordSymbol(slot, second && !KeywordNames[1][slot].empty());
+}
+
+bool IsOwnKeywordName(TValue value, TValue own) { return own != Nil && (value == own || value == Symbol(own).Name); }
+
+bool MatchesKeywordText(TValue value, uint16_t code);
+
+}  // namespace
+
+int TruthOfKeywordName(TValue value)
+{
+    const std::size_t trueSlot = CodeOf(TPrimitiveCode::True) - CodeOf(TPrimitiveCode::False);
+    if (IsOwnKeywordName(value, OwnKeywordSymbol(trueSlot)))
+        return 1;
+    const TValue own = OwnKeywordSymbol(CodeOf(TPrimitiveCode::False) - CodeOf(TPrimitiveCode::False));
+    if (!IsOwnKeywordName(value, own))
+        return -1;
+    if (KeywordSymbols.FalseNameReadsTrue < 0)
+        KeywordSymbols.FalseNameReadsTrue = MatchesKeywordText(Symbol(own).Name, CodeOf(TPrimitiveCode::True)) ? 1 : 0;
+    return KeywordSymbols.FalseNameReadsTrue == 1 ? 1 : 0;
+}
+
 bool IsKeyword(TValue value, uint16_t code)
+{
+    if (IsKeywordCode(code) && value != Nil &&
+        IsOwnKeywordName(value, OwnKeywordSymbol(code - CodeOf(TPrimitiveCode::False))))
+        return true;
+    return MatchesKeywordText(value, code);
+}
+
+namespace {
+
+bool MatchesKeywordText(TValue value, uint16_t code)
 {
     if (value == Nil)
         return false;
@@ -334,6 +374,8 @@ bool IsKeyword(TValue value, uint16_t code)
         TValue symbol = tag == TTag::Symbol ? value : WordTreeFind(WordTreeRoot, value);
         return symbol != Nil && Symbol(symbol).Code == code;
     }
+    const std::size_t slot = code - CodeOf(TPrimitiveCode::False);
+    bool second = NameLanguage == SecondLanguage;
     std::string copy;
     std::string_view text;
     if (tag == TTag::Atom && Atom(value).Kind == TextKind) {
@@ -343,8 +385,6 @@ bool IsKeyword(TValue value, uint16_t code)
         text = copy;
     }
     text = text.substr(0, KeywordTextLimit);
-    const std::size_t slot = code - CodeOf(TPrimitiveCode::False);
-    bool second = NameLanguage == SecondLanguage;
     auto matches = [&](const std::string& keyword) { return !keyword.empty() && CompareStrings(text, keyword) == 0; };
     if (second && matches(KeywordNames[1][slot]))
         return true;
@@ -352,6 +392,8 @@ bool IsKeyword(TValue value, uint16_t code)
         return true;
     return code == CodeOf(TPrimitiveCode::CodeArea) && second && matches(KeywordNames[1][SpareKeywordSlot]);
 }
+
+}  // namespace
 
 const std::string& GetBannerText() { return PrimitiveNameTable.Banner; }
 

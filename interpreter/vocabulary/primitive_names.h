@@ -105,6 +105,9 @@ std::string PrimitiveNameOfCode(uint16_t code, uint8_t selector);
 TValue SymbolOfCode(uint16_t code, uint8_t selector);
 // True when the word names the code (for 267 to 270: equals its keyword text).
 bool IsKeyword(TValue value, uint16_t code);
+// 1 or 0 when the value is the true or the false keyword's own symbol or its name, as
+// IsKeyword reads it; -1 for every other value.
+int TruthOfKeywordName(TValue value);
 
 const std::string& GetBannerText();
 char GetNameTableLetter();

@@ -9,10 +9,6 @@
 
 namespace kestrando {
 
-namespace {
-
-}  // namespace
-
 TValue TruthWord(bool value)
 {
     const TValue symbol = SymbolOfCode(value ? CodeOf(TPrimitiveCode::True) : CodeOf(TPrimitiveCode::False),
@@ -24,6 +20,10 @@ TValue TruthWord(bool value)
 
 bool ReadTruthWord(TValue value, bool& result)
 {
+    if (const int known = TruthOfKeywordName(value); known >= 0) {
+        result = known == 1;
+        return true;
+    }
     if (IsKeyword(value, CodeOf(TPrimitiveCode::True))) {
         result = true;
         return true;

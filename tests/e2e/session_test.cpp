@@ -113,6 +113,44 @@ TEST(Session, TypedLines)
         ExpectSession(c);
 }
 
+// Names and numbers of a list that has run before are read again after each change that could
+// change what they mean.
+TEST(Session, ListsReadAgainAfterChanges)
+{
+    const TSessionCase cases[] = {
+        {"redefinition",
+         {"to f", "output 1", "end", "repeat 2 [print f define \"f [[] [output 2]]]"},
+         {"? repeat 2 [print f define \"f [[] [output 2]]]", "1", "2"}},
+        {"erasure",
+         {"to g", "print \"g", "end", "repeat 2 [g erase \"g]"},
+         {"? repeat 2 [g erase \"g]", "g", "Error: I don't know how to g"}},
+        {"defined on the same line", {"define \"h [[] [print \"h]] h"}, {"Error: I don't know how to h"}},
+        {"buried",
+         {"to b :v", "output :v + 1", "end", "make \"l [print b 7]", "run :l", "bury \"b", "run :l", "unbury \"b",
+          "erase \"b", "run :l"},
+         {"? run :l", "8", "? bury \"b", "? run :l", "8", "? run :l", "Error: I don't know how to b"}},
+        {"second language",
+         {"setlogo [version 1]", "make \"l [vorwärts 10 print 3 < 4 if \"wahr [print 1]]", "run :l",
+          "setlogo [version 0]", "run :l", "if \"wahr [print 2]", "print 3 < 4"},
+         {"? run :l", "wahr", "1", "? setlogo [version 0]", "? run :l", "Error: I don't know how to vorwärts",
+          "Error: if needs true or false, not wahr", "? print 3 < 4", "true"}},
+        {"case rule",
+         {"to sq :x", "output :x * :x", "end", "make \"l [print SQ 3 if \"TRUE [print 1]]", "run :l",
+          "setlogo [case 1]", "run [print SQ 3]", "if \"TRUE [print 2]", "if \"true [print 3]", "setlogo [case 0]",
+          "run :l"},
+         {"? run :l", "9", "1", "? setlogo [case 1]", "Error: I don't know how to SQ",
+          "Error: if needs true or false, not TRUE", "3", "? setlogo [case 0]", "? run :l", "9", "1"}},
+        {"decimal separator",
+         {"make \"m [print 1,5 + 1]", "setlogo [decimal ,]", "run :m", "setlogo [decimal .]", "run :m"},
+         {"? run :m", "2,5", "? setlogo [decimal .]", "? run :m", "Error: I don't know how to 1,5"}},
+        {"variables",
+         {"make \"v 1", "make \"l [print :v]", "run :l", "make \"v 2", "run :l"},
+         {"? run :l", "1", "? run :l", "2"}},
+    };
+    for (const TSessionCase& c : cases)
+        ExpectSession(c);
+}
+
 TEST(Session, ErrorDialogsAnswerAndThePromptReturns)
 {
     ExpectSession({"dialogs",

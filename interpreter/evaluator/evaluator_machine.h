@@ -46,6 +46,9 @@ public:
 
     // Instruction items.
     bool NextInstructionItem();
+    bool ReadInstructionItem();
+    // The class of the item read and its action after the previous class.
+    bool ClassifyItem();
 
     // Frames.
     bool CloseInputs(TValue frame);

@@ -30,6 +30,52 @@ void CacheSymbol(TValue word, uint8_t prefix, TValue symbol)
 
 bool TEvaluator::NextInstructionItem()
 {
+    // An item read before as a procedure or primitive name holds its symbol.
+    if (CurrentCell != Nil) {
+        const TValue item = Cell(CurrentCell).First;
+        if (item != Nil && TagOf(item) == TTag::Symbol) {
+            const TSymbol& s = Symbol(item);
+            if (s.Procedure != Nil || s.Code != 0) {
+                LastCell = CurrentCell;
+                Item = item;
+                Inputs = s.Inputs;
+                Code = s.Procedure != Nil && PrimitivesFirstDepth == 0 ? ProcedureCallCode : s.Code;
+                return ClassifyItem();
+            }
+        }
+    }
+    return ReadInstructionItem();
+}
+
+bool TEvaluator::ClassifyItem()
+{
+    Class = TokenClassOf(Code);
+    if (Class == ClassPrefix && Inputs == 0)
+        Class = ClassComplete;
+    const uint8_t action = ItemActionTable[PrevClass & 15][Class & 15];
+    if (action == ItemEndInputs) {
+        Code = EndOfInputsCode;
+        Class = ClassEndOfInputs;
+        PrevClass = ClassEndOfInputs;
+        return true;
+    }
+    bool result = true;
+    if (action == ItemMakeSign) {
+        Class = ClassSign;
+        Inputs = 1;
+        Code = Code == PlusCode ? UnaryPlusCode : UnaryMinusCode;
+    } else if (action != ItemNothing) {
+        SetError(ItemActionErrors[action], Nil);
+        result = false;
+    }
+    if (CurrentCell != Nil)
+        CurrentCell = Cell(CurrentCell).Rest;
+    PrevClass = Class;
+    return result;
+}
+
+bool TEvaluator::ReadInstructionItem()
+{
     Inputs = 0;
     Class = 0;
     Item = Nil;
@@ -113,7 +159,8 @@ bool TEvaluator::NextInstructionItem()
                 result = false;
                 Code = 0;
             } else {
-                Cell(CurrentCell).First = symbol;
+                if (Item != symbol)
+                    Cell(CurrentCell).First = symbol;
                 const TSymbol& s = Symbol(symbol);
                 Inputs = s.Inputs;
                 Code = s.Code;
@@ -124,31 +171,13 @@ bool TEvaluator::NextInstructionItem()
         }
     }
 
-    Class = TokenClassOf(Code);
-    if (Class == ClassPrefix && Inputs == 0)
-        Class = ClassComplete;
-    if (!result)
+    if (!result) {
+        Class = TokenClassOf(Code);
+        if (Class == ClassPrefix && Inputs == 0)
+            Class = ClassComplete;
         return false;
-
-    const uint8_t action = ItemActionTable[PrevClass & 15][Class & 15];
-    if (action == ItemEndInputs) {
-        Code = EndOfInputsCode;
-        Class = ClassEndOfInputs;
-        PrevClass = ClassEndOfInputs;
-        return true;
     }
-    if (action == ItemMakeSign) {
-        Class = ClassSign;
-        Inputs = 1;
-        Code = Code == PlusCode ? UnaryPlusCode : UnaryMinusCode;
-    } else if (action != ItemNothing) {
-        SetError(ItemActionErrors[action], Nil);
-        result = false;
-    }
-    if (CurrentCell != Nil)
-        CurrentCell = Cell(CurrentCell).Rest;
-    PrevClass = Class;
-    return result;
+    return ClassifyItem();
 }
 
 }  // namespace kestrando

@@ -19,16 +19,11 @@ TValue TurtleList = Nil;
 TValue TurtleTemplate = Nil;
 TValue McINotifyList = Nil;
 
-void Protect(TValue& v)
+void ProtectStackFull()
 {
-    if (ProtectCount >= ProtectStackSize) {
-        ErrorCode = 9;
-        JumpToCatchFrame(1024);
-    }
-    ProtectStack[ProtectCount++] = &v;
+    ErrorCode = 9;
+    JumpToCatchFrame(1024);
 }
-
-void Unprotect(unsigned n) { ProtectCount = static_cast<uint16_t>(ProtectCount - n); }
 
 namespace {
 

@@ -13,10 +13,18 @@ constexpr size_t ProtectStackSize = 4096;
 extern TValue* ProtectStack[ProtectStackSize];
 extern uint16_t ProtectCount;
 
+// Error 9 through the recovery point.
+[[noreturn]] void ProtectStackFull();
+
 // Registers v for good or until a matching Unprotect. A full ProtectStack is
 // error 9 through the recovery point.
-void Protect(TValue& v);
-void Unprotect(unsigned n);
+inline void Protect(TValue& v)
+{
+    if (ProtectCount >= ProtectStackSize)
+        ProtectStackFull();
+    ProtectStack[ProtectCount++] = &v;
+}
+inline void Unprotect(unsigned n) { ProtectCount = static_cast<uint16_t>(ProtectCount - n); }
 
 // Protects existing variables for its lifetime: ProtectGuard guard(a, b);
 class ProtectGuard {

@@ -74,6 +74,38 @@ std::optional<TCursorPlanes> PlanesOfPicture(const TCursorPicture& picture)
     return CursorPlanesOf(picture.HotX, picture.HotY, *colour, mask);
 }
 
+// A cursor object of one of the program's cursors; 0 when there is none or it cannot be made.
+THandle LoadCursorObject(std::string_view name)
+{
+    const std::optional<TCursorPlanes> planes = LoadCursorResource(name);
+    if (!planes)
+        return 0;
+    return GcCreateCursor(planes->HotX, planes->HotY, CursorSize, CursorSize, planes->And.data(), planes->Xor.data());
+}
+
+// The screen form of a cursor object: black where the screen goes black or would be
+// inverted; shown where the AND plane is clear or the XOR plane set.
+QCursor QCursorOfObject(THandle cursor)
+{
+    const TCursorShape* shape = GraphicsObjects().Cursor(cursor);
+    if (!shape)
+        return {};
+    const int width = shape->AndPlane.width(), height = shape->AndPlane.height();
+    QImage bitmap(width, height, QImage::Format_Mono), shown(width, height, QImage::Format_Mono);
+    for (QImage* plane : {&bitmap, &shown}) {
+        plane->setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+        plane->fill(0);
+    }
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool andBit = qGray(shape->AndPlane.pixel(x, y)) > 127;
+            const bool xorBit = qGray(shape->XorPlane.pixel(x, y)) > 127;
+            bitmap.setPixel(x, y, andBit == xorBit ? 1 : 0);
+            shown.setPixel(x, y, !andBit || xorBit ? 1 : 0);
+        }
+    return QCursor(BitmapOf(bitmap), BitmapOf(shown), shape->HotX, shape->HotY);
+}
+
 }  // namespace
 
 TCursorPlanes CursorPlanesOf(int hotX, int hotY, const QImage& colour, const QImage* mask)
@@ -122,37 +154,6 @@ std::optional<TCursorPlaneBitmaps> CursorPlaneBitmaps(const TCursorPicture& pict
         return std::nullopt;
     }
     return TCursorPlaneBitmaps{andPlane, xorPlane, planes->HotX, planes->HotY};
-}
-
-THandle LoadCursorObject(std::string_view name)
-{
-    const std::optional<TCursorPlanes> planes = LoadCursorResource(name);
-    if (!planes)
-        return 0;
-    return GcCreateCursor(planes->HotX, planes->HotY, CursorSize, CursorSize, planes->And.data(), planes->Xor.data());
-}
-
-// Black where the screen goes black or would be inverted; shown where the AND plane is clear
-// or the XOR plane set.
-QCursor QCursorOfObject(THandle cursor)
-{
-    const TCursorShape* shape = GraphicsObjects().Cursor(cursor);
-    if (!shape)
-        return {};
-    const int width = shape->AndPlane.width(), height = shape->AndPlane.height();
-    QImage bitmap(width, height, QImage::Format_Mono), shown(width, height, QImage::Format_Mono);
-    for (QImage* plane : {&bitmap, &shown}) {
-        plane->setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
-        plane->fill(0);
-    }
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const bool andBit = qGray(shape->AndPlane.pixel(x, y)) > 127;
-            const bool xorBit = qGray(shape->XorPlane.pixel(x, y)) > 127;
-            bitmap.setPixel(x, y, andBit == xorBit ? 1 : 0);
-            shown.setPixel(x, y, !andBit || xorBit ? 1 : 0);
-        }
-    return QCursor(BitmapOf(bitmap), BitmapOf(shown), shape->HotX, shape->HotY);
 }
 
 TMouseCursors::TMouseCursors() : moveObject_(LoadCursorObject(MoveCursorName))

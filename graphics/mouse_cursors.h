@@ -2,7 +2,8 @@
 
 // The graphics window's mouse cursors: cursors 0-15 by number, cursors made from pictures,
 // and the cursor of each state of the mouse (move mode, a drag, panning, the left button).
-// Cursors drawn by the program and cursors made from pictures are graphics objects.
+// Cursors drawn by the program and cursors made from pictures are graphics objects; on the
+// screen, pixels that would invert it show black.
 
 #include <QCursor>
 
@@ -41,11 +42,6 @@ struct TCursorPlaneBitmaps {
     int HotY = 0;
 };
 std::optional<TCursorPlaneBitmaps> CursorPlaneBitmaps(const TCursorPicture& picture);
-// A cursor object of one of the program's cursors; 0 when there is none or it cannot be made.
-THandle LoadCursorObject(std::string_view name);
-// The screen form of a cursor object; the screen inverts nothing here, so pixels that would
-// invert it show black.
-QCursor QCursorOfObject(THandle cursor);
 
 // What the mouse is doing, for the cursor it shows.
 enum class TMouseState : uint8_t { Released, Pressed, MoveMode, Dragging, Panning };

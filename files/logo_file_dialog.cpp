@@ -4,7 +4,9 @@
 
 #include <array>
 
+#include "files/file_options_dialog.h"
 #include "files/open_file_dialog.h"
+#include "files/project/project_reader.h"
 #include "native/file_access.h"
 #include "native/file_names.h"
 #include "texts/ui_strings.h"
@@ -17,7 +19,7 @@ namespace {
 constexpr uint16_t OpenCaption = 71;
 constexpr uint16_t SaveCaption = 72;
 
-constexpr std::array<TControlTemplate, 11> FileControls = {{
+constexpr std::array<TControlTemplate, 13> FileControls = {{
     {1090, ControlKind::Static, 48, 6, 6, 76, 9},
     {FileNameEdit, ControlKind::Edit, 0, 6, 16, 90, 12},
     {FileList, ControlKind::ListBox, 0, 6, 32, 90, 68},
@@ -29,6 +31,8 @@ constexpr std::array<TControlTemplate, 11> FileControls = {{
     {DriveList, ControlKind::ComboBox, 0, 102, 114, 100, 12, CS_HIDDEN},
     {IDOK, ControlKind::DefaultButton, 1, 210, 6, 56, 14},
     {IDCANCEL, ControlKind::Button, 2, 210, 24, 56, 14},
+    {OptionsButton, ControlKind::Button, 166, 210, 48, 56, 14, CS_HIDDEN},
+    {InformationButton, ControlKind::Button, 167, 210, 66, 56, 14, CS_HIDDEN},
 }};
 constexpr TDialogTemplate OpenTemplate = {OpenCaption, 30, 30, 271, 137, FileControls};
 constexpr TDialogTemplate SaveTemplate = {SaveCaption, 30, 30, 271, 137, FileControls};
@@ -44,15 +48,49 @@ TLogoFileType ChosenType(const QWidget& dialog)
     return index == 1 ? TLogoFileType::Source : index == 2 ? TLogoFileType::Any : TLogoFileType::Project;
 }
 
-// The name need not exist; a folder or a pattern is opened as in the open dialog.
-class TSaveFileDialog : public TOpenFileDialog {
+// Saving, the name need not exist; a folder or a pattern is opened as in the open dialog. With a
+// parts record, Options and Information work on it while the project type is chosen, and on the
+// record of source files otherwise.
+class TLogoFileDialog : public TOpenFileDialog {
 public:
-    TSaveFileDialog(QWidget* parent, const std::string& folder)
-        : TOpenFileDialog(parent, SaveTemplate, folder, LogoFileFilters(), "lgp")
+    TLogoFileDialog(QWidget* parent, bool save, const std::string& folder, TFileDialogOptions* options)
+        : TOpenFileDialog(parent, save ? SaveTemplate : OpenTemplate, folder, LogoFileFilters(), "lgp"), save_(save),
+          options_(options), sourceOptions_(options ? SourceFileOptions(*options) : TFileDialogOptions())
     {
+    }
+    void SetupWindow() override
+    {
+        TOpenFileDialog::SetupWindow();
+        if (!options_)
+            return;
+        for (const int id : {OptionsButton, InformationButton})
+            DialogControl(*this, id)->show();
+        connect(qobject_cast<QComboBox*>(DialogControl(*this, FileTypeList)), &QComboBox::currentIndexChanged, this,
+                [this] { FollowType(); });
+        FollowType();
+    }
+    // The dialogs it opens belong to its owner: a dialog owned by this one would come up disabled.
+    void Command(int id) override
+    {
+        if (id == OptionsButton && options_) {
+            TFileOptionsDialog dialog(parentWidget(), ChosenOptions(), save_);
+            ExecDialog(dialog);
+        } else if (id == InformationButton && options_) {
+            std::string name = TypedPath();
+            if (name.empty() && !ProjectFileName.empty())
+                name = Folder() + ProjectFileName.substr(ProjectFileName.rfind('\\'));
+            if (!name.empty())
+                NormaliseProjectName(name);
+            TFileInfoDialog dialog(parentWidget(), *options_, name, !save_);
+            ExecDialog(dialog);
+        } else {
+            TOpenFileDialog::Command(id);
+        }
     }
     bool CanClose() override
     {
+        if (!save_)
+            return TOpenFileDialog::CanClose();
         std::string full = TypedPath();
         if (full.empty())
             return false;
@@ -62,7 +100,30 @@ public:
         Chosen = SaveAsName(full, ChosenType(*this));
         return true;
     }
+    // After OK: the record of the type chosen goes to the caller.
+    void ReturnOptions() const
+    {
+        if (options_ && ChosenType(*this) != TLogoFileType::Project)
+            *options_ = sourceOptions_;
+    }
     std::string Chosen;
+
+private:
+    TFileDialogOptions& ChosenOptions()
+    {
+        return ChosenType(*this) == TLogoFileType::Project ? *options_ : sourceOptions_;
+    }
+    // Opening, the buttons serve projects only.
+    void FollowType()
+    {
+        const bool enabled = save_ || ChosenType(*this) == TLogoFileType::Project;
+        for (const int id : {OptionsButton, InformationButton})
+            DialogControl(*this, id)->setEnabled(enabled);
+    }
+
+    bool save_;
+    TFileDialogOptions* options_;
+    TFileDialogOptions sourceOptions_;
 };
 
 std::string::size_type ExtensionDot(const std::string& name)
@@ -84,19 +145,18 @@ std::string SaveAsName(std::string name, TLogoFileType type)
     return name;
 }
 
-bool RunLogoFileDialog(QWidget* parent, bool save, const std::string& folder, TLogoFileChoice& choice)
+bool RunLogoFileDialog(QWidget* parent, bool save, const std::string& folder, TLogoFileChoice& choice,
+                       TFileDialogOptions* options)
 {
+    TLogoFileDialog dialog(parent, save, folder, options);
+    if (ExecDialog(dialog) != IDOK)
+        return false;
+    dialog.ReturnOptions();
     if (save) {
-        TSaveFileDialog dialog(parent, folder);
-        if (ExecDialog(dialog) != IDOK)
-            return false;
         choice.Path = dialog.Chosen;
         choice.Type = ChosenType(dialog);
         return true;
     }
-    TOpenFileDialog dialog(parent, OpenTemplate, folder, LogoFileFilters(), "lgp");
-    if (ExecDialog(dialog) != IDOK)
-        return false;
     choice.Path = dialog.ChosenPath();
     choice.Type = HasExtension(choice.Path, ".LGO") ? TLogoFileType::Source : TLogoFileType::Project;
     return true;

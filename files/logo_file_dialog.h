@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "files/file_dialog_options.h"
+
 class QWidget;
 
 namespace kestrando {
@@ -20,7 +22,13 @@ struct TLogoFileChoice {
 // and any other is kept; with the source type the extension becomes ".lgo".
 std::string SaveAsName(std::string name, TLogoFileType type);
 
-// True when the dialog ended with OK; the choice then holds the full internal name.
-bool RunLogoFileDialog(QWidget* parent, bool save, const std::string& folder, TLogoFileChoice& choice);
+inline constexpr int OptionsButton = 131;
+inline constexpr int InformationButton = 130;
+
+// True when the dialog ended with OK; the choice then holds the full internal name. With a parts
+// record the dialog offers Options and Information (for opening only while the project type is
+// chosen); a source type chosen returns the record of source files in its place.
+bool RunLogoFileDialog(QWidget* parent, bool save, const std::string& folder, TLogoFileChoice& choice,
+                       TFileDialogOptions* options = nullptr);
 
 }  // namespace kestrando

@@ -1,11 +1,14 @@
 #include "shell/file_commands.h"
 
 #include <cctype>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "console/console_window.h"
 #include "console/line_editor.h"
 #include "files/demo_dialog.h"
+#include "files/file_dialog_options.h"
 #include "files/folder_dialog.h"
 #include "files/logo_file_dialog.h"
 #include "files/project/library_primitives.h"
@@ -103,15 +106,42 @@ void ClearForProject()
     RefreshMemoryWindow();
 }
 
+// The sections a load takes for the parts chosen: the file's own for everything, otherwise the
+// information, icon and button panel and those parts.
+uint16_t SectionMask(uint16_t parts)
+{
+    if (parts & PartEverything)
+        return 0;
+    constexpr std::pair<uint16_t, uint16_t> Sections[] = {{PartPicture, 0x08},
+                                                          {PartProcedures, 0x20},
+                                                          {PartVariables, 0x40},
+                                                          {PartPropertyLists, 0x80},
+                                                          {PartTurtles, 0x10}};
+    uint16_t mask = 0x304;
+    for (const auto& [part, sections] : Sections)
+        if (parts & part)
+            mask = uint16_t(mask | sections);
+    return mask;
+}
+
+uint8_t LoadMode(uint16_t modes)
+{
+    return uint8_t(((modes & ModeBury) ? ProjectBury : 0) | ((modes & ModeMerge) ? ProjectMerge : ProjectSettings) |
+                   ((modes & ModeTolerant) ? ProjectTolerant : 0));
+}
+
 void LoadProjectCommand(bool startup)
 {
     if (RunState != 1)
         return;
     TLogoFileChoice choice;
-    if (!RunLogoFileDialog(MainWindowPtr, false, ProjectFolder, choice))
+    TFileDialogOptions options;
+    options.Modes = startup ? ModeRunStartup : 0;
+    if (!RunLogoFileDialog(MainWindowPtr, false, ProjectFolder, choice, &options))
         return;
     MainWindowPtr->LastFileDialogResult = 1;
-    if (!startup)
+    const bool run = options.Modes & ModeRunStartup;
+    if (!run)
         KeepWindowsShown = 1;
     LoadPath = FolderOfPath(choice.Path);
     if (AutoPath)
@@ -122,27 +152,85 @@ void LoadProjectCommand(bool startup)
         return;
     }
     SetRunState(2);
-    ClearForProject();
-    LoadProject(choice.Path, ProjectSettings, 0);
+    const bool merge = options.Modes & ModeMerge;
+    if (merge)
+        WorkspaceModified = true;
+    else
+        ClearForProject();
+    if (options.Parts == 0) {
+        RunStartup(false);
+        return;
+    }
+    LoadProject(choice.Path, LoadMode(options.Modes), SectionMask(options.Parts));
     if (ErrorCode != 0) {
         ReportAndClear();
         SetRunState(1);
         SendLineEditor(NewPromptCommand);
         return;
     }
-    WorkspaceModified = false;
-    UpdateCaption();
-    RunStartup(startup);
+    WorkspaceModified = merge;
+    if (!merge)
+        UpdateCaption();
+    RunStartup(run);
 }
+
+// The information texts and the coded flag of one save, put back when it fails.
+class TSaveTexts {
+public:
+    explicit TSaveTexts(const TFileDialogOptions& options)
+        : title_(ProjectTitle), shortText_(ProjectInfo2), description_(ProjectInfo3), coded_(CodedSave)
+    {
+        ProjectTitle = options.Title.value_or(ProjectTitle);
+        ProjectInfo2 = options.ShortText.value_or(ProjectInfo2);
+        ProjectInfo3 = options.Description.value_or(ProjectInfo3);
+        CodedSave = (options.Modes & ModeCoded) ? 1 : 0;
+    }
+    ~TSaveTexts()
+    {
+        CodedSave = coded_;
+        if (saved_)
+            return;
+        ProjectTitle = title_;
+        ProjectInfo2 = shortText_;
+        ProjectInfo3 = description_;
+    }
+    TSaveTexts(const TSaveTexts&) = delete;
+    TSaveTexts& operator=(const TSaveTexts&) = delete;
+    void Saved() { saved_ = true; }
+
+private:
+    std::string title_, shortText_, description_;
+    uint8_t coded_;
+    bool saved_ = false;
+};
+
+// The parts are written whole: the part and bury boxes are greyed, as is the third mode.
+TFileDialogOptions SaveOptions()
+{
+    TFileDialogOptions options;
+    options.ModeBoxes = 3;
+    options.Modes = CodedSave ? ModeCoded : 0;
+    options.DisabledParts = EveryPart;
+    options.DisabledModes = ModeBury | ModeRunStartup;
+    options.Title = ProjectTitle;
+    options.ShortText = ProjectInfo2.substr(0, ShortTextLimit);
+    options.Description = ProjectInfo3;
+    return options;
+}
+
+// The modes of the last Save as, which Save repeats.
+std::optional<uint16_t> LastSaveModes;
 
 bool SaveAs()
 {
     TLogoFileChoice choice;
-    if (!RunLogoFileDialog(MainWindowPtr, true, ProjectFolder, choice))
+    TFileDialogOptions options = SaveOptions();
+    if (!RunLogoFileDialog(MainWindowPtr, true, ProjectFolder, choice, &options))
         return false;
     if (FileExists(choice.Path) && !ConfirmOverwrite(MainWindowPtr, choice.Path))
         return false;
     bool saved = false;
+    TSaveTexts texts(options);
     if (choice.Type == TLogoFileType::Source) {
         saved = SaveSourceFile(choice.Path, false);
     } else {
@@ -155,6 +243,8 @@ bool SaveAs()
         ReportAndClear();
         return false;
     }
+    texts.Saved();
+    LastSaveModes = options.Modes;
     if (choice.Type == TLogoFileType::Source) {
         LoadFileName = choice.Path;
         ProjectFileName.clear();
@@ -172,6 +262,9 @@ bool Save()
 {
     if (ProjectFileName.empty())
         return SaveAs();
+    TFileDialogOptions options;
+    options.Modes = LastSaveModes.value_or(CodedSave ? ModeCoded : 0);
+    TSaveTexts texts(options);
     TProjectContent content;
     content.Information = true;
     content.Picture = true;
@@ -179,6 +272,7 @@ bool Save()
         ReportAndClear();
         return false;
     }
+    texts.Saved();
     WorkspaceModified = false;
     return true;
 }

@@ -15,6 +15,7 @@ const std::string_view UiTextSource = R"TABLE(
 5 &Help
 6 &Yes
 7 &No
+11 Short te&xt:
 13 &Fixed phase
 15 Save as type:
 14 Turtle
@@ -52,6 +53,13 @@ const std::string_view UiTextSource = R"TABLE(
 49 Folder:
 50 Files of type:
 53 &More >>
+57 &Everything
+58 Parts
+59 Page &picture
+60 P&rocedures
+61 &Variables
+62 Property &lists
+63 &Turtles
 64 Width:
 65 Height:
 66 &Centred
@@ -63,6 +71,15 @@ const std::string_view UiTextSource = R"TABLE(
 72 Save as
 73 Picture
 75 Project folder
+77 Open options
+78 &Bury
+79 &Merge
+80 Run &startup
+81 Save options
+82 &Bury
+83 &Coded
+84 Run &startup
+85 &Title:
 86 Store as
 87 &Text
 88 &Picture
@@ -98,6 +115,9 @@ const std::string_view UiTextSource = R"TABLE(
 162 All files (*.*)
 163 Pictures (*.bmp)
 164 Pre&view
+165 T&olerant
+166 &Options...
+167 &Information...
 177 &Opaque
 178 On the &baseline
 179 &Try as mouse cursor

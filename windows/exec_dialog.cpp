@@ -183,6 +183,8 @@ QString ControlState(QWidget* control)
         return line->text();
     if (auto* label = qobject_cast<QLabel*>(control))
         return label->text();
+    if (auto* text = qobject_cast<QPlainTextEdit*>(control))
+        return OneLine(text->toPlainText());
     if (auto* list = qobject_cast<QListWidget*>(control))
         return QString::number(list->selectedItems().isEmpty() ? -1 : list->row(list->selectedItems().first()));
     if (auto* bar = qobject_cast<QScrollBar*>(control))

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace kestrando {
@@ -50,6 +53,95 @@ TEST(FileDialogs, ListsAreWrittenAndChosenByText)
                 {"[dialog Demonstrations] ", "[list 100] Race | Spirals | Games", "[dialog stays open]",
                  "[list 100] pong | Snake | ..", "snake", "[list 100] Race | Spirals | Games", "spiral"},
                 options);
+}
+
+const std::vector<std::string> MakeFull = {"define \"p [[] [print \"pee]]", "define \"startup [[] [print \"hello]]",
+                                           "make \"v 5", "savelibrary \"full", "erall"};
+
+TEST(FileDialogs, OpenOptionsChooseTheParts)
+{
+    std::vector<std::string> typed = MakeFull;
+    typed.insert(typed.end(), {"@@set 1152 full",
+                               "@@press 131",
+                               "@@set 106 0",
+                               "@@press 1",
+                               "@@press 1",
+                               "@@key F3",
+                               "show defined? \"p",
+                               "show :v",
+                               "@@set 1152 full",
+                               "@@press 131",
+                               "@@set 105 0",
+                               "@@set 106 0",
+                               "@@set 107 0",
+                               "@@set 108 0",
+                               "@@set 109 0",
+                               "@@press 1",
+                               "@@press 1",
+                               "@@key F3",
+                               "show names",
+                               "@@set 1152 full",
+                               "@@press 131",
+                               "@@set 120 1",
+                               "@@set 122 0",
+                               "@@press 1",
+                               "@@press 1",
+                               "@@key F3",
+                               "pots",
+                               "show :v",
+                               "@@set 1136 Logo files (*.lgo)",
+                               "@@show 131",
+                               "@@show 130",
+                               "@@press 2",
+                               "@@key F3",
+                               "print \"end"});
+    const TSessionResult result = RunSession(typed);
+    EXPECT_TRUE(ContainsInOrder(result.Lines(), {"[dialog Open options] ", "[dialog stays open]", "false", "5",
+                                                 "[dialog Open options] ", "[]", "? pots", "5",
+                                                 "[control 131] disabled", "[control 130] disabled", "end"}))
+        << result.Transcript;
+    const std::vector<std::string> lines = result.Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "hello"), 0) << result.Transcript;
+}
+
+TEST(FileDialogs, SaveOptionsAndInformation)
+{
+    QTemporaryDir home;
+    TSessionOptions options;
+    options.Home = home.path().toStdString();
+    ExpectLines({"make \"v 5",
+                 "@@set 1152 lights",
+                 "@@press 131",
+                 "@@set 130 Lighthouses",
+                 "@@set 140 Light",
+                 "@@set 121 1",
+                 "@@press 1",
+                 "@@press 130",
+                 "@@set 101 About the lights",
+                 "@@press 1",
+                 "@@press 1",
+                 "@@menu 212",
+                 "@@menu 210",
+                 "@@set 1152 lights",
+                 "@@press 130",
+                 "@@show 101",
+                 "@@press 1",
+                 "@@press 2",
+                 "@@key F3",
+                 "@@set 1152 plain",
+                 "@@press 130",
+                 "@@press 1",
+                 "@@press 2",
+                 "@@key F3",
+                 "print \"end"},
+                {"[dialog Save options] &Title: Short te&xt:", "[dialog Lighthouses] lights.lgp",
+                 "[control 101] About the lights", "[dialog Kestrando - Plain] plain.lgp", "end"},
+                options);
+    QFile saved(home.filePath("projects/lights.lgp"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    EXPECT_FALSE(bytes.contains("Lighthouses"));
+    EXPECT_FALSE(bytes.contains("lighthousekeeper"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "graphics/sprite_compositor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "graphics/headings.h"
@@ -283,7 +284,7 @@ void PlaceSprite(TValue turtle)
         Turtle(turtle).Phase = 1;
     } else {
         const long double h = NormalizeTurtleHeading(turtle);
-        unsigned phase = unsigned(std::nearbyintl(h / 360 * n + 0.00001L)) + 1;
+        unsigned phase = unsigned(std::llrintl(h / 360 * n + 0.00001L)) + 1;  // the nearest, a half to even
         if (phase > n)
             phase -= n;
         Turtle(turtle).Phase = uint8_t(phase);

@@ -1,5 +1,6 @@
 #include "interpreter/values/real6.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -37,13 +38,27 @@ TExtendedBits BitsOf(long double x)
     return b;
 }
 
-long double ExtendedOf(uint64_t mantissa, uint16_t signExponent)
+constexpr uint64_t FractionMask = (uint64_t(1) << FractionBits) - 1;
+
+// 2^(e - ExponentBias - FractionBits) for each exponent byte e: the weight of a significand's last bit.
+constexpr auto SignificandScale = [] {
+    std::array<long double, 256> scale{};
+    long double p = 1;
+    for (int i = 0; i < ExponentBias + FractionBits; ++i)
+        p /= 2;
+    for (size_t e = 0; e < scale.size(); ++e, p *= 2)
+        scale[e] = p;
+    return scale;
+}();
+
+// The six bytes as one integer, read as two loads that go straight to registers.
+uint64_t BitsOf(const Real6& r)
 {
-    long double x = 0;
-    auto* bytes = reinterpret_cast<unsigned char*>(&x);
-    std::memcpy(bytes, &mantissa, 8);
-    std::memcpy(bytes + 8, &signExponent, 2);
-    return x;
+    uint32_t low = 0;
+    uint16_t high = 0;
+    std::memcpy(&low, r.Bytes, 4);
+    std::memcpy(&high, r.Bytes + 4, 2);
+    return uint64_t(low) | uint64_t(high) << 32;
 }
 
 Real6 Largest(bool negative)
@@ -87,14 +102,14 @@ Real6 ToReal6(long double x)
 
 long double FromReal6(const Real6& r)
 {
-    uint64_t bits = 0;
-    std::memcpy(&bits, r.Bytes, sizeof r.Bytes);
-    const int e = int(bits & 0xFF);
+    const uint64_t bits = BitsOf(r);
+    const unsigned e = unsigned(bits & 0xFF);
     if (e == 0)
         return 0;
-    const uint64_t fraction = (bits >> 8) & ((uint64_t(1) << FractionBits) - 1);
-    const uint16_t sign = (bits >> 47) ? 0x8000 : 0;
-    return ExtendedOf(IntegerBit | (fraction << DroppedBits), uint16_t(sign | (e - ExponentBias + ExtendedBias)));
+    // The 40-bit significand times a power of two: both exact, and so is their product.
+    const auto significand = int64_t(((bits >> 8) & FractionMask) | (uint64_t(1) << FractionBits));
+    const long double value = static_cast<long double>(significand) * SignificandScale[e];
+    return (bits >> 47) ? -value : value;
 }
 
 long double RoundToReal6(long double x) { return FromReal6(ToReal6(x)); }

@@ -14,6 +14,7 @@
 #include "interpreter/values/value_predicates.h"
 #include "interpreter/values/words.h"
 #include "interpreter/workspace/workspace.h"
+#include "platform/bitmap_operations.h"
 #include "platform/draw_context.h"
 #include "platform/gc_wrappers.h"
 #include "platform/graphics_objects.h"
@@ -26,7 +27,7 @@ namespace {
 constexpr TColourValue ButtonFaceGrey = Rgb(192, 192, 192);
 
 // The lowest two members (the second 0 when there is none up to the phase limit).
-std::array<unsigned, 2> LowestTwo(const TButtonPhases& phases)
+std::array<unsigned, 2> LowestTwo(const TPhaseSet& phases)
 {
     std::array<unsigned, 2> found{0, 0};
     size_t n = 0;
@@ -47,7 +48,7 @@ TValue TwoPhases(TValue normalPhase, TValue pressedPhase)
     return builder.Finish();
 }
 
-TValue FromVariable(std::string_view name, const TButtonPhases& phases)
+TValue FromVariable(std::string_view name, const TPhaseSet& phases)
 {
     LocalRoot word = MakeWord(name);
     const TValue symbol = FindWord(name.substr(1));
@@ -78,7 +79,7 @@ TValue FromVariable(std::string_view name, const TButtonPhases& phases)
     return TwoPhases(PhaseOf(image, chosen[0]), PhaseOf(image, chosen[1]));
 }
 
-TValue FromFile(std::string_view name, const TButtonPhases& phases)
+TValue FromFile(std::string_view name, const TPhaseSet& phases)
 {
     ImageFileName = name;
     if (phases.none())
@@ -119,7 +120,31 @@ TValue Flattened(TValue phase)
 
 }  // namespace
 
-bool BuildButtonPicture(std::string_view name, const TButtonPhases& phases, TValue& picture)
+bool MakePictureFaces(TValue& picture)
+{
+    const unsigned count = PhaseCount(picture);
+    if (count == 0)
+        return false;
+    const TPhaseData normal = PhaseData(PhaseOf(picture, 1));
+    const THandle pressed = count >= 2 ? PhaseData(PhaseOf(picture, 2)).Colour : normal.Colour;
+    std::array<THandle, 2> faces{normal.Colour, pressed};
+    int width = 0, height = 0;
+    MakeButtonFaces(width, height, faces, normal.Width, normal.Height, true);
+    // A face that could not be made keeps the picture's own bitmap in its slot.
+    if (faces[0] == normal.Colour || faces[1] == pressed) {
+        for (size_t n = 0; n < faces.size(); ++n)
+            if (faces[n] != (n == 0 ? normal.Colour : pressed))
+                DeleteObject(faces[n]);
+        return false;
+    }
+    TImageBuilder builder;
+    for (const THandle face : faces)
+        builder.Add({face, 0, 0, 0, width, height});
+    picture = builder.Finish();
+    return true;
+}
+
+bool BuildButtonPicture(std::string_view name, const TPhaseSet& phases, TValue& picture)
 {
     LocalRoot image = picture;
     if (name.starts_with(':')) {

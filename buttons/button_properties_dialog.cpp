@@ -1,16 +1,29 @@
 #include "buttons/button_properties_dialog.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include "buttons/button_panel.h"
+#include "buttons/button_picture.h"
+#include "buttons/button_previews.h"
+#include "choosers/chooser_request.h"
+#include "choosers/image_chooser.h"
+#include "graphics/images/image_values.h"
+#include "graphics/turtle_shape.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/roots.h"
+#include "interpreter/io/folders.h"
+#include "interpreter/io/source_loading.h"
 #include "interpreter/output/command_text.h"
 #include "interpreter/reader/reader.h"
 #include "interpreter/values/value_predicates.h"
+#include "interpreter/vocabulary/primitive_codes.h"
 #include "platform/code_page.h"
+#include "platform/raster_target.h"
 #include "texts/ui_strings.h"
 #include "windows/beep.h"
 #include "windows/exec_dialog.h"
@@ -29,8 +42,11 @@ constexpr int MoreButton = 131;
 constexpr int Separator = 900;
 constexpr std::array<int, 4> PlaceEdits = {106, 108, 110, 112};
 constexpr std::array<int, 4> SizeControls = {109, 110, 111, 112};
-constexpr std::array<int, 3> PictureButtons = {115, 118, 119};
+constexpr int FileButton = 115;
+constexpr int FacesButton = 119;
+constexpr std::array<int, 2> PictureButtons = {FileButton, FacesButton};
 constexpr std::array<int, 2> Previews = {121, 122};
+constexpr uint16_t ImageHelpTopic = 703;
 constexpr int CaptionMargin = 8;
 constexpr uint16_t CaptionText = 78;
 constexpr uint16_t PromptText = 79;
@@ -144,6 +160,9 @@ void TButtonPropertiesDialog::SetupWindow()
     ShowMode(pictureMode_ ? PictureRadio : TextRadio);
     if (hidden_)
         ShowMode(HiddenRadio);
+    for (const int id : Previews)
+        if (QWidget* preview = DialogControl(*this, id))
+            preview->installEventFilter(this);
     for (const int id : {TextRadio, PictureRadio, HiddenRadio})
         if (auto* radio = qobject_cast<QRadioButton*>(DialogControl(*this, id)))
             connect(radio, &QRadioButton::toggled, this, [this, id](bool on) {
@@ -163,7 +182,74 @@ void TButtonPropertiesDialog::ShowMode(int radio)
         ShowControl(*this, id, pictures);
     for (const int id : SizeControls)
         ShowControl(*this, id, !pictures);
+    for (const int id : PictureButtons)
+        EnableControl(*this, id, pictures);
     EnableControl(*this, CaptionEdit, radio == TextRadio);
+    DrawButtonPreviews();
+}
+
+void TButtonPropertiesDialog::DrawButtonPreviews()
+{
+    for (const int id : Previews)
+        if (QWidget* preview = DialogControl(*this, id))
+            preview->update();
+}
+
+bool TButtonPropertiesDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    const int id = watched->objectName().toInt();
+    if (event->type() != QEvent::Paint || (id != Previews[0] && id != Previews[1]))
+        return TQuestionDialog::eventFilter(watched, event);
+    auto* preview = static_cast<QWidget*>(watched);
+    const unsigned phase = id == Previews[0] ? 1 : 2;
+    QImage area = NewColourBitmap(preview->width(), preview->height());
+    if (pictureMode_ && !IsChecked(*this, HiddenRadio) && phase <= PhaseCount(record_.Picture))
+        DrawPhaseCentred(area, record_.Picture, phase);
+    else
+        area.fill(palette().color(QPalette::Window));
+    QPainter(preview).drawImage(0, 0, area);
+    return true;
+}
+
+void TButtonPropertiesDialog::PictureFromFile()
+{
+    const bool run = ChooserRunEnabled;
+    const bool insert = ChooserInsertEnabled;
+    ChooserRunEnabled = ChooserInsertEnabled = false;
+    std::string text;
+    TPhaseSet phases;
+    // Under the main window: disabling the main window disables the windows it owns.
+    QWidget* owner = MainAppWindow() ? MainAppWindow() : this;
+    const int button =
+        RunImageFileChooser(owner, text, CodeOf(TPrimitiveCode::SetShape), ImageFolder, false, phases, ImageHelpTopic);
+    ChooserRunEnabled = run;
+    ChooserInsertEnabled = insert;
+    if (QWidget* ok = DialogControl(*this, IDOK))
+        ok->setFocus();
+    if (button == ChooserCancel || text.empty())
+        return;
+    // A picture that cannot be built leaves the previous one.
+    LocalRoot picture = record_.Picture;
+    if (!BuildButtonPicture(text, phases, picture.ref())) {
+        ErrorCode = 0;
+        MessageBeep();
+        return;
+    }
+    record_.Picture = picture;
+    DrawButtonPreviews();
+}
+
+void TButtonPropertiesDialog::MakeFaces()
+{
+    LocalRoot picture = record_.Picture;
+    if (picture == Nil)
+        return;
+    if (!MakePictureFaces(picture.ref())) {
+        MessageBeep();
+        return;
+    }
+    record_.Picture = picture;
+    DrawButtonPreviews();
 }
 
 void TButtonPropertiesDialog::CaptionChanged()
@@ -183,6 +269,14 @@ void TButtonPropertiesDialog::Command(int id)
     if (id == MoreButton) {
         setFixedHeight(fullHeight_);
         EnableControl(*this, MoreButton, false);
+        return;
+    }
+    if (id == FileButton) {
+        PictureFromFile();
+        return;
+    }
+    if (id == FacesButton) {
+        MakeFaces();
         return;
     }
     TQuestionDialog::Command(id);
@@ -250,6 +344,12 @@ bool TButtonPropertiesDialog::CanClose()
         record_.Picture = Nil;
     } else {
         record_.Caption.clear();
+        if (record_.Picture != Nil) {
+            const TPhaseData phase = PhaseData(PhaseOf(record_.Picture, 1));
+            record_.Dx = static_cast<int16_t>(phase.Width);
+            record_.Dy = static_cast<int16_t>(phase.Height);
+            record_.ApplyGeometry = true;
+        }
     }
     ErrorCode = 0;
     return true;

@@ -20,8 +20,15 @@ public:
     void Command(int id) override;
     bool CanClose() override;
 
+protected:
+    // Paints the previews 121 and 122 from the record's picture.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void ShowMode(int radio);
+    void PictureFromFile();
+    void MakeFaces();
+    void DrawButtonPreviews();
     void CaptionChanged();
     // The place fields; false (beep, focus on the field) when one is not a number.
     bool ReadPlace(std::array<int16_t, 4>& place);

@@ -8,7 +8,9 @@
 
 #include "buttons/button_panel.h"
 #include "buttons/button_picture.h"
+#include "buttons/button_previews.h"
 #include "buttons/button_primitives.h"
+#include "buttons/button_properties_dialog.h"
 #include "graphics/images/image_primitives.h"
 #include "graphics/images/image_values.h"
 #include "graphics/turtle_shape.h"
@@ -16,6 +18,7 @@
 #include "platform/gc_wrappers.h"
 #include "platform/raster_target.h"
 #include "tests/graphics/turtle_fixture.h"
+#include "windows/dialog_template.h"
 
 namespace kestrando {
 
@@ -37,6 +40,25 @@ TPhaseData MaskedPhase(int k)
     const THandle maskBitmap = GcCreateBitmap(6, 4, 1, 1, nullptr);
     *GraphicsObjects().Bitmap(maskBitmap) = mask;
     return {GcCreateDIBitmap(colour), maskBitmap, 1, 1, 6, 4};
+}
+
+// A one-phase image width x height of one colour, without mask.
+TValue PlainImage(int width, int height, TColourValue colour)
+{
+    QImage image = NewColourBitmap(width, height);
+    image.fill(DevicePixelOf(colour, false));
+    return MakeOnePhaseImage({GcCreateDIBitmap(image), 0, 0, 0, width, height});
+}
+
+// The smallest rectangle holding the pixels of that colour.
+QRect PixelsOf(const QImage& image, TColourValue colour)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (ColourOfDevicePixel(image.pixel(x, y), false) == colour)
+                box |= QRect(x, y, 1, 1);
+    return box;
 }
 
 TColourValue PixelOf(const QImage& image, int x, int y) { return ColourOfDevicePixel(image.pixel(x, y), false); }
@@ -117,7 +139,7 @@ TEST_F(PictureButtons, ThePhaseSetChoosesNormalAndPressedPhases)
     };
     const PhaseCase cases[] = {{{3, 5}, 3, 5}, {{4}, 4, 4}, {{2, 4, 5}, 2, 4}, {{}, 1, 2}};
     for (const PhaseCase& c : cases) {
-        TButtonPhases phases;
+        TPhaseSet phases;
         for (const unsigned k : c.members)
             phases.set(k);
         LocalRoot picture = Nil;
@@ -138,6 +160,59 @@ TEST_F(PictureButtons, RepaintingPicturesKeepsThem)
     const QImage before = panel->Button(1).grab().toImage();
     RepaintPictureButtons();
     EXPECT_EQ(panel->Button(1).grab().toImage(), before);
+}
+
+TEST_F(PictureButtons, APreviewShowsThePhaseCentredAndScaledToAtMost64Pixels)
+{
+    struct PreviewCase {
+        int width, height;
+        QRect expected;
+    };
+    const PreviewCase cases[] = {
+        {128, 32, QRect(3, 27, 64, 16)}, {20, 10, QRect(25, 30, 20, 10)}, {50, 255, QRect(29, 3, 12, 64)}};
+    for (const PreviewCase& c : cases) {
+        LocalRoot image = PlainImage(c.width, c.height, Rgb(10, 200, 30));
+        QImage area = NewColourBitmap(70, 70);
+        DrawPhaseCentred(area, image, 1);
+        EXPECT_EQ(PixelsOf(area, Rgb(10, 200, 30)), c.expected) << c.width << "x" << c.height;
+        EXPECT_EQ(PixelOf(area, 0, 0), Rgb(0, 0, 0));
+        EXPECT_EQ(PixelOf(area, 1, 1), Rgb(128, 128, 128));
+        DrawPhaseCentred(area, image, 2);
+        EXPECT_TRUE(PixelsOf(area, Rgb(10, 200, 30)).isEmpty());
+    }
+}
+
+TEST_F(PictureButtons, ThePictureModeEnablesThePictureCommandsAndShowsThePreviews)
+{
+    TPanelButtonRecord record = DefaultButtonRecord(PanelButtonWidth, PanelButtonHeight);
+    record.Caption = "Up";
+    ProtectGuard guard(record.Picture);
+    TButtonPropertiesDialog dialog(nullptr, record, 1);
+    dialog.SetupWindow();
+    dialog.show();
+    const auto radio = [&](int id) { static_cast<QAbstractButton*>(DialogControl(dialog, id))->click(); };
+    const auto enabled = [&](int id) { return DialogControl(dialog, id)->isEnabled(); };
+    for (int round = 0; round < 2; ++round) {
+        radio(113);
+        EXPECT_FALSE(enabled(115) || enabled(119));
+        EXPECT_FALSE(DialogControl(dialog, 121)->isVisible());
+        radio(114);
+        EXPECT_TRUE(enabled(115) && enabled(119));
+        EXPECT_FALSE(enabled(101));
+        EXPECT_TRUE(DialogControl(dialog, 121)->isVisible());
+    }
+    record.Picture = PlainImage(10, 6, Rgb(200, 0, 0));
+    static_cast<QAbstractButton*>(DialogControl(dialog, 119))->click();
+    EXPECT_EQ(PhaseData(PhaseOf(record.Picture, 1)).Width, 19);
+    const QImage normal = DialogControl(dialog, 121)->grab().toImage();
+    const QImage pressed = DialogControl(dialog, 122)->grab().toImage();
+    const QRect face = PixelsOf(normal, Rgb(200, 0, 0));
+    EXPECT_EQ(face.size(), QSize(10, 6));
+    EXPECT_EQ(PixelsOf(pressed, Rgb(200, 0, 0)), face.translated(2, 2));
+    static_cast<QAbstractButton*>(DialogControl(dialog, 1))->click();
+    EXPECT_EQ(record.Dx, 19);
+    EXPECT_EQ(record.Dy, 15);
+    EXPECT_TRUE(record.Caption.empty());
 }
 
 }  // namespace kestrando

@@ -123,6 +123,38 @@ TEST(ButtonPanelSession, PicturesThatCannotBeBuiltAreErrors)
                 ImageFolder());
 }
 
+TEST(ButtonPanelSession, ThePropertiesDialogTakesAPictureFromAFileAndMakesFaces)
+{
+    // Phase k of owl is k pixels wide, so sizes tell the phases apart.
+    ExpectLines({"setgs [640 480] cs saveimage \"owl (image getimage [0 0 0 0] getimage [0 0 1 0] getimage [0 0 2 0] "
+                 "getimage [0 0 3 0])",
+                 "setbuttons [[Up [fd 20]]] showbuttons",
+                 "@@press 114",
+                 "@@press 115",
+                 "@@select 1120 owl.lgw",
+                 "@@set 123 1",
+                 "@@select 110 1 3",
+                 "@@press 107",
+                 "@@press 1",
+                 "@@button 1 right",
+                 "show buttons show imagesize item 2 first first buttons",
+                 "@@press 115",
+                 "@@press 2",
+                 "@@press 119",
+                 "@@press 1",
+                 "@@button 1 right",
+                 "show buttons show imagesize item 2 first first buttons",
+                 "@@press 113",
+                 "@@set 110 80",
+                 "@@set 101 Down",
+                 "@@press 1",
+                 "@@button 1 right",
+                 "show buttons"},
+                {"[[{array 2} [fd 20][-1 -1 2 1]]]", "[4 1]", "[[{array 2} [fd 20][-1 -1 11 10]]]", "[11 10]",
+                 "[[[Down][fd 20][-1 -1 80 10]]]"},
+                ImageFolder());
+}
+
 TEST(ButtonPanelSession, SetbuttonssizeMovesAndSizesThePanel)
 {
     ExpectLines({"make \"start buttonssize show count :start", "setbuttonssize [10 20 300 100 []] show buttonssize",

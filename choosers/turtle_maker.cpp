@@ -1,7 +1,10 @@
 #include "choosers/turtle_maker.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
 
 #include <algorithm>
 #include <array>
@@ -9,14 +12,22 @@
 #include "choosers/angle_chooser.h"
 #include "choosers/chooser_buttons.h"
 #include "choosers/chooser_request.h"
+#include "choosers/chosen_text.h"
+#include "choosers/image_chooser.h"
+#include "choosers/shape_choice.h"
+#include "choosers/shape_preview.h"
 #include "choosers/validating_edit.h"
 #include "graphics/turtle_list.h"
 #include "interpreter/heap/objects.h"
+#include "interpreter/heap/roots.h"
+#include "interpreter/io/folders.h"
 #include "interpreter/values/number_format.h"
 #include "interpreter/values/number_parse.h"
 #include "interpreter/values/real6.h"
 #include "interpreter/vocabulary/primitive_codes.h"
 #include "interpreter/vocabulary/primitive_names.h"
+#include "interpreter/workspace/workspace.h"
+#include "native/file_names.h"
 #include "platform/code_page.h"
 #include "windows/beep.h"
 #include "windows/exec_dialog.h"
@@ -31,6 +42,9 @@ namespace {
 constexpr int NameEdit = 200;
 constexpr std::array<int, 3> NumberEdits = {201, 202, 203};
 constexpr int ShapeButton = 206;
+constexpr int ShapePreview = 121;
+constexpr uint16_t ShapeHelpTopic = 703;
+constexpr std::string_view ChosenShapeVariable = "intern.setsh";
 constexpr int HeadingButton = 208;
 constexpr std::array<int, 4> CheckBoxes = {204, 205, 207, 209};
 constexpr int ToldBox = 207;
@@ -51,7 +65,7 @@ constexpr std::array<TControlTemplate, 18> MakerControls = {{
     {202, ControlKind::Edit, 0, 48, 37, 50, 12},
     {HeadingButton, ControlKind::Button, 20, 4, 52, 42, 14},
     {203, ControlKind::Edit, 0, 48, 53, 50, 12},
-    {ShapeButton, ControlKind::Button, 21, 4, 69, 42, 14, CS_DISABLED},
+    {ShapeButton, ControlKind::Button, 21, 4, 69, 42, 14},
     {121, ControlKind::Custom, 0, 122, 5, 42, 42},
     {204, ControlKind::CheckBox, 22, 6, 90, 76, 12},
     {205, ControlKind::CheckBox, 23, 86, 90, 76, 12},
@@ -70,6 +84,11 @@ struct TTurtleSetting {
     std::string Name;
     std::array<long double, 3> Numbers{};                // x, y, heading
     std::array<bool, 4> Flags{true, true, true, false};  // pen down, shown, told, phase fixed
+    // Empty (no change), ":" and a variable name, or an image file name.
+    std::string ShapeText;
+    // What the preview shows for an empty shape text; nil for nothing.
+    LocalRoot ShapeImage;
+    bool IsBox = false;
 };
 
 // An empty text or "-" reads as 0.
@@ -111,12 +130,27 @@ public:
         if (!isNew_ && toldAlready_)
             if (QWidget* told = DialogControl(*this, ToldBox))
                 told->setEnabled(false);
+        DialogControl(*this, ShapeButton)->setEnabled(!setting_.IsBox);
+        DialogControl(*this, ShapePreview)->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        QWidget* preview = DialogControl(*this, ShapePreview);
+        if (watched != preview || event->type() != QEvent::Paint)
+            return TLogoDialog::eventFilter(watched, event);
+        QPainter painter(preview);
+        painter.drawImage(0, 0,
+                          ShapePreviewImage(preview->size(), setting_.ShapeText, setting_.ShapeImage, setting_.IsBox));
+        return true;
     }
 
     void Command(int id) override
     {
         if (id == HeadingButton) {
             ChooseHeading();
+        } else if (id == ShapeButton) {
+            ChooseShape();
         } else if (id == ChooserNothing) {
             if (ChooserHelp)
                 ChooserHelp(isNew_ ? NewTurtleHelp : ExistingTurtleHelp);
@@ -169,6 +203,39 @@ private:
             heading->setText(CodePageToQString(text.substr(0, 29)));
     }
 
+    // A chosen file is kept shortened for the image folder; chosen phases are built into an
+    // image kept as intern.shape.
+    void ChooseShape()
+    {
+        std::string folder = ImageFolder;
+        ExpandProjectFileName(folder, "");
+        const bool run = ChooserRunEnabled;
+        const bool insert = ChooserInsertEnabled;
+        ChooserRunEnabled = ChooserInsertEnabled = false;
+        std::string text;
+        TPhaseSet phases;
+        QWidget* owner = MainAppWindow() ? MainAppWindow() : this;
+        const int button =
+            RunImageFileChooser(owner, text, CodeOf(TPrimitiveCode::SetShape), folder, false, phases, ShapeHelpTopic);
+        ChooserRunEnabled = run;
+        ChooserInsertEnabled = insert;
+        if (QWidget* runButton = DialogControl(*this, ChooserRun))
+            runButton->setFocus();
+        if (button == ChooserCancel)
+            return;
+        if (!text.starts_with(':'))
+            ShortenChosenPath(text, ImageFolder, ".lgw", BaseFolder);
+        setting_.ShapeText = text;
+        setting_.ShapeImage = Nil;
+        if (phases.any()) {
+            setting_.ShapeImage = ShapeFromChoice(setting_.ShapeText, phases, Nil);
+            SetVariable(setting_.ShapeImage, ChosenShapeVariable);
+            setting_.ShapeText = ChosenShapeVariable;
+            MoveToInternShape(setting_.ShapeText, true);
+        }
+        DialogControl(*this, ShapePreview)->update();
+    }
+
     TTurtleSetting& setting_;
     bool isNew_;
     bool toldAlready_;
@@ -206,8 +273,11 @@ int MakeTurtleCommand(QWidget* parent, std::string& text)
         setting.Numbers = {FromReal6(t.PosX), FromReal6(t.PosY), FromReal6(t.Heading)};
         toldAlready = (t.GroupMask & TellMask) != 0;
         setting.Flags = {t.PenState != 0, t.Shown != 0, toldAlready, t.PhaseFixed != 0};
+        setting.ShapeImage = t.Shape;
+        setting.IsBox = t.BoxKind != 0;
     } else {
         setting.Name = text.substr(0, NameLimit);
+        setting.ShapeImage = TurtleTemplate == Nil ? Nil : Turtle(TurtleTemplate).Shape;
     }
     TMakeTurtleDialog dialog(parent, setting, turtle == Nil, toldAlready);
     const int button = ExecDialog(dialog);
@@ -229,6 +299,8 @@ int MakeTurtleCommand(QWidget* parent, std::string& text)
         text += NameOf(TPrimitiveCode::ShowTurtle, Short);
     else if (exists)
         text += NameOf(TPrimitiveCode::HideTurtle, Short);
+    if (!setting.ShapeText.empty())
+        text += ' ' + (setting.ShapeText.starts_with(':') ? setting.ShapeText : QuotedChosenPath(setting.ShapeText));
     if (told)
         text += NameOf(TPrimitiveCode::Tell, SelectSecondLanguage);
     if (phaseFixed || exists) {

@@ -491,6 +491,16 @@ bool IsWorkspaceEmpty()
     return empty;
 }
 
+void EraseVariable(TValue word) { EraseVariableAction(word); }
+
+void BuryVariable(TValue word)
+{
+    const uint8_t mode = BuryMode;
+    BuryMode = 1;
+    BuryVariableAction(word);
+    BuryMode = mode;
+}
+
 void EraseProcedureByName(std::string_view name)
 {
     const TValue symbol = FindWord(name);

@@ -33,6 +33,9 @@ bool IsWorkspaceEmpty();
 
 // Removes a procedure without the running test and without errors.
 void EraseProcedureByName(std::string_view name);
+// erase and bury of one variable named by a word, with their change bits and errors.
+void EraseVariable(TValue word);
+void BuryVariable(TValue word);
 
 // The words of the visible procedures (22), variables (23, with colon) and
 // property lists (24, with quote), and the buried ones (26).

@@ -13,6 +13,7 @@
 #include "choosers/image_chooser.h"
 #include "choosers/phase_chooser.h"
 #include "choosers/phase_set_text.h"
+#include "choosers/shape_preview.h"
 #include "graphics/images/image_primitives.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/values/words.h"
@@ -148,6 +149,22 @@ TEST_F(ImageChooserWidgets, ThePhaseChooserStartsAtTheTurtlesPhase)
     EXPECT_EQ(CountColour(image, third.adjusted(0, 0, 0, -30), centre), 81);
     EXPECT_TRUE(chooser.CanClose());
     EXPECT_EQ(text, "3");
+}
+
+TEST_F(ImageChooserWidgets, TheMakersPreviewShrinksOrCutsTheShape)
+{
+    ASSERT_EQ(Run("make \"s (image 4 \"RCO [128 32] \"NEW)"), 0);
+    const TValue shape = Symbol(FindWord("s")).Value;
+    const QImage shrunk = ShapePreviewImage(QSize(70, 70), "", shape, false);
+    const QRgb colour = shrunk.pixel(35, 35);
+    EXPECT_EQ(CountColour(shrunk, QRect(3, 27, 64, 16), colour), 64 * 16);
+    EXPECT_EQ(CountColour(shrunk, QRect(0, 0, 70, 70), colour), 64 * 16);
+    const QImage cut = ShapePreviewImage(QSize(70, 70), "", shape, true);
+    EXPECT_EQ(CountColour(cut, QRect(3, 19, 64, 32), colour), 64 * 32);
+    EXPECT_EQ(CountColour(cut, QRect(0, 0, 70, 70), colour), 64 * 32);
+    const QImage nothing = ShapePreviewImage(QSize(70, 70), ":nobody", Nil, false);
+    EXPECT_EQ(CountColour(nothing, QRect(1, 1, 68, 68), qRgb(255, 255, 255)), 68 * 68);
+    EXPECT_EQ(CountColour(nothing, QRect(0, 0, 70, 70), qRgb(0, 0, 0)), 70 * 70 - 68 * 68);
 }
 
 }  // namespace

@@ -128,6 +128,34 @@ TEST(ImageChooser, FoldersAndNothingChosen)
         ExpectChooser(c);
 }
 
+TEST(ImageChooser, TheTurtleMakersShape)
+{
+    const TChooserCase cases[] = {
+        {"a file",
+         {"@@press 206", "@@show 113", "@@select 1120 owl.lgw", "@@press 107", "@@press 107",
+          "show (chooser \"maketurtle \"ant)"},
+         {"[control 113] hidden", "[maketurtle \"ant [0 0 0 st \"owl tell]]"}},
+        {"chosen phases",
+         {"@@press 206", "@@select 1120 owl.lgw", "@@set 123 1", "@@select 110 1", "@@press 107", "@@press 107",
+          "show (chooser \"maketurtle \"ant)", "show buried", "show count :intern.shape", "show names"},
+         {"[maketurtle \"ant [0 0 0 st :intern.shape tell]]", "[:intern.shape]", "1", "[]"}},
+        {"a name",
+         {"make \"kite loadimage \"owl [1 2]", "@@press 206", "@@select 1220 kite", "@@press 107", "@@press 107",
+          "show (chooser \"maketurtle \"ant)"},
+         {"[maketurtle \"ant [0 0 0 st :kite tell]]"}},
+        {"phases of a name",
+         {"make \"kite loadimage \"owl [1 2]", "@@press 206", "@@select 1220 kite", "@@set 123 1", "@@select 110 0",
+          "@@press 107", "@@press 107", "show (chooser \"maketurtle \"ant)", "show count :intern.shape",
+          "show count :kite"},
+         {"[maketurtle \"ant [0 0 0 st :intern.shape tell]]", "1", "2"}},
+        {"cancelled",
+         {"@@press 206", "@@press 2", "@@press 107", "show (chooser \"maketurtle \"ant)"},
+         {"[maketurtle \"ant [0 0 0 st tell]]"}},
+    };
+    for (const TChooserCase& c : cases)
+        ExpectChooser(c);
+}
+
 }  // namespace
 
 }  // namespace kestrando

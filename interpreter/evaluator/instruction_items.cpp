@@ -102,13 +102,16 @@ bool TEvaluator::ReadInstructionItem()
         TValue symbol = Nil;
         bool name = false;
         const TTag tag = TagOf(Item);
+        // A prefixed word's prefix is its first character; such a word is no number.
+        const uint8_t prefix = tag == TTag::PrefixedWord ? PrefixedWord(Item).Prefix : 0;
         if (tag == TTag::Symbol) {
             symbol = Item;
             name = true;
-        } else if ((tag != TTag::Atom && tag != TTag::PrefixedWord) || IsArray(Item) || IsNumber(Item)) {
+        } else if (prefix == 0 &&
+                   ((tag != TTag::Atom && tag != TTag::PrefixedWord) || IsArray(Item) || IsNumber(Item))) {
             // a literal as it stands
         } else {
-            const uint8_t first = FirstChar(Item);
+            const uint8_t first = prefix != 0 ? prefix : FirstChar(Item);
             if (first == ';') {
                 if (PrevClass == ClassEndOfLine && Lines != Nil) {
                     beginLine();

@@ -17,10 +17,11 @@
 #include "interpreter/vocabulary/primitive_codes.h"
 #include "interpreter/vocabulary/truth_words.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <vector>
+#include <span>
 
 namespace kestrando {
 
@@ -114,12 +115,15 @@ long double HeadingOfPoint(long double x, long double y)
     return x < 0 ? 360 + angle : angle;
 }
 
-std::vector<TValue> PopInputs(uint8_t count)
+// Room for the most inputs a call can have.
+using TInputs = std::array<TValue, 255>;
+
+// Pops count inputs into the front of room, the first input first.
+std::span<const TValue> PopInputs(uint8_t count, TInputs& room)
 {
-    std::vector<TValue> inputs(count);
-    for (auto it = inputs.rbegin(); it != inputs.rend(); ++it)
-        PopValue(*it);
-    return inputs;
+    for (unsigned n = count; n > 0; --n)
+        PopValue(room[n - 1]);
+    return {room.data(), count};
 }
 
 TValue Product(uint16_t, uint8_t count)
@@ -240,7 +244,8 @@ TValue DivOrMod(uint16_t code, uint8_t)
     TValue a = PeekValue(1);
     TOperand x;
     if (!ReadOperand(a, x)) {
-        PopInputs(2);
+        PopValue();
+        PopValue();
         return Nil;
     }
     TValue b;
@@ -473,7 +478,8 @@ int CompareWordValues(TValue a, TValue b)
 
 TValue Compare(uint16_t code, uint8_t count)
 {
-    const std::vector<TValue> inputs = PopInputs(count);
+    TInputs room;
+    const std::span<const TValue> inputs = PopInputs(count, room);
     if (inputs.empty())
         return TruthWord(true);
     const TComparison comparison = ComparisonOfCode(code);

@@ -3,16 +3,17 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QListWidget>
+#include <QPixmap>
 #include <QStyle>
 
 #include <algorithm>
 #include <array>
 #include <vector>
 
-#include "files/project/project_reader.h"
+#include "files/project/project_preview.h"
 #include "native/code_page_case.h"
-#include "native/file_access.h"
 #include "native/folder_listing.h"
+#include "platform/bitmap_files.h"
 #include "platform/code_page.h"
 #include "windows/exec_dialog.h"
 #include "windows/logo_dialog.h"
@@ -24,6 +25,7 @@ namespace {
 constexpr size_t MaxEntries = 100;
 constexpr int ColumnWidth = 64;
 constexpr int IconBand = 48;
+constexpr uint32_t White = 0xFFFFFF;
 
 constexpr std::array<TControlTemplate, 3> DemoControls = {{
     {DemoList, ControlKind::ListBox, 0, 6, 6, 260, 110},
@@ -38,6 +40,7 @@ struct TDemoEntry {
     std::string Caption;
     std::string Name;
     TEntryKind Kind;
+    QPixmap Icon;  // a project's own; null for the default
 };
 
 // Letters after the first lowered.
@@ -110,17 +113,17 @@ private:
         const std::string search = folder_ + subPath_;
         std::vector<TDemoEntry> projects;
         for (const TFolderEntry& found : ListFolder(search + "*.lgp", false)) {
-            TDemoEntry entry{"", ShownName(found.Name.substr(0, found.Name.rfind('.'))), TEntryKind::Project};
-            std::string title;
-            if (const auto bytes = ReadWholeFile(search + found.Name))
-                ReadProjectInformation(*bytes, title, entry.Caption);
+            const std::string name = found.Name.substr(0, found.Name.rfind('.'));
+            TDemoEntry entry{"", ShownName(name), TEntryKind::Project, {}};
+            if (const auto icon = ReadProjectPreview(search + name, entry.Caption, White, 1))
+                entry.Icon = QPixmap::fromImage(ImageOfDib(*icon));
             if (entry.Caption.empty())
                 entry.Caption = entry.Name;
             projects.push_back(std::move(entry));
         }
         std::vector<TDemoEntry> folders;
         for (const TFolderEntry& found : ListFolder(search + "*.*", true))
-            folders.push_back({ShownName(found.Name), found.Name, TEntryKind::Folder});
+            folders.push_back({ShownName(found.Name), found.Name, TEntryKind::Folder, {}});
         std::stable_sort(projects.begin(), projects.end(), CaptionBefore);
         std::stable_sort(folders.begin(), folders.end(), CaptionBefore);
         entries_ = std::move(projects);
@@ -128,7 +131,7 @@ private:
         if (entries_.size() > MaxEntries)
             entries_.resize(MaxEntries);
         if (!subPath_.empty())
-            entries_.push_back({"..", "..", TEntryKind::Up});
+            entries_.push_back({"..", "..", TEntryKind::Up, {}});
 
         auto* list = List();
         list->clear();
@@ -137,9 +140,10 @@ private:
                                       ? parentWidget()->windowIcon()
                                       : style->standardIcon(QStyle::SP_FileIcon);
         for (const TDemoEntry& entry : entries_) {
-            const QIcon icon = entry.Kind == TEntryKind::Project  ? projectIcon
-                               : entry.Kind == TEntryKind::Folder ? style->standardIcon(QStyle::SP_DirIcon)
-                                                                  : style->standardIcon(QStyle::SP_FileDialogToParent);
+            const QIcon icon = !entry.Icon.isNull()                ? QIcon(entry.Icon)
+                               : entry.Kind == TEntryKind::Project ? projectIcon
+                               : entry.Kind == TEntryKind::Folder  ? style->standardIcon(QStyle::SP_DirIcon)
+                                                                   : style->standardIcon(QStyle::SP_FileDialogToParent);
             new QListWidgetItem(icon, CodePageToQString(entry.Caption), list);
         }
         if (list->count() > 0)

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -142,6 +144,34 @@ TEST(FileDialogs, SaveOptionsAndInformation)
     const QByteArray bytes = saved.readAll();
     EXPECT_FALSE(bytes.contains("Lighthouses"));
     EXPECT_FALSE(bytes.contains("lighthousekeeper"));
+}
+
+TEST(FileDialogs, ShippedDemonstrations)
+{
+    TSessionOptions options;
+    QDirIterator found(KESTRANDO_DEMOS, {"*.lgp"}, QDir::Files, QDirIterator::Subdirectories);
+    while (found.hasNext()) {
+        QFile file(found.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        options.Files.push_back({"demos/" + QDir(KESTRANDO_DEMOS).relativeFilePath(file.fileName()).toStdString(),
+                                 file.readAll().toStdString()});
+    }
+    ASSERT_EQ(options.Files.size(), 4u);
+    const TSessionResult result =
+        RunSession({"@@key F11", "make \"x 1", "@@menu 210", "print \"new", "@@select 100 Games", "@@press 1",
+                    "@@press 2", "@@key F11", "print \"end"},
+                   options);
+    const std::vector<std::string> lines = result.Lines();
+    EXPECT_TRUE(ContainsInOrder(
+        lines, {"[list 100] Race | Spirals | Games", "Three turtles race to the line on the right.", "new",
+                "[list 100] Race | Spirals | Games", "[dialog stays open]", "[list 100] Catch | Sketch | ..", "end"}))
+        << result.Transcript;
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.starts_with("The winner is "); }),
+              1);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.starts_with("[dialog New]"); }),
+              0);
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include "graphics/turtle_shape.h"
 #include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
-#include "interpreter/base/fatal_errors.h"
 #include "interpreter/heap/roots.h"
 #include "interpreter/io/source_loading.h"
 #include "interpreter/workspace/logo_options.h"
@@ -23,6 +22,7 @@
 #include "platform/raster_font.h"
 #include "platform/system_metrics.h"
 #include "texts/ui_strings.h"
+#include "windows/beep.h"
 #include "windows/fonts.h"
 
 namespace kestrando {
@@ -107,10 +107,8 @@ void TPanelButton::Apply(const TPanelButtonRecord& record)
 {
     hidden_ = false;
     normal_ = pressed_ = QImage();
-    if (record.Picture != Nil) {
-        const unsigned phases = PhaseCount(record.Picture);
-        if (phases == 0)
-            InternalError(NoSuchProcedure);
+    // A picture without phases (its bitmaps could not be copied) shows as none.
+    if (const unsigned phases = PhaseCount(record.Picture); phases > 0) {
         const TValue normal = PhaseOf(record.Picture, 1);
         if (const QImage* image = PhaseColourImage(normal))
             normal_ = image->copy();
@@ -150,7 +148,8 @@ TPanelButtonRecord TPanelButton::ToRecord() const
             break;
         builder.Add({bitmap, 0, 0, 0, image->width(), image->height()});
     }
-    record.Picture = builder.Finish();
+    if (builder.Count() > 0)
+        record.Picture = builder.Finish();
     return record;
 }
 
@@ -201,6 +200,10 @@ void TPanelButton::mousePressEvent(QMouseEvent* event)
     }
     TPanelButtonRecord record = ToRecord();
     ProtectGuard picture(record.Picture);
+    if (HasPicture() && record.Picture == Nil) {
+        MessageBeep();
+        return;
+    }
     if (RunButtonPropertiesDialog(MainAppWindow() ? MainAppWindow() : window(), record, number_))
         Apply(record);
     ErrorCode = 0;

@@ -49,7 +49,8 @@ public:
 
     QPoint DefaultPlace() const { return defaultPlace_; }
     void Apply(const TPanelButtonRecord& record);
-    // With a picture, a new image of copies of its bitmaps (the caller roots it).
+    // With a picture, a new image of copies of its bitmaps (the caller roots it); nil when no
+    // copy can be made.
     TPanelButtonRecord ToRecord() const;
     bool IsEmpty() const;
     bool HasPicture() const { return !normal_.isNull(); }

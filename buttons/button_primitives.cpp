@@ -26,6 +26,10 @@ TValue Description(TPanelButton& button)
     const QPoint grid = button.DefaultPlace();
     TPanelButtonRecord record = button.ToRecord();
     ProtectGuard picture(record.Picture);
+    if (button.HasPicture() && record.Picture == Nil) {
+        SetError(ResourceRefused);
+        return Nil;
+    }
     return RecordToDescription(record, static_cast<int16_t>(grid.x()), static_cast<int16_t>(grid.y()), PanelButtonWidth,
                                PanelButtonHeight);
 }
@@ -103,6 +107,8 @@ TValue Buttons(uint16_t, uint8_t count)
     LocalRoot result = Nil;
     for (int number = panel->LastUsedButton(); number >= 1; --number) {
         LocalRoot description = Description(panel->Button(number));
+        if (ErrorCode != 0)
+            return Nil;
         result = Cons(0, description, result);
     }
     return result;

@@ -104,7 +104,7 @@ bool ElementToRecord(TValue elementValue, TValue wholeValue, TPanelButtonRecord&
     if (StartsPictureName(first)) {
         const std::string text = getstring(first);
         if (!BuildButtonPicture(std::string_view(text).substr(text.front() == '"' ? 1 : 0), {}, record.Picture))
-            return true;
+            return ErrorCode != 0 || SetError(NotAnArray, first);
         PictureSize(record);
     } else if (IsFlatList(element)) {
         return ItemText(element, ButtonCaptionLimit, record.Caption);

@@ -14,6 +14,7 @@
 #include "graphics/images/image_primitives.h"
 #include "graphics/images/image_values.h"
 #include "graphics/turtle_shape.h"
+#include "interpreter/base/error_codes.h"
 #include "interpreter/workspace/workspace.h"
 #include "platform/gc_wrappers.h"
 #include "platform/raster_target.h"
@@ -151,6 +152,19 @@ TEST_F(PictureButtons, ThePhaseSetChoosesNormalAndPressedPhases)
                   Rgb(uint8_t(c.pressed), uint8_t(2 * c.pressed), uint8_t(3 * c.pressed)));
         EXPECT_EQ(PhaseData(PhaseOf(picture, 1)).Mask, 0);
     }
+}
+
+TEST_F(PictureButtons, PicturesThatCannotBeCopiedAreError261AndKeepTheButton)
+{
+    MakeImage("pic", 2);
+    ASSERT_EQ(Run("setbuttons [[:pic [fd 10]]]"), 0);
+    const size_t budget = GraphicsObjects().Budget();
+    GraphicsObjects().SetBudget(0);
+    EXPECT_EQ(Run("show buttons"), ResourceRefused);
+    EXPECT_EQ(Run("setbuttons buttons"), ResourceRefused);
+    GraphicsObjects().SetBudget(budget);
+    EXPECT_TRUE(panel->Button(1).HasPicture());
+    EXPECT_EQ(Show("count first (buttons 1)"), "2");
 }
 
 TEST_F(PictureButtons, RepaintingPicturesKeepsThem)

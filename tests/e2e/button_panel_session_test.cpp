@@ -117,9 +117,11 @@ TEST(ButtonPanelSession, PicturesThatCannotBeBuiltAreErrors)
     ExpectLines({"setbuttons [[Up [fd 20]]]", "catch \"error [setbuttons [[A] [:nokite]]] show first butfirst error",
                  "show buttons", "catch \"error [setbuttons (list (list emptyimage))] show first butfirst error",
                  "catch \"error [setbuttons [[\"ghost]]] show first butfirst error",
-                 "make \"e emptyimage catch \"error [setbuttons [[:e]]] show first butfirst error"},
+                 "make \"e emptyimage catch \"error [setbuttons [[:e]]] show first butfirst error",
+                 "catch \"error [setbuttons [[\"]]] show first butfirst error"},
                 {"[nokite has no value]", "[[A]]", "[setbuttons does not like {array 0} as input]",
-                 "[setbuttons cannot use the file ghost.lgw]", "[setbuttons does not like :e as input]"},
+                 "[setbuttons cannot use the file ghost.lgw]", "[setbuttons does not like :e as input]",
+                 "[setbuttons does not like \" as input]"},
                 ImageFolder());
 }
 

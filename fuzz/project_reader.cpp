@@ -1,21 +1,47 @@
 // The bytes of a project file loaded as loadlibrary, the start-up project and a tolerant load
 // take it, and read by the preview and information readers; the workspace and the settings are
-// reset after each input.
+// reset after each input. Image phases are decoded without bitmaps of their own.
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "files/project/project_preview.h"
 #include "files/project/project_reader.h"
 #include "fuzz/support/fuzz_interpreter.h"
+#include "interpreter/heap/objects.h"
 #include "interpreter/workspace/workspace.h"
+#include "platform/codec/dib.h"
+
+namespace kestrando {
+
+namespace {
+
+TValue ReadPhase(std::string_view bytes, bool mask, size_t& used)
+{
+    TMemoryReader in(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    TDibReadOptions options;
+    options.MaxPixels = 255 * 255;
+    const auto colour = ReadDib(in, options);
+    if (!colour || (mask && !ReadDib(in, options)))
+        return Nil;
+    used = size_t(in.Position());
+    const TValue phase = MakeImageHolder(0, 0);
+    ImagePhase(phase).Width = uint16_t(colour->Width);
+    ImagePhase(phase).Height = uint16_t(colour->Height);
+    return phase;
+}
+
+}  // namespace
+
+}  // namespace kestrando
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace kestrando;
     StartFuzzInterpreter(size);
-    static bool started = (KeepPrimitivesInMemory(), true);
+    static bool started = (KeepPrimitivesInMemory(), ProjectImageHooks.ReadPhase = ReadPhase, true);
     (void)started;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     std::string caption, title, description;

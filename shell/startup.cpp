@@ -58,6 +58,7 @@
 #include "shell/logo_application.h"
 #include "shell/main_window.h"
 #include "shell/option_setters.h"
+#include "shell/project_graphics.h"
 #include "shell/project_page.h"
 #include "shell/project_start.h"
 #include "shell/startup_settings.h"
@@ -256,6 +257,7 @@ void RunProgram(int argc, char** argv)
     ProjectEmptyImage = EmptyImage;
     InstallProjectPageHooks();
     InstallProjectPictureHooks();
+    InstallProjectGraphicsHooks();
     ProjectTurtleHooks.Insert = InsertTurtle;
     ProjectTurtleHooks.Find = FindTurtle;
     ProjectTurtleHooks.RedrawAll = [] {

@@ -77,9 +77,21 @@ struct TProjectSettings {
     uint8_t Unused38[2];
 };
 
+// The phase entry of an image-table section; a hot-spot x of LongHotSpot is followed by the
+// 16-bit hot spot x and y. The phase's colour BMP and, with Mask, its mask BMP follow.
+struct TProjectPhaseRecord {
+    int8_t HotX;
+    int8_t HotY;
+    uint8_t Width;
+    uint8_t Height;
+    uint8_t Mask;
+};
+constexpr int8_t LongHotSpot = -128;
+
 #pragma pack(pop)
 
 static_assert(sizeof(TProjectSettings) == 40);
+static_assert(sizeof(TProjectPhaseRecord) == 5);
 
 // The turtle record from Name through FillMode, and its extension from LabelFlags through SliderMax.
 constexpr size_t TurtleRecordSize = 113;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "files/project/project_format.h"
+#include "files/project/project_image_table.h"
 #include "files/project/project_section_reader.h"
 #include "files/project/project_settings.h"
 #include "interpreter/base/error_codes.h"
@@ -38,10 +39,15 @@ bool TakeSecretProcedures = true;
 TValue ProjectEmptyImage = Nil;
 TProjectTurtleHooks ProjectTurtleHooks;
 TProjectPageHooks ProjectPageHooks;
+TProjectImageHooks ProjectImageHooks;
 
 namespace {
 
 constexpr uint16_t EveryTag = 0x7FF;
+// The sections that may refer to images of the image table.
+constexpr uint16_t ImageUsers = TagBit(TProjectTag::Turtles) | TagBit(TProjectTag::Procedure) |
+                                TagBit(TProjectTag::Variable) | TagBit(TProjectTag::PropertyList) |
+                                TagBit(TProjectTag::Buttons) | TagBit(TProjectTag::Image);
 
 void InvalidateTurtleCache()
 {
@@ -187,10 +193,13 @@ void ReadTurtles(TProjectReader& reader)
         }
         if (copy.WindowMode == 2)
             copy.WindowMode = 1;
-        // Box turtles are not drawn here: a box comes back as an ordinary turtle.
-        copy.BoxKind = copy.BoxColumns = copy.BoxRows = copy.BoxBackground = 0;
-        copy.BoxOffset = 0;
+        if (copy.BoxKind != 0 && !ProjectTurtleHooks.RedrawBox) {
+            copy.BoxKind = copy.BoxColumns = copy.BoxRows = copy.BoxBackground = 0;
+            copy.BoxOffset = 0;
+        }
         std::memcpy(&Turtle(turtle).LabelFlags, &copy.LabelFlags, TurtleExtensionSize);
+        if (copy.BoxKind != 0)
+            ProjectTurtleHooks.RedrawBox(turtle);
     }
 }
 
@@ -208,7 +217,16 @@ void ReadInformation(TProjectReader& reader)
 bool Takes(uint16_t mask, uint8_t tag) { return tag <= HighestProjectTag && (mask & (1u << tag)); }
 
 // The load after the header: false when damage remains.
-bool ReadSections(TProjectReader& reader, uint8_t mode, uint16_t mask)
+// The image-table sections from the one at offset on.
+void ReadImageTable(TProjectReader& reader, uint32_t offset)
+{
+    reader.Next = offset;
+    uint8_t tag = 0;
+    while (reader.NextSection(tag) && tag == uint8_t(TProjectTag::Image))
+        ReadImageSection(reader);
+}
+
+bool ReadSections(TProjectReader& reader, uint8_t mode, uint16_t mask, uint32_t imageTable)
 {
     const bool own = !(mode & ProjectMerge);
     uint8_t tag = 0;
@@ -222,7 +240,10 @@ bool ReadSections(TProjectReader& reader, uint8_t mode, uint16_t mask)
             reader.Damaged = true;
         reader.NextSection(tag);
     }
-    reader.Next = reader.Current;
+    const uint32_t resume = reader.Current;
+    if (imageTable != 0 && (mask & ImageUsers) && !reader.Damaged)
+        ReadImageTable(reader, imageTable);
+    reader.Next = resume;
     while (reader.NextSection(tag) && tag != uint8_t(TProjectTag::End)) {
         if (Takes(mask, tag) && tag >= uint8_t(TProjectTag::Procedure) && tag <= uint8_t(TProjectTag::PropertyList))
             ReadItem(reader, TProjectTag(tag), mode);
@@ -268,18 +289,19 @@ bool ReadProject(std::string_view bytes, uint8_t mode, uint16_t mask)
             return false;
     }
     reader.Damaged = false;
-    reader.Long();
+    uint32_t imageTable = reader.Long();
     if (reader.Damaged) {
         if (!reader.Tolerant)
             return false;
         reader.Damaged = false;
+        imageTable = 0;
     }
     if (!(mode & ProjectMerge)) {
         ProjectTitle.clear();
         ProjectInfo2.clear();
         ProjectInfo3.clear();
     }
-    return ReadSections(reader, mode, mask);
+    return ReadSections(reader, mode, mask, imageTable);
 }
 
 }  // namespace

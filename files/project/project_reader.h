@@ -41,6 +41,9 @@ struct TProjectTurtleHooks {
     TValue (*Find)(std::string_view name) = nullptr;
     // After the load: every turtle drawn again.
     void (*RedrawAll)() = nullptr;
+    // The box of the turtle drawn from the variable of its name; unset, box turtles load as
+    // ordinary ones.
+    void (*RedrawBox)(TValue turtle) = nullptr;
 };
 extern TProjectTurtleHooks ProjectTurtleHooks;
 
@@ -51,6 +54,18 @@ struct TProjectPageHooks {
     bool (*Read)(std::string_view bmp) = nullptr;
 };
 extern TProjectPageHooks ProjectPageHooks;
+
+// The bitmaps of image phases, installed by the images side; unset, an image table is damage
+// and images other than the template's shape and the empty image are not written.
+struct TProjectImageHooks {
+    // A phase of the colour BMP and, with mask, the mask BMP at the start of bytes, its width
+    // and height those of the bitmap; nil when they cannot be read. used: the bytes taken.
+    TValue (*ReadPhase)(std::string_view bytes, bool mask, size_t& used) = nullptr;
+    // Appends the phase's colour BMP and, when it has a mask, its mask BMP; false when they
+    // cannot be written.
+    bool (*WritePhase)(TValue phase, std::string& bytes) = nullptr;
+};
+extern TProjectImageHooks ProjectImageHooks;
 
 void InitProjectReader();
 

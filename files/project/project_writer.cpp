@@ -2,8 +2,10 @@
 
 #include <cstring>
 #include <string_view>
+#include <unordered_map>
 
 #include "files/project/project_format.h"
+#include "files/project/project_image_table.h"
 #include "files/project/project_reader.h"
 #include "files/project/project_settings.h"
 #include "interpreter/heap/objects.h"
@@ -51,10 +53,23 @@ bool IsWordObject(TValue v)
     }
 }
 
+// The template's shape, the empty image, and images of phases when their bitmaps can be written.
+bool IsImage(TValue v)
+{
+    if (v == Nil || TagOf(v) != TTag::Atom || Atom(v).Kind < ArrayKind)
+        return false;
+    return v == Turtle(TurtleTemplate).Shape || Atom(v).Kind == ArrayKind ||
+           (ProjectImageHooks.WritePhase && IsTableImage(v));
+}
+
 // Writing allocates nothing on the heap, so the references stay valid throughout.
 class TProjectWriter {
 public:
     std::string Bytes;
+    // The images the values written refer to, in the order of the image table.
+    std::vector<TValue> Images;
+    // Where each section's header starts.
+    std::vector<size_t> Sections;
 
     void Byte(uint8_t b) { Bytes += char(b); }
     void Word(uint16_t w)
@@ -76,11 +91,48 @@ public:
     size_t BeginSection(TProjectTag tag)
     {
         const size_t at = Bytes.size();
+        Sections.push_back(at);
         Long(0);
         Byte(uint8_t(tag));
         return at;
     }
     void EndSection(size_t at) { PatchLong(at, uint32_t(Bytes.size())); }
+
+    // The sections of another writer after these, their next offsets moved with them.
+    void Append(const TProjectWriter& other)
+    {
+        const size_t base = Bytes.size();
+        Bytes += other.Bytes;
+        for (const size_t at : other.Sections) {
+            uint32_t next = 0;
+            for (int i = 3; i >= 0; --i)
+                next = next << 8 | uint8_t(Bytes[base + at + size_t(i)]);
+            PatchLong(base + at, uint32_t(next + base));
+            Sections.push_back(base + at);
+        }
+    }
+
+    // The code of an image: the template's shape, the empty image or the number of its entry in
+    // the image table. False when the table is full.
+    bool Image(TValue image)
+    {
+        if (image == Turtle(TurtleTemplate).Shape) {
+            Byte(TemplateShapeCode);
+            return true;
+        }
+        if (!IsTableImage(image)) {
+            Byte(EmptyImageCode);
+            return true;
+        }
+        const auto [entry, added] = imageNumbers_.try_emplace(image, Images.size() + 1);
+        if (added)
+            Images.push_back(image);
+        if (entry->second > 0xFFFF)
+            return false;
+        Byte(FirstImageCode);
+        Word(uint16_t(entry->second));
+        return true;
+    }
 
     // Strings keep at most 255 characters; words up to 65535.
     void Text(std::string_view text, bool word)
@@ -104,7 +156,7 @@ public:
         Bytes += text;
     }
 
-    // Arrays and images have no form here and are written as nothing.
+    // Arrays other than images have no form here and are written as nothing.
     bool Object(TValue value)
     {
         std::vector<TValue> open;  // the next cell of each open list
@@ -117,6 +169,9 @@ public:
                 open.push_back(IsEmptyList(v) ? Nil : v);
             } else if (v != Nil && IsWordObject(v)) {
                 Text(WordText(v), true);
+            } else if (IsImage(v)) {
+                if (!Image(v))
+                    return false;
             } else if (open.empty()) {
                 Byte(NothingCode);
             }
@@ -141,6 +196,9 @@ public:
             }
         }
     }
+
+private:
+    std::unordered_map<TValue, size_t> imageNumbers_;
 };
 
 struct TItemKind {
@@ -168,7 +226,7 @@ bool WriteItem(TProjectWriter& writer, TValue symbol, const TItemKind& kind)
 {
     const TSymbol& s = Symbol(symbol);
     const TValue value = kind.Slot(s);
-    if (value == Nil || (TagOf(value) == TTag::Atom && !IsWordObject(value)))
+    if (value == Nil || (TagOf(value) == TTag::Atom && !IsWordObject(value) && !IsImage(value)))
         return true;
     const size_t at = writer.BeginSection(kind.Tag);
     writer.Byte(ItemFlags(s, kind));
@@ -179,16 +237,23 @@ bool WriteItem(TProjectWriter& writer, TValue symbol, const TItemKind& kind)
     return true;
 }
 
-// Shapes other than the template's and the empty image have no image table to go to and are
-// written as the template's.
-uint8_t ShapeCode(TValue shape)
+// A box turtle's shape is drawn again when it loads; a shape whose bitmaps cannot be written
+// becomes the template's.
+bool WriteShape(TProjectWriter& writer, const TTurtle& turtle)
 {
-    if (shape == Nil)
-        return NothingCode;
-    return shape == ProjectEmptyImage ? EmptyImageCode : TemplateShapeCode;
+    const TValue shape = turtle.Shape;
+    if (shape == Nil) {
+        writer.Byte(NothingCode);
+        return true;
+    }
+    if (turtle.BoxKind != 0 || (IsTableImage(shape) && !ProjectImageHooks.WritePhase)) {
+        writer.Byte(TemplateShapeCode);
+        return true;
+    }
+    return writer.Image(shape);
 }
 
-void WriteTurtles(TProjectWriter& writer)
+bool WriteTurtles(TProjectWriter& writer)
 {
     std::vector<TValue> turtles;
     for (TValue t = TurtleList; t != Nil; t = Turtle(t).Next)
@@ -197,7 +262,8 @@ void WriteTurtles(TProjectWriter& writer)
     writer.Word(uint16_t(turtles.size()));
     for (const TValue t : turtles) {
         writer.Bytes.append(reinterpret_cast<const char*>(&Turtle(t).Name), TurtleRecordSize);
-        writer.Byte(ShapeCode(Turtle(t).Shape));
+        if (!WriteShape(writer, Turtle(t)))
+            return false;
     }
     for (const TValue t : turtles) {
         const TTurtle& turtle = Turtle(t);
@@ -206,6 +272,7 @@ void WriteTurtles(TProjectWriter& writer)
         writer.Bytes.append(reinterpret_cast<const char*>(&turtle.LabelFlags), TurtleExtensionSize);
     }
     writer.EndSection(at);
+    return true;
 }
 
 }  // namespace
@@ -239,22 +306,37 @@ std::optional<std::string> ProjectBytes(const TProjectContent& content)
         writer.EndSection(at);
     }
 
+    // The sections that refer to images go to a writer of their own, so that the image table
+    // can come first.
+    TProjectWriter items;
     std::vector<TValue> symbols = content.Symbols;
     if (content.Everything)
         WordTreeWalk(WordTreeRoot, [&symbols](TValue symbol) { symbols.push_back(symbol); });
     for (const TItemKind& kind : ItemKinds) {
-        const size_t before = writer.Bytes.size();
+        const size_t before = items.Bytes.size();
         for (const TValue symbol : symbols)
-            if (!WriteItem(writer, symbol, kind))
+            if (!WriteItem(items, symbol, kind))
                 return std::nullopt;
-        if (writer.Bytes.size() != before)
+        if (items.Bytes.size() != before)
             mask |= TagBit(kind.Tag);
     }
-
     if (content.Everything && TurtleList != Nil) {
         mask |= TagBit(TProjectTag::Turtles);
-        WriteTurtles(writer);
+        if (!WriteTurtles(items))
+            return std::nullopt;
     }
+
+    if (!items.Images.empty()) {
+        mask |= TagBit(TProjectTag::Image);
+        writer.PatchLong(ImageTableOffsetField, uint32_t(writer.Bytes.size()));
+    }
+    for (const TValue image : items.Images) {
+        const size_t at = writer.BeginSection(TProjectTag::Image);
+        if (!WriteImageSection(image, writer.Bytes))
+            return std::nullopt;
+        writer.EndSection(at);
+    }
+    writer.Append(items);
 
     const size_t end = writer.BeginSection(TProjectTag::End);
     writer.EndSection(end);

@@ -347,6 +347,149 @@ TEST(ProjectSession, SaveKeepsThePagePicture)
                 {"4", "[800 800 1 0]", "15", "[400 300 1 0]", "4", "[800 800 1 0]"}, options);
 }
 
+// The phases of an image: hot spots, size of the first, a colour and the pixel at the hot spot
+// of the image taken from the page.
+const std::string LookAtImages =
+    "define \"look [[i] [print (list hotspot :i imagesize :i (image :i [1 1] \"GET) (image :i [1 5] \"GET))]]";
+
+TEST(ProjectSession, ImagesAreKept)
+{
+    const std::vector<std::string> looks = {"look :p",
+                                            "look :g",
+                                            "look :far",
+                                            "look :both",
+                                            "tell \"t1 look getshape",
+                                            "show list ((item 1 :l) = (item 3 :l)) ((item 1 :l) = :p)"};
+    const std::vector<std::string> seen = {"[[0 0]][6 6] 1 1",
+                                           "[[1 5]][5 7] -1 4",
+                                           "[[300 -200]][5 7] -1 4",
+                                           "[[1 5][0 0][300 -200]][5 7] -1 4",
+                                           "[[1 5][0 0][300 -200]][5 7] -1 4",
+                                           "[true true]"};
+    std::vector<std::string> typed = {
+        LookAtImages,
+        "setgs [400 300] cs setpc 4 pd fd 5 bk 5 rt 90 fd 3",
+        "make \"p (image 15 \"RCO [6 6] \"NEW 14 \"RCO 1 \"LCO 2 \"WID [0 0 6 6] \"REC)",
+        "make \"g getimage [1 5 3 1]",
+        "make \"far sethotspot :g [300 -200]",
+        "make \"both (word :g :p :far)",
+        "make \"l (list :p (list \"nested :g) :p)",
+        "(maketurtle \"t1) tell \"t1 setshape :both",
+        "pprop \"pics \"one :p",
+    };
+    typed.insert(typed.end(), looks.begin(), looks.end());
+    typed.insert(typed.end(),
+                 {"savelibrary \"img", "erall", "cs", "loadlibrary \"img", "print \"loaded", LookAtImages});
+    typed.insert(typed.end(), looks.begin(), looks.end());
+    typed.insert(typed.end(), {"show (image gprop \"pics \"one [1 1] \"GET)", "show imagesize last item 2 :l"});
+    std::vector<std::string> expected = seen;
+    expected.push_back("loaded");
+    expected.insert(expected.end(), seen.begin(), seen.end());
+    expected.insert(expected.end(), {"1", "[5 7]"});
+    ExpectLines(typed, expected);
+}
+
+std::string Word16(uint16_t n) { return {char(n & 0xFF), char(n >> 8)}; }
+
+// A BMP file of one pixel: 24-bit red, or 1-bit white with its two colours.
+std::string OnePixelBmp(bool mono)
+{
+    const std::string table = mono ? std::string("\0\0\0\0\xFF\xFF\xFF\0", 8) : "";
+    const std::string pixels = mono ? std::string("\x80\0\0\0", 4) : std::string("\0\0\xFF\0", 4);
+    const uint32_t offset = uint32_t(54 + table.size());
+    return "BM" + Long(uint32_t(offset + pixels.size())) + Long(0) + Long(offset) + Long(40) + Long(1) + Long(1) +
+           Word16(1) + Word16(mono ? 1 : 24) + Long(0) + Long(uint32_t(pixels.size())) + Long(0) + Long(0) +
+           Long(mono ? 2 : 0) + Long(0) + table + pixels;
+}
+
+// An image-table section of one phase of one pixel: hot spot, width, mask flag and the long hot
+// spot after the record as given.
+std::string OnePhaseImage(const std::string& hotSpot, char width = 1, bool mask = true,
+                          const std::string& longForm = "")
+{
+    return "\x01" + hotSpot + width + "\x01" + char(mask ? 1 : 0) + longForm + OnePixelBmp(false) +
+           (mask ? OnePixelBmp(true) : "");
+}
+
+// The header's image-table offset set to the first section of tag 10.
+std::string WithImageTable(std::string file)
+{
+    for (uint32_t at = 53; at + 5 <= file.size();) {
+        const uint32_t next = uint8_t(file[at]) | uint8_t(file[at + 1]) << 8 | uint8_t(file[at + 2]) << 16 |
+                              uint32_t(uint8_t(file[at + 3])) << 24;
+        if (file[at + 4] == 10)
+            return file.replace(49, 4, Long(at));
+        if (next <= at)
+            break;
+        at = next;
+    }
+    return file;
+}
+
+TEST(ProjectSession, DamagedImageTables)
+{
+    const std::string image = OnePhaseImage(std::string("\0\0", 2));
+    const std::string first = std::string("\x65", 1) + Word16(1);
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"good", WithImageTable(ProjectFile({{10, image}, {6, Variable("v", first)}})), "[1 1]"},
+        {"long hot spot",
+         WithImageTable(
+             ProjectFile({{10, OnePhaseImage(std::string("\x80\0", 2), 1, true, Word16(300) + Word16(0xFFFE))},
+                          {6, Variable("v", first)}})),
+         "[1 1]"},
+        {"no mask",
+         WithImageTable(
+             ProjectFile({{10, OnePhaseImage(std::string("\0\0", 2), 1, false)}, {6, Variable("v", first)}})),
+         "[1 1]"},
+        {"no phases", WithImageTable(ProjectFile({{10, std::string(1, '\0')}, {6, Variable("v", first)}})), "[0 0]"},
+        {"index 0", WithImageTable(ProjectFile({{10, image}, {6, Variable("v", "\x65" + Word16(0))}})), "26"},
+        {"index past the table", WithImageTable(ProjectFile({{10, image}, {6, Variable("v", "\x65" + Word16(2))}})),
+         "26"},
+        {"no table", ProjectFile({{10, image}, {6, Variable("v", first)}}), "26"},
+        {"251 phases", WithImageTable(ProjectFile({{10, "\xFB" + image.substr(1)}, {6, Variable("v", first)}})), "26"},
+        {"width unlike the bitmap",
+         WithImageTable(ProjectFile({{10, OnePhaseImage(std::string("\0\0", 2), 2)}, {6, Variable("v", first)}})),
+         "26"},
+        {"bitmap cut short", WithImageTable(ProjectFile({{10, image.substr(0, 40)}, {6, Variable("v", first)}})), "26"},
+        {"hot spot cut short",
+         WithImageTable(ProjectFile({{10, std::string("\x01\x80\0\x01\x01\x01\x2C", 7)}, {6, Variable("v", first)}})),
+         "26"},
+    };
+    TSessionOptions options;
+    std::vector<std::string> typed;
+    std::vector<std::string> expected;
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string name = "t" + std::to_string(n++);
+        options.Files.push_back({"projects/" + name + ".lgp", c.file});
+        typed.push_back("catch \"error [loadlibrary \"" + name + " show imagesize :v] show first error");
+        expected.push_back(c.shown);
+    }
+    typed.push_back("loadlibrary \"t1 show hotspot :v");
+    expected.push_back("[[300 -2]]");
+    ExpectLines(typed, expected, options);
+}
+
+// A text box sized by its variable and a slider come back as boxes that follow their variables.
+TEST(ProjectSession, BoxTurtlesAreKept)
+{
+    const std::string look =
+        "show (list getbox \"pp getbox \"size getbox \"bg getbox \"offset getbox \"margin getbox \"from getbox "
+        "\"asize)";
+    const std::vector<std::string> seen = {"[3 [0 0] 4 1 2 [0 0][14 1]]", "[6 [0 0] 7 0 0 [10 50][19 1]]"};
+    ExpectLines({"make \"w [hi [big] world] (maketurtle \"w) tell \"w setboxmode \"true",
+                 "setbox [pp 3 bg 4 offset 1 margin 2]", "make \"s 40 (maketurtle \"s) tell \"s setboxmode \"true",
+                 "setbox [pp 6 from [10 50]]", "tell \"w " + look, "tell \"s " + look, "savelibrary \"boxes", "erall",
+                 "loadlibrary \"boxes", "tell \"w " + look, "tell \"s " + look,
+                 "tell \"w make \"w \"abcdefghijklmnopqrstuvwxyz show getbox \"asize"},
+                {seen[0], seen[1], "? loadlibrary \"boxes", seen[0], seen[1], "[26 1]"});
+}
+
 }  // namespace
 
 }  // namespace kestrando

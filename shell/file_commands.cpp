@@ -237,6 +237,7 @@ bool SaveAs()
         TProjectContent content;
         content.Information = true;
         content.Picture = true;
+        content.Icon = true;
         saved = SaveProjectFile(choice.Path, content);
     }
     if (!saved) {
@@ -268,6 +269,7 @@ bool Save()
     TProjectContent content;
     content.Information = true;
     content.Picture = true;
+    content.Icon = true;
     if (!SaveProjectFile(ProjectFileName, content)) {
         ReportAndClear();
         return false;

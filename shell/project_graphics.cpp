@@ -1,14 +1,20 @@
 #include "shell/project_graphics.h"
 
+#include <QIcon>
+#include <QPixmap>
+
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "files/project/project_icon.h"
 #include "files/project/project_reader.h"
 #include "graphics/boxes/box_turtles.h"
 #include "graphics/images/image_values.h"
 #include "graphics/images/phase_bitmaps.h"
+#include "platform/bitmap_files.h"
 #include "platform/codec/byte_streams.h"
+#include "shell/main_window.h"
 
 namespace kestrando {
 
@@ -33,6 +39,30 @@ bool WritePhase(TValue phase, std::string& bytes)
     return true;
 }
 
+// The picture with the mask's white pixels transparent.
+QPixmap IconPixmap(const TDib& picture, const TDib& mask)
+{
+    QImage image = ImageOfDib(picture).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height() && y < mask.Height; ++y)
+        for (int x = 0; x < image.width() && x < mask.Width; ++x)
+            if (mask.At(x, y) != 0)
+                image.setPixel(x, y, 0);
+    return QPixmap::fromImage(image);
+}
+
+void ShowIcon(const TProjectIcon* icon)
+{
+    if (!MainWindowPtr)
+        return;
+    QIcon shown;
+    if (icon) {
+        shown.addPixmap(IconPixmap(icon->Picture, icon->Mask));
+        if (icon->LargePicture)
+            shown.addPixmap(IconPixmap(*icon->LargePicture, *icon->LargeMask));
+    }
+    MainWindowPtr->SetMainWindowIcon(shown);
+}
+
 }  // namespace
 
 void InstallProjectGraphicsHooks()
@@ -40,6 +70,7 @@ void InstallProjectGraphicsHooks()
     ProjectImageHooks.ReadPhase = ReadPhase;
     ProjectImageHooks.WritePhase = WritePhase;
     ProjectTurtleHooks.RedrawBox = RedrawBox;
+    ProjectIconHooks.Show = ShowIcon;
 }
 
 }  // namespace kestrando

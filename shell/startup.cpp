@@ -254,7 +254,7 @@ void RunProgram(int argc, char** argv)
     InstallFileCommands();
     InstallPictureFileCommands();
     InitProjectReader();
-    ProjectEmptyImage = EmptyImage;
+    ProjectEmptyImage = &EmptyImage;
     InstallProjectPageHooks();
     InstallProjectPictureHooks();
     InstallProjectGraphicsHooks();

@@ -2,6 +2,7 @@
 
 #include "buttons/button_panel.h"
 #include "console/console_window.h"
+#include "files/project/project_reader.h"
 #include "graphics/background.h"
 #include "graphics/images/image_commands.h"
 #include "graphics/turtle_list.h"
@@ -21,6 +22,7 @@
 #include "interpreter/workspace/templates.h"
 #include "interpreter/workspace/workspace.h"
 #include "media/music_state.h"
+#include "shell/file_commands.h"
 #include "shell/main_window.h"
 #include "windows/busy_cursor.h"
 
@@ -35,6 +37,9 @@ constexpr uint8_t StartAttribute = 0xF0;
 // What erall resets beyond the symbols of the workspace.
 void ResetAll(bool full)
 {
+    ForgetLoadedProject();
+    LoadFileName.clear();
+    UpdateCaption();
     ReadListPrompt = ": ";
     InitFolderPaths();
     ResetTemplateCounter();

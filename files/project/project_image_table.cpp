@@ -67,7 +67,7 @@ void ReadImageSection(TProjectReader& reader)
         phases = Cons(0, phase, phases);
     }
     if (count == 0) {
-        reader.AddImage(ProjectEmptyImage != Nil ? ProjectEmptyImage : EmptyList);
+        reader.AddImage(EmptyImageOrList());
         return;
     }
     const TValue image = MakeAtom(uint8_t(ArrayKind + count), 4 * size_t(count));

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "files/project/project_format.h"
+#include "files/project/project_icon.h"
 #include "files/project/project_reader.h"
 #include "files/project/project_section_reader.h"
 #include "interpreter/system/date_pictures.h"
@@ -17,13 +18,6 @@ namespace kestrando {
 namespace {
 
 constexpr std::string_view DefaultShortDate = "dd.mm.yyyy";
-
-std::optional<TDib> ReadBitmap(TMemoryReader& in)
-{
-    TDibReadOptions options;
-    options.MaxPixels = MaxProjectBitmapPixels;
-    return ReadDib(in, options);
-}
 
 // Each pixel is the picture's, ORed with the background where the mask is white.
 TDib ComposeMasked(const TDib& picture, const TDib& mask, uint32_t background)
@@ -44,27 +38,6 @@ bool FirstAfterHeader(TProjectReader& reader, uint8_t& tag)
 }
 
 }  // namespace
-
-std::optional<TProjectIcon> ReadIconSection(std::string_view payload)
-{
-    TMemoryReader in(std::span(reinterpret_cast<const uint8_t*>(payload.data()), payload.size()));
-    TProjectIcon icon;
-    auto picture = ReadBitmap(in);
-    auto mask = picture ? ReadBitmap(in) : std::nullopt;
-    if (!mask)
-        return std::nullopt;
-    icon.Picture = std::move(*picture);
-    icon.Mask = std::move(*mask);
-    if (in.Left() == 0)
-        return icon;
-    picture = ReadBitmap(in);
-    mask = picture ? ReadBitmap(in) : std::nullopt;
-    if (!mask)
-        return std::nullopt;
-    icon.LargePicture = std::move(picture);
-    icon.LargeMask = std::move(mask);
-    return icon;
-}
 
 std::optional<TDib> ReadProjectPreviewBytes(std::string_view bytes, std::string& caption, uint32_t background, int size)
 {

@@ -23,14 +23,4 @@ std::optional<TDib> ReadProjectPreviewBytes(std::string_view bytes, std::string&
 bool ReadProjectInfo(std::string_view name, std::string& title, std::string& description, std::string& fileLine);
 bool ReadProjectInfoBytes(std::string_view bytes, std::string& title, std::string& description);
 
-// The picture and mask pairs of an icon section: the small one, and the large one when there is
-// one; nothing when the first pair cannot be read.
-struct TProjectIcon {
-    TDib Picture;
-    TDib Mask;
-    std::optional<TDib> LargePicture;
-    std::optional<TDib> LargeMask;
-};
-std::optional<TProjectIcon> ReadIconSection(std::string_view payload);
-
 }  // namespace kestrando

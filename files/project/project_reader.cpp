@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "files/project/project_format.h"
+#include "files/project/project_icon.h"
 #include "files/project/project_image_table.h"
 #include "files/project/project_section_reader.h"
 #include "files/project/project_settings.h"
@@ -36,7 +37,7 @@ std::string ProjectTitle;
 std::string ProjectInfo2;
 std::string ProjectInfo3;
 bool TakeSecretProcedures = true;
-TValue ProjectEmptyImage = Nil;
+const TValue* ProjectEmptyImage = nullptr;
 TProjectTurtleHooks ProjectTurtleHooks;
 TProjectPageHooks ProjectPageHooks;
 TProjectImageHooks ProjectImageHooks;
@@ -217,6 +218,20 @@ void ReadInformation(TProjectReader& reader)
 bool Takes(uint16_t mask, uint8_t tag) { return tag <= HighestProjectTag && (mask & (1u << tag)); }
 
 // The load after the header: false when damage remains.
+// The icon becomes the project's and the main window's; an icon that cannot be read is damage.
+void ReadIcon(TProjectReader& reader)
+{
+    const std::string_view payload = reader.Rest();
+    const auto icon = ReadIconSection(payload);
+    if (!icon) {
+        reader.Damaged = true;
+        return;
+    }
+    ProjectIcon = payload;
+    if (ProjectIconHooks.Show)
+        ProjectIconHooks.Show(&*icon);
+}
+
 // The image-table sections from the one at offset on.
 void ReadImageTable(TProjectReader& reader, uint32_t offset)
 {
@@ -235,6 +250,8 @@ bool ReadSections(TProjectReader& reader, uint8_t mode, uint16_t mask, uint32_t 
                                tag == uint8_t(TProjectTag::Icon))) {
         if (Takes(mask, tag) && own && tag == uint8_t(TProjectTag::Information))
             ReadInformation(reader);
+        if (Takes(mask, tag) && own && tag == uint8_t(TProjectTag::Icon))
+            ReadIcon(reader);
         if (Takes(mask, tag) && tag == uint8_t(TProjectTag::Picture) && ProjectPageHooks.Read &&
             !ProjectPageHooks.Read(reader.Rest()))
             reader.Damaged = true;
@@ -300,11 +317,14 @@ bool ReadProject(std::string_view bytes, uint8_t mode, uint16_t mask)
         ProjectTitle.clear();
         ProjectInfo2.clear();
         ProjectInfo3.clear();
+        ForgetProjectIcon();
     }
     return ReadSections(reader, mode, mask, imageTable);
 }
 
 }  // namespace
+
+TValue EmptyImageOrList() { return ProjectEmptyImage && *ProjectEmptyImage != Nil ? *ProjectEmptyImage : EmptyList; }
 
 void InitProjectReader()
 {
@@ -312,6 +332,16 @@ void InitProjectReader()
     ProjectInfo2.clear();
     ProjectInfo3.clear();
     LastProjectName.clear();
+}
+
+void ForgetLoadedProject()
+{
+    ProjectFileName.clear();
+    ProjectTitle.clear();
+    ProjectInfo2.clear();
+    ProjectInfo3.clear();
+    LoadedSectionsMask = 0;
+    ForgetProjectIcon();
 }
 
 void NormaliseProjectName(std::string& name)

@@ -29,8 +29,10 @@ extern std::string ProjectInfo3;
 // False (command-line switch S) makes secret procedures load as ordinary ones.
 extern bool TakeSecretProcedures;
 
-// The shared empty image of the turtle graphics, which installs it; nil reads as the empty list.
-extern TValue ProjectEmptyImage;
+// The root of the shared empty image of the turtle graphics, which installs it; unset, the
+// empty image reads as the empty list.
+extern const TValue* ProjectEmptyImage;
+TValue EmptyImageOrList();
 
 // What the turtles section needs of the turtle graphics, which installs it; unset, turtles are
 // read and dropped.
@@ -68,6 +70,9 @@ struct TProjectImageHooks {
 extern TProjectImageHooks ProjectImageHooks;
 
 void InitProjectReader();
+
+// erall: no project file, information, icon or loaded sections any more.
+void ForgetLoadedProject();
 
 // A name without extension gets ".lgp".
 void NormaliseProjectName(std::string& name);

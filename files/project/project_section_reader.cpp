@@ -144,7 +144,7 @@ TValue TProjectReader::WordOfCode(uint8_t code)
 TValue TProjectReader::ImageReference(uint8_t code)
 {
     if (code == TemplateShapeCode || code == EmptyImageCode) {
-        const TValue image = code == TemplateShapeCode ? Turtle(TurtleTemplate).Shape : ProjectEmptyImage;
+        const TValue image = code == TemplateShapeCode ? Turtle(TurtleTemplate).Shape : EmptyImageOrList();
         return image != Nil ? image : EmptyList;
     }
     const uint16_t index = Word();

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "files/project/project_format.h"
+#include "files/project/project_icon.h"
 #include "files/project/project_image_table.h"
 #include "files/project/project_reader.h"
 #include "files/project/project_settings.h"
@@ -289,6 +290,13 @@ std::optional<std::string> ProjectBytes(const TProjectContent& content)
     writer.Bytes.append(reinterpret_cast<const char*>(&settings), sizeof settings);
     writer.Long(0);
     writer.EndSection(header);
+
+    if (const std::string icon = content.Icon ? IconToWrite() : std::string(); !icon.empty()) {
+        mask |= TagBit(TProjectTag::Icon);
+        const size_t at = writer.BeginSection(TProjectTag::Icon);
+        writer.Bytes += icon;
+        writer.EndSection(at);
+    }
 
     if (content.Information) {
         mask |= TagBit(TProjectTag::Information);

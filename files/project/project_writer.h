@@ -15,6 +15,7 @@ struct TProjectContent {
     std::vector<TValue> Symbols;
     bool Information = false;  // title, short text and description
     bool Picture = false;      // the page picture
+    bool Icon = false;         // the project's icon, else a picture of the page
 };
 
 // Nothing when a value nests deeper than a reader takes.

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 namespace kestrando {
@@ -41,11 +42,14 @@ std::string Settings(const std::vector<std::pair<size_t, char>>& changes = {})
 }
 
 // A project file: the header with the settings, the sections (tag, payload) chained in order, the
-// end section.
+// end section. The header offers procedures, variables, property lists and the tags present.
 std::string ProjectFile(const std::vector<std::pair<uint8_t, std::string>>& sections,
                         const std::string& settings = Settings())
 {
-    std::string file = Long(53) + char(1) + std::string("\xE2\x00\x00\x00", 4) + settings + Long(0);
+    uint32_t mask = 0xE2;
+    for (const auto& section : sections)
+        mask |= 1u << section.first;
+    std::string file = Long(53) + char(1) + Long(mask) + settings + Long(0);
     for (const auto& [tag, payload] : sections)
         file += Long(uint32_t(file.size() + 5 + payload.size())) + char(tag) + payload;
     return file + Long(uint32_t(file.size() + 5)) + char(0);
@@ -376,16 +380,18 @@ TEST(ProjectSession, ImagesAreKept)
         "make \"l (list :p (list \"nested :g) :p)",
         "(maketurtle \"t1) tell \"t1 setshape :both",
         "pprop \"pics \"one :p",
+        "make \"none emptyimage",
     };
     typed.insert(typed.end(), looks.begin(), looks.end());
     typed.insert(typed.end(),
                  {"savelibrary \"img", "erall", "cs", "loadlibrary \"img", "print \"loaded", LookAtImages});
     typed.insert(typed.end(), looks.begin(), looks.end());
-    typed.insert(typed.end(), {"show (image gprop \"pics \"one [1 1] \"GET)", "show imagesize last item 2 :l"});
+    typed.insert(typed.end(), {"show (image gprop \"pics \"one [1 1] \"GET)", "show imagesize last item 2 :l",
+                               "show list image? :none imagesize :none"});
     std::vector<std::string> expected = seen;
     expected.push_back("loaded");
     expected.insert(expected.end(), seen.begin(), seen.end());
-    expected.insert(expected.end(), {"1", "[5 7]"});
+    expected.insert(expected.end(), {"1", "[5 7]", "[true [0 0]]"});
     ExpectLines(typed, expected);
 }
 
@@ -488,6 +494,52 @@ TEST(ProjectSession, BoxTurtlesAreKept)
                  "loadlibrary \"boxes", "tell \"w " + look, "tell \"s " + look,
                  "tell \"w make \"w \"abcdefghijklmnopqrstuvwxyz show getbox \"asize"},
                 {seen[0], seen[1], "? loadlibrary \"boxes", seen[0], seen[1], "[26 1]"});
+}
+
+QByteArray HomeFile(const QTemporaryDir& home, const char* name)
+{
+    QFile file(home.filePath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The payload of the section directly after the header when its tag is 8.
+QByteArray IconPayload(const QByteArray& file)
+{
+    if (file.size() < 58 || file[57] != 8)
+        return {};
+    const auto next = uint32_t(uint8_t(file[53]) | uint8_t(file[54]) << 8 | uint8_t(file[55]) << 16);
+    return file.mid(58, qsizetype(next) - 58);
+}
+
+// A project saved from the File menu carries its own icon, else a picture of the page.
+TEST(ProjectSession, IconsAreKept)
+{
+    QTemporaryDir home;
+    TSessionOptions options;
+    options.Home = home.path().toStdString();
+    const std::string icon = OnePixelBmp(false) + OnePixelBmp(true) + OnePixelBmp(false) + OnePixelBmp(true);
+    options.Files = {{"projects/own.lgp", ProjectFile({{8, icon}, {6, Variable("v", "\x01x")}})},
+                     {"projects/badicon.lgp", ProjectFile({{8, icon.substr(0, 70)}, {6, Variable("v", "\x01y")}})}};
+    const TSessionResult result =
+        RunSession({"setgs [400 300] setbg 4", "@@set 1152 thumb", "@@menu 212", "@@set 1152 own", "@@key Shift+F3",
+                    "make \"w 1", "@@key F2", "@@set 1152 badicon", "@@key Shift+F3", "print \"damaged", "@@menu 210",
+                    "@@set 1152 own", "@@key Shift+F3", "erall", "@@set 1152 plain", "@@key F2", "print \"finished"},
+                   options);
+    const std::string& t = result.Transcript;
+    const size_t damaged = t.find("[dialog Error]  cannot use the file");
+    const size_t after = t.find("\ndamaged\n");
+    const size_t erall = t.find("? erall");
+    EXPECT_LT(damaged, after) << t;
+    EXPECT_LT(erall, t.find("[dialog Save as]", erall)) << t;
+    EXPECT_NE(t.find("\nfinished\n"), std::string::npos) << t;
+    const QByteArray thumb = IconPayload(HomeFile(home, "projects/thumb.lgp"));
+    const QImage picture = QImage::fromData(thumb, "BMP");
+    ASSERT_EQ(picture.size(), QSize(32, 32));
+    EXPECT_GT(qRed(picture.pixel(5, 5)), 150);
+    EXPECT_EQ(qGreen(picture.pixel(5, 5)), 0);
+    EXPECT_EQ(IconPayload(HomeFile(home, "projects/own.lgp")), QByteArray::fromStdString(icon));
+    const QImage plain = QImage::fromData(IconPayload(HomeFile(home, "projects/plain.lgp")), "BMP");
+    EXPECT_EQ(plain.size(), QSize(32, 32));
 }
 
 }  // namespace

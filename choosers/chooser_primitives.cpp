@@ -6,6 +6,7 @@
 #include "choosers/chooser_request.h"
 #include "choosers/command_chooser_list.h"
 #include "choosers/inputs_chooser.h"
+#include "choosers/turtle_maker.h"
 #include "console/console_host.h"
 #include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
@@ -79,6 +80,7 @@ TValue ChooserPrimitive(uint16_t, uint8_t count)
 void InstallChoosers()
 {
     InitChoosers();
+    RegisterMakeTurtleCommand();
     SetFileHandler(CodeOf(TPrimitiveCode::Chooser), ChooserPrimitive);
     OptionHooks.SetCommandChooserList = SetCommandChooserList;
     OptionHooks.GetCommandChooserList = GetCommandChooserList;

@@ -17,10 +17,16 @@
 #include "choosers/shape_choice.h"
 #include "choosers/shape_preview.h"
 #include "choosers/validating_edit.h"
+#include "graphics/graph_window.h"
 #include "graphics/turtle_list.h"
+#include "graphics/world_extents.h"
+#include "interpreter/base/error_state.h"
+#include "interpreter/errors/error_context.h"
+#include "interpreter/evaluator/error_report.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/roots.h"
 #include "interpreter/io/folders.h"
+#include "interpreter/io/source_loading.h"
 #include "interpreter/values/number_format.h"
 #include "interpreter/values/number_parse.h"
 #include "interpreter/values/real6.h"
@@ -33,6 +39,7 @@
 #include "windows/exec_dialog.h"
 #include "windows/logo_dialog.h"
 #include "windows/logo_windows.h"
+#include "windows/main_commands.h"
 #include "windows/ui_menu.h"
 
 namespace kestrando {
@@ -43,6 +50,7 @@ constexpr int NameEdit = 200;
 constexpr std::array<int, 3> NumberEdits = {201, 202, 203};
 constexpr int ShapeButton = 206;
 constexpr int ShapePreview = 121;
+constexpr uint16_t NewTurtleCommand = 350;
 constexpr uint16_t ShapeHelpTopic = 703;
 constexpr std::string_view ChosenShapeVariable = "intern.setsh";
 constexpr int HeadingButton = 208;
@@ -261,24 +269,36 @@ std::string FormatTurtleNumber(long double x)
     return text;
 }
 
+namespace {
+
+// An existing turtle's values; a new turtle keeps the defaults with the template's shape.
+// Answers whether the existing turtle is told.
+bool ReadSetting(TValue turtle, TTurtleSetting& setting)
+{
+    if (turtle == Nil) {
+        setting.ShapeImage = TurtleTemplate == Nil ? Nil : Turtle(TurtleTemplate).Shape;
+        return false;
+    }
+    const TTurtle& t = Turtle(turtle);
+    setting.Name = TurtleName(turtle);
+    setting.Numbers = {FromReal6(t.PosX), FromReal6(t.PosY), FromReal6(t.Heading)};
+    const bool told = (t.GroupMask & TellMask) != 0;
+    setting.Flags = {t.PenState != 0, t.Shown != 0, told, t.PhaseFixed != 0};
+    setting.ShapeImage = t.Shape;
+    setting.IsBox = t.BoxKind != 0;
+    return told;
+}
+
+}  // namespace
+
 int MakeTurtleCommand(QWidget* parent, std::string& text)
 {
     constexpr uint8_t Short = SelectSecondLanguage | SelectSynonym;
     const TValue turtle = text.empty() ? Nil : FindTurtle(text);
     TTurtleSetting setting;
-    bool toldAlready = false;
-    if (turtle != Nil) {
-        const TTurtle& t = Turtle(turtle);
-        setting.Name = TurtleName(turtle);
-        setting.Numbers = {FromReal6(t.PosX), FromReal6(t.PosY), FromReal6(t.Heading)};
-        toldAlready = (t.GroupMask & TellMask) != 0;
-        setting.Flags = {t.PenState != 0, t.Shown != 0, toldAlready, t.PhaseFixed != 0};
-        setting.ShapeImage = t.Shape;
-        setting.IsBox = t.BoxKind != 0;
-    } else {
+    const bool toldAlready = ReadSetting(turtle, setting);
+    if (turtle == Nil)
         setting.Name = text.substr(0, NameLimit);
-        setting.ShapeImage = TurtleTemplate == Nil ? Nil : Turtle(TurtleTemplate).Shape;
-    }
     TMakeTurtleDialog dialog(parent, setting, turtle == Nil, toldAlready);
     const int button = ExecDialog(dialog);
     text.clear();
@@ -310,6 +330,35 @@ int MakeTurtleCommand(QWidget* parent, std::string& text)
     }
     text += ']';
     return button;
+}
+
+void MakeTurtleAt(QWidget* parent, int x, int y)
+{
+    const TValue turtle = TurtleAtPoint(x, y);
+    TTurtleSetting setting;
+    const bool toldAlready = ReadSetting(turtle, setting);
+    if (turtle == Nil)
+        setting.Numbers = {static_cast<long double>(x - PageOrigin.X), static_cast<long double>(PageOrigin.Y - y), 0};
+    ChooserRunEnabled = true;
+    ChooserInsertEnabled = false;
+    TMakeTurtleDialog dialog(parent, setting, turtle == Nil, toldAlready);
+    if (ExecDialog(dialog) == ChooserCancel)
+        return;
+    const auto [penDown, shown, told, phaseFixed] = setting.Flags;
+    CreateTurtle(setting.Name, setting.Numbers[0], setting.Numbers[1], setting.Numbers[2], penDown, shown, told,
+                 phaseFixed, setting.ShapeText);
+    if (ErrorCode != 0) {
+        SetErrorMessage(PrimitiveNameOfCode(CodeOf(TPrimitiveCode::MakeTurtle), SelectSecondLanguage));
+        ReportErrorInMainWindow(0, 6, CodeOf(TPrimitiveCode::MakeTurtle));
+        return;
+    }
+    WorkspaceModified = true;
+}
+
+void RegisterMakeTurtleCommand()
+{
+    RegisterMainCommand(NewTurtleCommand,
+                        [](uint16_t) { MakeTurtleAt(MainAppWindow(), PopupMenuPoint.X, PopupMenuPoint.Y); });
 }
 
 }  // namespace kestrando

@@ -18,4 +18,10 @@ std::string FormatTurtleNumber(long double x);
 // (empty when cancelled). Answers the button.
 int MakeTurtleCommand(QWidget* parent, std::string& text);
 
+// The turtle at the picture point, or a new one there, set by the dialog and made; errors are
+// reported in the main window as errors of maketurtle.
+void MakeTurtleAt(QWidget* parent, int x, int y);
+// The graphics window's pop-up command 350: MakeTurtleAt at the pop-up's point.
+void RegisterMakeTurtleCommand();
+
 }  // namespace kestrando

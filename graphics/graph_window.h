@@ -354,6 +354,9 @@ private:
 // The pop-up's commands 351 (the pen of the turtle under the mouse toggled)
 // and 352 (move mode) among the main window's commands.
 void RegisterGraphMenuCommands();
+// The picture point at which the last pop-up menu was asked for (command 350 makes a turtle
+// there).
+extern TPoint PopupMenuPoint;
 
 // Makes the graphics window as a child of parent, sets it up and installs it
 // as the turtles' surface; the main window then places it.

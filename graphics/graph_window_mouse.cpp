@@ -29,6 +29,7 @@
 namespace kestrando {
 
 TBoxMouseHooks BoxMouseHooks;
+TPoint PopupMenuPoint;
 
 namespace {
 
@@ -267,6 +268,7 @@ void TGraphWindow::RightButtonDown(QMouseEvent* event, const TPoint& point)
             StartDrag(MouseTurtle, point);
         return;
     }
+    PopupMenuPoint = point;
     ShowPopupMenu(event, MouseTurtle);
     if (!FDragging && !FMoveMode)
         MouseTurtle = Nil;

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "choosers/chooser_request.h"
@@ -14,6 +15,8 @@
 #include "choosers/phase_chooser.h"
 #include "choosers/phase_set_text.h"
 #include "choosers/shape_preview.h"
+#include "choosers/turtle_maker.h"
+#include "graphics/graph_window.h"
 #include "graphics/images/image_primitives.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/values/words.h"
@@ -23,6 +26,8 @@
 #include "platform/gc_wrappers.h"
 #include "platform/graphics_objects.h"
 #include "tests/graphics/turtle_fixture.h"
+#include "windows/exec_dialog.h"
+#include "windows/main_commands.h"
 
 namespace kestrando {
 
@@ -165,6 +170,39 @@ TEST_F(ImageChooserWidgets, TheMakersPreviewShrinksOrCutsTheShape)
     const QImage nothing = ShapePreviewImage(QSize(70, 70), ":nobody", Nil, false);
     EXPECT_EQ(CountColour(nothing, QRect(1, 1, 68, 68), qRgb(255, 255, 255)), 68 * 68);
     EXPECT_EQ(CountColour(nothing, QRect(0, 0, 70, 70), qRgb(0, 0, 0)), 70 * 70 - 68 * 68);
+}
+
+TEST_F(ImageChooserWidgets, TheNewTurtleCommandMakesATurtleAtThePopupPoint)
+{
+    setenv("KESTRANDO_DIALOGS", "auto", 1);
+    RegisterMakeTurtleCommand();
+    ASSERT_NE(RegisteredMainCommand(350), nullptr);
+    PopupMenuPoint = {PageOrigin.X + 30, PageOrigin.Y - 20};
+    QueueDialogAnswer({TDialogAnswer::Set, 200, "ant"});
+    QueueDialogAnswer({TDialogAnswer::Set, 204, "0"});
+    QueueDialogAnswer({TDialogAnswer::Press, 107, {}});
+    RegisteredMainCommand(350)(350);
+    EXPECT_EQ(Show("ask \"ant [pos]"), "[30 20]");
+    EXPECT_EQ(Show("ask \"ant [pen]"), "penup");
+    const unsigned turtles = TurtleCount();
+
+    QueueDialogAnswer({TDialogAnswer::Set, 200, "bee"});
+    QueueDialogAnswer({TDialogAnswer::Press, 2, {}});
+    RegisteredMainCommand(350)(350);
+    EXPECT_EQ(TurtleCount(), turtles);
+    EXPECT_EQ(FindTurtle("bee"), Nil);
+
+    // Over a turtle the dialog holds that turtle's values.
+    ASSERT_EQ(Run("ask \"ant [setxy 10 10 seth 90]"), 0);
+    ASSERT_NE(TurtleAtPoint(PageOrigin.X + 10, PageOrigin.Y - 10), Nil);
+    PopupMenuPoint = {PageOrigin.X + 10, PageOrigin.Y - 10};
+    QueueDialogAnswer({TDialogAnswer::Set, 202, "-4"});
+    QueueDialogAnswer({TDialogAnswer::Press, 107, {}});
+    RegisteredMainCommand(350)(350);
+    EXPECT_EQ(Show("ask \"ant [pos]"), "[10 -4]");
+    EXPECT_EQ(Show("ask \"ant [heading]"), "90");
+    EXPECT_EQ(TurtleCount(), turtles);
+    unsetenv("KESTRANDO_DIALOGS");
 }
 
 }  // namespace

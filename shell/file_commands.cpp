@@ -49,6 +49,8 @@ constexpr uint16_t SaveAsKeyCommand = 2120;
 constexpr uint16_t SaveCommand = 213;
 constexpr uint16_t DemoCommand = 998;
 constexpr uint16_t SetPathCommand = 204;
+constexpr uint16_t MergeCommand = 24330;
+constexpr uint16_t InformationIconPanel = 0x304;
 constexpr uint8_t NoDemosKind = 6;
 constexpr size_t CaptionLimit = 81;
 constexpr size_t CaptionNameLimit = 12;
@@ -117,7 +119,7 @@ uint16_t SectionMask(uint16_t parts)
                                                           {PartVariables, 0x40},
                                                           {PartPropertyLists, 0x80},
                                                           {PartTurtles, 0x10}};
-    uint16_t mask = 0x304;
+    uint16_t mask = InformationIconPanel;
     for (const auto& [part, sections] : Sections)
         if (parts & part)
             mask = uint16_t(mask | sections);
@@ -172,6 +174,34 @@ void LoadProjectCommand(bool startup)
     if (!merge)
         UpdateCaption();
     RunStartup(run);
+}
+
+// Procedures, variables, property lists and turtles of a project, or a source file, into the
+// workspace; the project file stays the one it was.
+void MergeFileCommand()
+{
+    constexpr uint16_t MergedParts = PartProcedures | PartVariables | PartPropertyLists | PartTurtles;
+    TLogoFileChoice choice;
+    TFileDialogOptions options;
+    options.Parts = MergedParts;
+    options.Modes = ModeMerge;
+    options.DisabledParts = PartEverything | PartPicture;
+    options.DisabledModes = ModeMerge | ModeRunStartup;
+    if (!RunLogoFileDialog(MainWindowPtr, false, ProjectFolder, choice, &options))
+        return;
+    if (HasExtension(choice.Path, ".LGO")) {
+        RunLine(PrimitiveNameOfCode(CodeOf(TPrimitiveCode::Load), 0) + " " + QuotedPath(choice.Path));
+        return;
+    }
+    const uint16_t mask = uint16_t(SectionMask(options.Parts & MergedParts) & ~InformationIconPanel);
+    if (mask == 0)
+        return;
+    const std::string projectFile = ProjectFileName;
+    LoadProject(choice.Path, LoadMode(options.Modes | ModeMerge), mask);
+    WorkspaceModified = true;
+    RefreshMemoryWindow();
+    ProjectFileName = projectFile;
+    ReportAndClear();
 }
 
 // The information texts and the coded flag of one save, put back when it fails.
@@ -362,6 +392,9 @@ void FileCommand(uint16_t command)
     case SetPathCommand:
         SetPath();
         break;
+    case MergeCommand:
+        MergeFileCommand();
+        break;
     case OpenCommand:
     case OpenWithoutStartCommand:
         LoadProjectCommand(command == OpenCommand);
@@ -437,7 +470,7 @@ bool RunStartup(bool run)
 void InstallFileCommands()
 {
     for (const uint16_t command : {NewCommand, DemoCommand, SetPathCommand, OpenCommand, OpenWithoutStartCommand,
-                                   SaveAsCommand, SaveAsKeyCommand, SaveCommand})
+                                   SaveAsCommand, SaveAsKeyCommand, SaveCommand, MergeCommand})
         RegisterMainCommand(command, FileCommand);
     SourceLoadHooks.UpdateCaption = UpdateCaption;
 }

@@ -174,6 +174,33 @@ TEST(FileDialogs, ShippedDemonstrations)
               0);
 }
 
+TEST(FileDialogs, MergeTakesTheChosenParts)
+{
+    ExpectLines({"define \"p [[] [print \"pee]]",
+                 "make \"v 5",
+                 "savelibrary \"full",
+                 "erall",
+                 "make \"w 1",
+                 "@@key F4",
+                 "print 0",
+                 "@@set 1152 full",
+                 "@@press 131",
+                 "@@show 104",
+                 "@@show 105",
+                 "@@set 107 0",
+                 "@@set 120 1",
+                 "@@press 1",
+                 "@@press 1",
+                 "@@menu 24330",
+                 "show :w",
+                 "show defined? \"p",
+                 "show name? \"v",
+                 "pots",
+                 "print \"end"},
+                {"[dialog Open options] ", "[control 104] disabled", "[control 105] disabled", "1", "true", "false",
+                 "? pots", "? print \"end"});
+}
+
 }  // namespace
 
 }  // namespace kestrando

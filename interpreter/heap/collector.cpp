@@ -14,6 +14,7 @@
 //   them into the older neighbour when both are small); the copy region is outside the budget.
 #include "interpreter/heap/collector.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "interpreter/base/fatal_errors.h"
@@ -34,18 +35,29 @@ TValue Destination = Nil;
 // Blocks never move, so the destination's header and block stay put for the collection.
 TRegionHeader* DestinationHeader = nullptr;
 uint8_t* DestinationBlock = nullptr;
-// The region whose summary the scan is building, and the target it noted last.
+// The region whose summary the scan is building, the object being scanned, and the summary
+// entry of the target it noted last.
 uint16_t SummaryHandle = 0;
-uint16_t LastNoted = 0;
+uint16_t Holder = 0;
+TSummaryTarget* LastNoted = nullptr;
 
 void Note(TValue v)
 {
     const auto target = static_cast<uint16_t>(v >> 16);
-    if (target == LastNoted || target == SummaryHandle || target == 0)
+    if (target == SummaryHandle || target == 0)
         return;
-    LastNoted = target;
-    if (!SummaryRefersTo(SummaryHandle, target))
-        RegionSummaries[SummaryHandle].Targets.push_back(target);
+    if (LastNoted != nullptr && LastNoted->Region == target) {
+        LastNoted->Last = Holder;
+        return;
+    }
+    LastNoted = SummaryTarget(SummaryHandle, target);
+    if (LastNoted != nullptr) {
+        LastNoted->Last = Holder;
+        return;
+    }
+    std::vector<TSummaryTarget>& targets = RegionSummaries[SummaryHandle].Targets;
+    targets.push_back(TSummaryTarget{target, Holder, Holder});
+    LastNoted = &targets.back();
 }
 
 TValue Copy(TValue v)
@@ -134,12 +146,16 @@ template <bool Noting> size_t ScanObject(TValue v)
     }
 }
 
-template <bool Noting> void ScanRegion(TValue region, size_t from)
+// Scans the objects that start from byte from up to byte to (the region's end when 0).
+template <bool Noting> void ScanRegion(TValue region, size_t from, size_t to = 0)
 {
     const TRegionHeader& header = Region(region);
     size_t offset = from;
-    while (offset < RegionHeaderSize + header.Used)
+    while (offset < (to != 0 ? to : RegionHeaderSize + header.Used)) {
+        if constexpr (Noting)
+            Holder = static_cast<uint16_t>(offset);
         offset += ScanObject<Noting>(region | static_cast<TValue>(offset));
+    }
 }
 
 // Scans a region from byte from to its end, adding what its objects refer to to its summary,
@@ -147,24 +163,33 @@ template <bool Noting> void ScanRegion(TValue region, size_t from)
 void ScanSummarised(TValue region, size_t from)
 {
     SummaryHandle = static_cast<uint16_t>(region >> 16);
-    LastNoted = 0;
+    LastNoted = nullptr;
     ScanRegion<true>(region, from);
     RegionSummaries[SummaryHandle].Covered = static_cast<uint16_t>(RegionHeaderSize + Region(region).Used);
     SummaryHandle = 0;
+    LastNoted = nullptr;
 }
 
-// A younger region in an older collection: the objects its summary covers are passed by
-// unless the summary names the region being collected, in which case it is rebuilt.
+// A younger region in an older collection. Of the objects its summary covers only those from
+// the first to the last that refer to the region being collected are scanned; their references
+// into it all move to the destination, whose entry takes over their span.
 void ScanYoungerRegion(TValue region)
 {
     const auto handle = static_cast<uint16_t>(region >> 16);
     TRegionSummary& summary = RegionSummaries[handle];
-    size_t from = summary.Covered;
-    if (SummaryRefersTo(handle, FromHandle)) {
-        summary.Targets.clear();
-        from = RegionHeaderSize;
+    if (TSummaryTarget* from = SummaryTarget(handle, FromHandle)) {
+        const TSummaryTarget span = *from;
+        ScanRegion<false>(region, span.First, size_t{span.Last} + 1);
+        summary.Targets.erase(summary.Targets.begin() + (from - summary.Targets.data()));
+        const auto destination = static_cast<uint16_t>(Destination >> 16);
+        if (TSummaryTarget* existing = SummaryTarget(handle, destination)) {
+            existing->First = std::min(existing->First, span.First);
+            existing->Last = std::max(existing->Last, span.Last);
+        } else {
+            summary.Targets.push_back(TSummaryTarget{destination, span.First, span.Last});
+        }
     }
-    ScanSummarised(region, from);
+    ScanSummarised(region, summary.Covered);
 }
 
 void ForwardValueStacks()

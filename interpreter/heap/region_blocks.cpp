@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <deque>
+#include <vector>
 
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/regions.h"
@@ -25,8 +26,12 @@ size_t Reserve = 0;
 bool ReserveReleased = false;
 uint32_t NextHandle = 1;
 // Freed handles are taken again only when every handle has been used, so a
-// stale reference reaches an unmapped block rather than a live region.
+// stale reference reaches no block rather than a live region.
 std::deque<uint16_t> FreeHandles;
+// Address space of freed blocks kept mapped for the next blocks, which saves the
+// system calls and page faults of a fresh mapping at every collection.
+constexpr size_t KeptBlockLimit = 16;
+std::vector<uint8_t*> KeptBlocks;
 
 uint16_t MapBlock()
 {
@@ -37,21 +42,31 @@ uint16_t MapBlock()
         handle = FreeHandles.front();
     else
         return 0;
-    void* block =
-        mmap(nullptr, BlockReserve, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (block == MAP_FAILED)
-        return 0;
+    uint8_t* block;
+    if (!KeptBlocks.empty()) {
+        block = KeptBlocks.back();
+        KeptBlocks.pop_back();
+    } else {
+        void* mapped =
+            mmap(nullptr, BlockReserve, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (mapped == MAP_FAILED)
+            return 0;
+        block = static_cast<uint8_t*>(mapped);
+    }
     if (NextHandle <= 0xFFFF)
         ++NextHandle;
     else
         FreeHandles.pop_front();
-    RegionBlocks[handle] = static_cast<uint8_t*>(block);
+    RegionBlocks[handle] = block;
     return handle;
 }
 
 void UnmapBlock(uint16_t handle)
 {
-    munmap(RegionBlocks[handle], BlockReserve);
+    if (KeptBlocks.size() < KeptBlockLimit)
+        KeptBlocks.push_back(RegionBlocks[handle]);
+    else
+        munmap(RegionBlocks[handle], BlockReserve);
     RegionBlocks[handle] = nullptr;
     FreeHandles.push_back(handle);
 }
@@ -115,6 +130,9 @@ void ResetRegionBlocks(size_t budget)
             RegionBlocks[handle] = nullptr;
         }
     }
+    for (uint8_t* block : KeptBlocks)
+        munmap(block, BlockReserve);
+    KeptBlocks.clear();
     NextHandle = 1;
     FreeHandles.clear();
     StartBudget = budget;

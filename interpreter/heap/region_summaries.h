@@ -7,16 +7,21 @@
 
 namespace kestrando {
 
-// What an older collection needs of each younger region: the regions its objects refer to.
-// Objects are not changed after they are made, so the summary of the objects up to Covered
-// stays true while the region takes new objects behind them; a scan extends it from Covered
-// on. A region is scanned only from Covered when its summary names no object of the region
-// being collected, and in full otherwise. Storing a reference into an older object (an array
-// item) drops the summary.
+// What an older collection needs of each younger region: the regions its objects refer to, and
+// for each the first and last object that does. Objects are not changed after they are made, so
+// the summary of the objects up to Covered stays true while the region takes new objects behind
+// them; a scan extends it from Covered on. An older collection scans a younger region from
+// Covered, and before that only the objects between the first and last that refer to the region
+// being collected. Storing a reference into an older object (an array item) drops the summary.
 constexpr uint16_t SummaryStart = 40;  // byte of a region's first object
+struct TSummaryTarget {
+    uint16_t Region;  // handle of the region referred to
+    uint16_t First;   // offsets of the first and last object referring to it
+    uint16_t Last;
+};
 struct TRegionSummary {
     uint16_t Covered = SummaryStart;  // the objects before this byte are summarised
-    std::vector<uint16_t> Targets;    // handles of other regions they refer to
+    std::vector<TSummaryTarget> Targets;
 };
 extern TRegionSummary RegionSummaries[0x10000];
 
@@ -30,12 +35,15 @@ inline void InvalidateRegionSummary(TValue holder)
 // True when the summary covers every object of the region.
 bool SummaryComplete(TValue region);
 
-inline bool SummaryRefersTo(uint16_t region, uint16_t target)
+// The summary's entry for target, or nullptr.
+inline TSummaryTarget* SummaryTarget(uint16_t region, uint16_t target)
 {
-    for (uint16_t t : RegionSummaries[region].Targets)
-        if (t == target)
-            return true;
-    return false;
+    for (TSummaryTarget& t : RegionSummaries[region].Targets)
+        if (t.Region == target)
+            return &t;
+    return nullptr;
 }
+
+inline bool SummaryRefersTo(uint16_t region, uint16_t target) { return SummaryTarget(region, target) != nullptr; }
 
 }  // namespace kestrando

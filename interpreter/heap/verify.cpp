@@ -116,13 +116,17 @@ void CheckAge(TValue holder, TValue v, const char* what)
     InternalError(1);
 }
 
-// A region's summary lists every other object region the objects it covers refer to, or an
-// older collection would pass them by.
+// A region's summary lists every other object region the objects it covers refer to, with a
+// span that holds each referring object, or an older collection would pass them by.
 void CheckSummary(TValue holder, TValue v, const char* what)
 {
     const uint16_t region = static_cast<uint16_t>(holder >> 16), target = static_cast<uint16_t>(v >> 16);
+    const uint16_t offset = holder & 0xFFFF;
     if (AgeOf(holder) == 0 || v == Nil || AgeOf(v) == 0 || target == region ||
-        (holder & 0xFFFF) >= RegionSummaries[region].Covered || SummaryRefersTo(region, target))
+        offset >= RegionSummaries[region].Covered)
+        return;
+    const TSummaryTarget* entry = SummaryTarget(region, target);
+    if (entry != nullptr && entry->First <= offset && offset <= entry->Last)
         return;
     std::fprintf(stderr, "heap check: %s at %08x in region %08x refers to region %08x missing from its summary\n", what,
                  static_cast<unsigned>(holder), static_cast<unsigned>(holder & 0xFFFF0000u),

@@ -326,6 +326,42 @@ TEST_F(RegionTest, OlderCollectionsScanTheHeadBeyondItsSummary)
     SetHeapVerify(false);
 }
 
+// The summary keeps the first and last object that refer to each region; a second older
+// collection of the same data rescans just that span and still moves both ends.
+TEST_F(RegionTest, OlderCollectionsRescanTheSpanOfReferringObjects)
+{
+    LocalRoot old = IntegerList(1, 3);
+    LocalRoot filler;
+    while (ObjectChain().size() < 2)
+        filler = Cons(0, Nil, filler);
+    filler = Nil;
+    LocalRoot first = Cons(0, Nil, old);
+    LocalRoot between = IntegerList(10, 50);
+    LocalRoot last = Cons(0, old, Nil);
+    // Leaves the garbage behind: the head then holds first, between's first cell, last.
+    Collect(ObjectRegions, false, SmallRegion);
+    const auto head = uint16_t(ObjectRegions >> 16);
+    ASSERT_EQ(first >> 16, head);
+    ASSERT_LT(first & 0xFFFF, between & 0xFFFF);
+    ASSERT_LT(between & 0xFFFF, last & 0xFFFF);
+    ASSERT_EQ(last >> 16, head);
+    for (int collection = 0; collection < 2; ++collection) {
+        ASSERT_EQ(Collect(ObjectChain()[1], true, SmallRegion), TCollectResult::Copied);
+        const TSummaryTarget* span = SummaryTarget(head, uint16_t(old >> 16));
+        ASSERT_NE(span, nullptr);
+        EXPECT_EQ(span->First, first & 0xFFFF);
+        EXPECT_EQ(span->Last, last & 0xFFFF);
+        const TValue rest = Cell(first).Rest;
+        const TValue item = Cell(last).First;
+        EXPECT_EQ(rest, TValue(old));
+        EXPECT_EQ(item, TValue(old));
+    }
+    EXPECT_EQ(IntegersOf(between).size(), 50u);
+    SetHeapVerify(true);
+    VerifyHeap();
+    SetHeapVerify(false);
+}
+
 // An older collection passes by a younger region only while that region's summary shows it
 // refers to nothing there; storing an array item makes the region's summary stale.
 TEST_F(RegionTest, OlderCollectionsFollowReferencesFromYoungerRegions)

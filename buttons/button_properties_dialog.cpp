@@ -12,6 +12,8 @@
 #include "buttons/button_previews.h"
 #include "choosers/chooser_request.h"
 #include "choosers/image_chooser.h"
+#include "choosers/shape_choice.h"
+#include "editor/memory_window.h"
 #include "graphics/images/image_values.h"
 #include "graphics/turtle_shape.h"
 #include "interpreter/base/error_state.h"
@@ -22,6 +24,7 @@
 #include "interpreter/reader/reader.h"
 #include "interpreter/values/value_predicates.h"
 #include "interpreter/vocabulary/primitive_codes.h"
+#include "interpreter/workspace/workspace.h"
 #include "platform/code_page.h"
 #include "platform/raster_target.h"
 #include "texts/ui_strings.h"
@@ -43,8 +46,11 @@ constexpr int Separator = 900;
 constexpr std::array<int, 4> PlaceEdits = {106, 108, 110, 112};
 constexpr std::array<int, 4> SizeControls = {109, 110, 111, 112};
 constexpr int FileButton = 115;
+constexpr int EditButton = 118;
 constexpr int FacesButton = 119;
-constexpr std::array<int, 2> PictureButtons = {FileButton, FacesButton};
+constexpr std::array<int, 3> PictureButtons = {FileButton, EditButton, FacesButton};
+// The variable through which the memory window edits a picture.
+constexpr std::string_view EditVariable = "intern.edit";
 constexpr std::array<int, 2> Previews = {121, 122};
 constexpr uint16_t ImageHelpTopic = 703;
 constexpr int CaptionMargin = 8;
@@ -239,6 +245,28 @@ void TButtonPropertiesDialog::PictureFromFile()
     DrawButtonPreviews();
 }
 
+void TButtonPropertiesDialog::EditPicture()
+{
+    if (!MemoryWindowPtr)
+        return;
+    LocalRoot value = record_.Picture != Nil ? TValue(record_.Picture) : EmptyImage;
+    setEnabled(false);
+    const bool accepted = MemoryWindowPtr->EditValueAsVariable(EditVariable, value);
+    setEnabled(true);
+    if (QWidget* ok = DialogControl(*this, IDOK))
+        ok->setFocus();
+    std::string name(EditVariable);
+    MoveToInternShape(name, true);
+    RefreshMemoryWindow();
+    LocalRoot picture = record_.Picture;
+    if (!accepted || !name.starts_with(':') || !BuildButtonPicture(name, {}, picture.ref())) {
+        ErrorCode = 0;
+        return;
+    }
+    record_.Picture = picture;
+    DrawButtonPreviews();
+}
+
 void TButtonPropertiesDialog::MakeFaces()
 {
     LocalRoot picture = record_.Picture;
@@ -273,6 +301,10 @@ void TButtonPropertiesDialog::Command(int id)
     }
     if (id == FileButton) {
         PictureFromFile();
+        return;
+    }
+    if (id == EditButton) {
+        EditPicture();
         return;
     }
     if (id == FacesButton) {

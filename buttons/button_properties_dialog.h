@@ -27,6 +27,7 @@ protected:
 private:
     void ShowMode(int radio);
     void PictureFromFile();
+    void EditPicture();
     void MakeFaces();
     void DrawButtonPreviews();
     void CaptionChanged();

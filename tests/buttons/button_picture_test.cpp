@@ -208,10 +208,10 @@ TEST_F(PictureButtons, ThePictureModeEnablesThePictureCommandsAndShowsThePreview
     const auto enabled = [&](int id) { return DialogControl(dialog, id)->isEnabled(); };
     for (int round = 0; round < 2; ++round) {
         radio(113);
-        EXPECT_FALSE(enabled(115) || enabled(119));
+        EXPECT_FALSE(enabled(115) || enabled(118) || enabled(119));
         EXPECT_FALSE(DialogControl(dialog, 121)->isVisible());
         radio(114);
-        EXPECT_TRUE(enabled(115) && enabled(119));
+        EXPECT_TRUE(enabled(115) && enabled(118) && enabled(119));
         EXPECT_FALSE(enabled(101));
         EXPECT_TRUE(DialogControl(dialog, 121)->isVisible());
     }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 namespace kestrando {
 
 namespace {
@@ -155,6 +158,30 @@ TEST(ButtonPanelSession, ThePropertiesDialogTakesAPictureFromAFileAndMakesFaces)
                 {"[[{array 2} [fd 20][-1 -1 2 1]]]", "[4 1]", "[[{array 2} [fd 20][-1 -1 11 10]]]", "[11 10]",
                  "[[[Down][fd 20][-1 -1 80 10]]]"},
                 ImageFolder());
+}
+
+TEST(ButtonPanelSession, ThePictureIsEditedInTheMemoryWindow)
+{
+    // The picture program replaces the picture with images/big.lgw and reports it saved.
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("picture.sh"));
+    QFile script(program);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\ncp \"$KESTRANDO_HOME/images/big.lgw\" \"$1\"\necho \"INITIATE MIRAV $2\"\nread ack\n"
+                 "echo \"POKE 17185\"\nread reply\necho TERMINATE\nread bye\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString settings = dir.filePath(QStringLiteral("win.ini"));
+    QFile ini(settings);
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[kestrando]\nPictureEditor=" + program.toUtf8() + "\n");
+    ini.close();
+    TSessionOptions options = ImageFolder();
+    options.Environment = {{"KESTRANDO_INTL", settings.toStdString()}};
+    ExpectLines({"setgs [640 480] cs saveimage \"big getimage [0 0 4 2]", "setbuttons [[Up [fd 20]]] showbuttons",
+                 "@@press 114", "@@press 118", "@@press 1", "@@button 1 right",
+                 "show buttons show imagesize :intern.shape show name? \"intern.edit"},
+                {"[[{array 1} [fd 20][-1 -1 5 3]]]", "[5 3]", "false"}, options);
 }
 
 TEST(ButtonPanelSession, SetbuttonssizeMovesAndSizesThePanel)

@@ -1,5 +1,6 @@
 #include "interpreter/values/number_parse.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -13,6 +14,30 @@ constexpr int MaxExponent = 4998;
 constexpr int LargestExactPowerOfTen = 27;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Texts read lately by TextToNumber, in slots by a hash of the text. The reading of a text
+// depends on nothing but the text and DecimalSeparator, so an entry holds while its separator
+// is the current one.
+constexpr size_t ReadTextLength = 15;
+struct TReadText {
+    uint8_t Length = 0;  // 0: an empty slot
+    char Separator = 0;
+    bool Reads = false;
+    std::array<char, ReadTextLength> Text{};
+    TNumberBuffer Number;
+};
+constexpr size_t ReadTextSlots = 64;
+std::array<TReadText, ReadTextSlots> ReadTexts;
+
+size_t ReadTextSlot(std::string_view text)
+{
+    uint32_t hash = 2166136261u;
+    for (const char c : text)
+        hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
+    return (hash ^ (hash >> 16)) % ReadTextSlots;
+}
+
+bool ReadTextAsNumber(std::string_view text, TNumberBuffer& number);
 
 int HexDigitValue(char c)
 {
@@ -174,6 +199,25 @@ bool TextToNumber(std::string_view text, TNumberBuffer& number)
             return true;
         }
     }
+    if (text.size() > ReadTextLength)
+        return ReadTextAsNumber(text, number);
+    TReadText& entry = ReadTexts[ReadTextSlot(text)];
+    if (entry.Length != text.size() || entry.Separator != DecimalSeparator ||
+        text != std::string_view(entry.Text.data(), entry.Length)) {
+        entry.Length = static_cast<uint8_t>(text.size());
+        entry.Separator = DecimalSeparator;
+        text.copy(entry.Text.data(), text.size());
+        entry.Reads = ReadTextAsNumber(text, entry.Number);
+    }
+    if (entry.Reads)
+        number = entry.Number;
+    return entry.Reads;
+}
+
+namespace {
+
+bool ReadTextAsNumber(std::string_view text, TNumberBuffer& number)
+{
     int32_t n = 0;
     if (ReadLongint(text, n) == 0) {
         number.SetInteger(n);
@@ -190,5 +234,7 @@ bool TextToNumber(std::string_view text, TNumberBuffer& number)
     number.SetReal(x);
     return true;
 }
+
+}  // namespace
 
 }  // namespace kestrando

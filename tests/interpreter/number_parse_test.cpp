@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "interpreter/values/number_format.h"
 #include "interpreter/values/number_parse.h"
 
@@ -20,17 +22,20 @@ void ExpectSyntax(const SyntaxCase& c)
 {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(IsNumberText(c.text), c.isNumber);
-    TNumberBuffer n;
-    const bool reads = TextToNumber(c.text, n);
-    EXPECT_EQ(reads, c.reads != Reads::Not);
-    if (!reads || c.reads == Reads::Not)
-        return;
-    if (c.reads == Reads::Integer) {
-        ASSERT_TRUE(n.IsInteger());
-        EXPECT_EQ(n.Integer(), static_cast<int32_t>(c.value));
-    } else {
-        ASSERT_EQ(n.Kind, kNumberReal);
-        EXPECT_EQ(n.Real(), c.value);
+    // The second reading of a text is the kept one.
+    for (int reading = 0; reading < 2; ++reading) {
+        TNumberBuffer n;
+        const bool reads = TextToNumber(c.text, n);
+        EXPECT_EQ(reads, c.reads != Reads::Not);
+        if (!reads || c.reads == Reads::Not)
+            continue;
+        if (c.reads == Reads::Integer) {
+            ASSERT_TRUE(n.IsInteger());
+            EXPECT_EQ(n.Integer(), static_cast<int32_t>(c.value));
+        } else {
+            ASSERT_EQ(n.Kind, kNumberReal);
+            EXPECT_EQ(n.Real(), c.value);
+        }
     }
 }
 
@@ -89,6 +94,25 @@ TEST(NumberSyntax, DecimalSeparatorBesideThePeriod)
     for (const auto& c : cases)
         ExpectSyntax(c);
     DecimalSeparator = '.';
+}
+
+TEST(NumberSyntax, KeptReadingsFollowTheSeparator)
+{
+    TNumberBuffer n;
+    DecimalSeparator = ',';
+    ASSERT_TRUE(TextToNumber("1,25", n));
+    EXPECT_EQ(n.Real(), 1.25L);
+    DecimalSeparator = '.';
+    EXPECT_FALSE(TextToNumber("1,25", n));
+    ASSERT_TRUE(TextToNumber("1.25", n));
+    EXPECT_EQ(n.Real(), 1.25L);
+    // Many texts in turn, each read again after the others.
+    for (int round = 0; round < 2; ++round)
+        for (int k = 0; k < 300; ++k) {
+            const std::string text = std::to_string(k) + ".5";
+            ASSERT_TRUE(TextToNumber(text, n)) << text;
+            EXPECT_EQ(n.Real(), k + 0.5L) << text;
+        }
 }
 
 TEST(NumberSyntax, FailurePositions)

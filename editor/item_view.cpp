@@ -82,6 +82,8 @@ void TItemView::mousePressEvent(QMouseEvent* event)
     raise();
     if (Pressed)
         Pressed(*this, event->modifiers() & Qt::ControlModifier);
+    if (event->button() == Qt::RightButton && (event->modifiers() & Qt::ShiftModifier) && DragStarted)
+        DragStarted(*this);
 }
 
 void TItemView::mouseDoubleClickEvent(QMouseEvent*)

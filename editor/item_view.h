@@ -32,6 +32,8 @@ public:
     // selected (with Ctrl, added to the selection).
     std::function<void(TItemView&, bool ctrl)> Pressed;
     std::function<void(TItemView&)> DoubleClicked;
+    // Shift and the right button pressed on the view, after Pressed.
+    std::function<void(TItemView&)> DragStarted;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -6,6 +6,7 @@
 #include "editor/edit_accelerators.h"
 #include "editor/item_editor.h"
 #include "editor/text/item_text.h"
+#include "editor/variable_drag.h"
 #include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/base/exit_procedures.h"
@@ -34,6 +35,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -192,6 +194,7 @@ TMemoryWindow::TMemoryWindow()
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setFont(TSourceEditor::DefaultEditorFont());
     list_->installEventFilter(this);
+    list_->viewport()->installEventFilter(this);
     connect(list_, &QListView::doubleClicked, this, &TMemoryWindow::DoubleClick);
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TMemoryWindow::FollowSelection);
     layout->addWidget(list_, 1);
@@ -361,6 +364,10 @@ void TMemoryWindow::ShowViews(bool show, bool all)
         if (show && entry.State == NoViewState) {
             TItemView* view = container_->CreateView(entry.ItemKind(), entry.Name, viewsAtTop_);
             view->Pressed = [this](TItemView& pressed, bool ctrl) { ViewPressed(pressed, ctrl); };
+            view->DragStarted = [](TItemView& dragged) {
+                if (dragged.Kind() == TItemKind::Variable && CanDragVariable(dragged.Name()))
+                    StartVariableDrag(dragged.Name());
+            };
             view->DoubleClicked = [this](TItemView& clicked) {
                 if (HostRunState() == 1 && !openEditor_) {
                     SelectEntry(clicked.Kind(), clicked.Name());
@@ -788,8 +795,30 @@ bool TMemoryWindow::TypedCharacter(const QString& text)
     return true;
 }
 
+void TMemoryWindow::DragEntryAt(QPoint point)
+{
+    const QModelIndex index = list_->indexAt(point);
+    if (!index.isValid()) {
+        HostBeep();
+        return;
+    }
+    SelectRow(index.row());
+    const TItemRecord& entry = model_.Entries()[static_cast<std::size_t>(index.row())];
+    if (entry.ItemKind() == TItemKind::Variable && CanDragVariable(entry.Name))
+        StartVariableDrag(entry.Name);
+    else
+        HostBeep();
+}
+
 bool TMemoryWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == list_->viewport() && event->type() == QEvent::MouseButtonPress && !openEditor_) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton && (mouse->modifiers() & Qt::ShiftModifier)) {
+            DragEntryAt(mouse->position().toPoint());
+            return true;
+        }
+    }
     if (watched == list_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (const auto command = AcceleratorCommand(MemoryAccelerators(), key->keyCombination())) {

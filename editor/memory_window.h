@@ -11,6 +11,7 @@
 #include "interpreter/workspace/workspace.h"
 #include "windows/logo_windows.h"
 
+#include <QPoint>
 #include <QPointer>
 
 #include <map>
@@ -91,6 +92,9 @@ private:
     void NewVariable();
     void NewPropertyList();
     bool TypedCharacter(const QString& text);
+    // Shift and the right button on the list: the entry there is dragged when it is a
+    // variable that can be; else a beep.
+    void DragEntryAt(QPoint point);
 
     TItemListModel model_;
     QListView* list_ = nullptr;

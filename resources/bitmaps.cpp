@@ -3,8 +3,10 @@
 #include <QPainter>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <set>
+#include <string_view>
 
 namespace kestrando {
 
@@ -79,6 +81,49 @@ QImage Framed(int width, int height, QColor colour, const QString& text)
     return image;
 }
 
+// The arrow of the drag cursor, rows from the top: '#' black, 'o' white, '.' neither.
+constexpr std::string_view DragArrow = R"(
+#
+##
+#o#
+#oo#
+#ooo#
+#oooo#
+#ooooo#
+#oooooo#
+#ooooooo#
+#oooo#####
+#o#oo#
+##.#oo#
+#..#oo#
+....#oo#
+....#oo#
+.....##
+)";
+
+// The drag cursor's picture ("DRAG_C1": the arrow on black) or its mask ("DRAG_C2": black
+// on the arrow, white elsewhere), 32 x 32; the caller writes a name on the mask below the
+// arrow.
+QImage DragCursorBitmap(bool mask)
+{
+    constexpr int side = 32;
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(mask ? Qt::white : Qt::black);
+    std::string_view rest = DragArrow.substr(1);
+    for (int y = 0; !rest.empty() && y < side; ++y) {
+        const size_t end = std::min(rest.find('\n'), rest.size());
+        const std::string_view row = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        for (int x = 0; x < int(row.size()) && x < side; ++x) {
+            const char c = row[size_t(x)];
+            if (c == '.')
+                continue;
+            image.setPixel(x, y, mask || c == '#' ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        }
+    }
+    return image;
+}
+
 QImage DrawBitmap(const QString& name)
 {
     for (const TButtonPicture& picture : ButtonPictures) {
@@ -90,6 +135,8 @@ QImage DrawBitmap(const QString& name)
         if (name == base + "_D")
             return ButtonPicture(picture, TLook::Disabled);
     }
+    if (name == "DRAG_C1" || name == "DRAG_C2")
+        return DragCursorBitmap(name == "DRAG_C2");
     if (name == "LOGOA" || name == "LOGO")
         return Framed(96, 96, QColor(0, 96, 160), QStringLiteral("Logo"));
     if (name == "INFO11" || name == "INFO21")

@@ -1,7 +1,8 @@
 #pragma once
 
 // The program's bitmaps by name, drawn in code: the speed-bar pictures (each in its normal,
-// pressed "_S" and disabled "_D" form, 52 x 39), the about box's pictures.
+// pressed "_S" and disabled "_D" form, 52 x 39), the about box's pictures, the drag
+// cursor's picture and mask ("DRAG_C1", "DRAG_C2").
 
 #include <QImage>
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -221,7 +222,18 @@ void WritePixel(std::string_view xWord, std::string_view yWord)
                         std::to_string(colour.blue()));
 }
 
+std::map<std::string, std::function<void(std::string_view)>, std::less<>>& AddedDirectives()
+{
+    static std::map<std::string, std::function<void(std::string_view)>, std::less<>> added;
+    return added;
+}
+
 }  // namespace
+
+void AddScriptDirective(std::string name, std::function<void(std::string_view rest)> run)
+{
+    AddedDirectives()[std::move(name)] = std::move(run);
+}
 
 bool IsScriptDirective(std::string_view line) { return line.starts_with("@@"); }
 
@@ -262,6 +274,8 @@ void RunScriptDirective(std::string_view line)
         WritePixel(x, NextWord(rest));
     } else if (name == "press") {
         QueueDialogAnswer({TDialogAnswer::Press, NumberOf(NextWord(rest)), {}});
+    } else if (const auto added = AddedDirectives().find(name); added != AddedDirectives().end()) {
+        added->second(rest);
     }
 }
 

@@ -22,9 +22,13 @@
 //   @@drag N DX DY  Shift and the right mouse button drag button N of the shown panel by (DX, DY)
 //   @@show C       writes "[control C] STATE" (an edit's or label's text, a list's row, a bar's
 //                  position, "hidden")
+//   @@dragitem NAME X Y [view]   Shift and the right button drag variable NAME from the memory
+//                  window's list (or its view) to turtle point (X, Y) of the graphics window
 //   @@pixel X Y    writes "[pixel X Y] R G B", the main window's colour at (X, Y); negative
 //                  coordinates count from its right or bottom edge
 
+#include <functional>
+#include <string>
 #include <string_view>
 
 namespace kestrando {
@@ -32,5 +36,7 @@ namespace kestrando {
 bool IsScriptDirective(std::string_view line);
 // line is UTF-8.
 void RunScriptDirective(std::string_view line);
+// A directive of a layer above this one; it gets the rest of the line after its name.
+void AddScriptDirective(std::string name, std::function<void(std::string_view rest)> run);
 
 }  // namespace kestrando

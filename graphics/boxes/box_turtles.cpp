@@ -1,5 +1,6 @@
 #include "graphics/boxes/box_turtles.h"
 
+#include "graphics/boxes/box_drops.h"
 #include "graphics/boxes/box_editor.h"
 #include "graphics/boxes/box_font.h"
 #include "graphics/boxes/box_layout.h"
@@ -148,6 +149,7 @@ void InstallBoxTurtles()
     InstallBoxEditor();
     InstallTurtleInput();
     InstallStepDialog();
+    InstallBoxDrops();
     UpdateVariableBox = UpdateBoxOfSymbol;
     BoxTurtleHooks.IsBoxTurtle = IsBoxTurtle;
     BoxTurtleHooks.ShowVariableInBox = ShowVariableInBox;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/box_mouse.h"
+#include "graphics/boxes/box_drops.h"
 #include "graphics/boxes/box_font.h"
 #include "graphics/boxes/box_turtles.h"
 #include "graphics/boxes/slider_interaction.h"
@@ -11,6 +12,7 @@
 #include "graphics/turtle_shape.h"
 #include "interpreter/host/evaluator_hooks.h"
 #include "interpreter/values/change_bits.h"
+#include "platform/graphics_objects.h"
 #include "platform/logo_colours.h"
 #include "tests/graphics/turtle_fixture.h"
 
@@ -201,5 +203,42 @@ TEST_F(BoxTest, AStoredValueIsNewOnlyWithoutAValueBefore)
 }
 
 }  // namespace
+
+// The AND plane of the drag cursor of a name, rows from top on.
+QImage DragCursorRows(std::string_view name, int top)
+{
+    const THandle cursor = MakeDragCursor(name);
+    const TCursorShape* shape = GraphicsObjects().Cursor(cursor);
+    EXPECT_NE(shape, nullptr) << name;
+    const QImage rows =
+        shape ? shape->AndPlane.copy(0, top, shape->AndPlane.width(), shape->AndPlane.height() - top) : QImage();
+    DeleteObject(cursor);
+    return rows;
+}
+
+TEST_F(BoxTest, TheDragCursorCarriesTheFirstFourCharactersBelowTheArrow)
+{
+    EXPECT_EQ(DragCursorRows("position", 17), DragCursorRows("posi", 17));
+    EXPECT_NE(DragCursorRows("posi", 17), DragCursorRows("pos", 17));
+    EXPECT_NE(DragCursorRows("pos", 17), DragCursorRows("", 17));
+    EXPECT_EQ(DragCursorRows("position", 0).copy(0, 0, 32, 17), DragCursorRows("", 0).copy(0, 0, 32, 17));
+    const THandle cursor = MakeDragCursor("x");
+    ASSERT_NE(GraphicsObjects().Cursor(cursor), nullptr);
+    EXPECT_EQ(GraphicsObjects().Cursor(cursor)->HotX, 0);
+    EXPECT_EQ(GraphicsObjects().Cursor(cursor)->HotY, 0);
+    DeleteObject(cursor);
+}
+
+TEST_F(BoxTest, ABoxIsMadeAtThePoint)
+{
+    ASSERT_EQ(Run("make \"speed 3"), 0);
+    CreateBoxAtPoint("speed", {PageOrigin.X + 20, PageOrigin.Y - 30});
+    EXPECT_EQ(ErrorCode, 0);
+    ASSERT_EQ(Run("tell \"speed"), 0);
+    EXPECT_EQ(Show("(list pos getbox \"pp shown? penstate)"), "[[20 30] 1 true [pu 0 1 0]]");
+    CreateBoxAtPoint("abcdefghijklmnopqrstu", {PageOrigin.X, PageOrigin.Y});
+    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_EQ(Show("last allturtles"), "abcdefghijklmnop");
+}
 
 }  // namespace kestrando

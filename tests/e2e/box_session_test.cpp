@@ -186,4 +186,30 @@ TEST(BoxSession, StepDialog)
         ExpectBoxes(c);
 }
 
+// Shift and the right button drag a variable from the memory window onto the page, where
+// it becomes a shown, pen-up box of kind 1.
+TEST(BoxSession, VariablesDroppedOnThePage)
+{
+    const TBoxCase cases[] = {
+        {"from the list",
+         {"make \"speed 5", "@@key F4", "@@dragitem speed 30 40",
+          "tell \"speed show (list pos getbox \"pp penstate shown?)"},
+         {"[[30 40] 1 [pu 0 1 0] true]"}},
+        {"from its view",
+         {"make \"speed 5", "@@key F4", "@@dragitem speed 0 0 view", "@@text s", "@@key Return",
+          "@@dragitem speed -20 -10 view", "tell \"speed show pos"},
+         {"[dragitem speed unavailable]", "[-20 -10]"}},
+        {"a told turtle is reset and stays told",
+         {"(maketurtle \"speed) tell \"speed pd fd 50 make \"speed [a b]", "@@key F4", "@@dragitem speed 10 10",
+          "show (list pos penstate getbox \"pp)"},
+         {"[[10 10][pu 0 1 0] 1]"}},
+        {"an image, a long name and a drop off the page beep",
+         {"make \"img emptyimage make \"abcdefghijklmnopq 1 make \"far 1", "@@key F4", "@@dragitem img 0 0",
+          "@@dragitem abcdefghijklmnopq 0 0", "@@dragitem far 5000 5000", "show allturtles"},
+         {"[beep]", "[beep]", "[beep]", "[0 w]"}},
+    };
+    for (const TBoxCase& c : cases)
+        ExpectBoxes(c);
+}
+
 }  // namespace kestrando

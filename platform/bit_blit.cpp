@@ -2,10 +2,30 @@
 #include "platform/draw_context.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/raster_target.h"
 
 namespace kestrando {
+
+namespace {
+
+// n colour pixels, each made opaque; four at a time so that the compiler moves them as one vector.
+void CopyOpaque(const uint32_t* from, uint32_t* into, int n)
+{
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint32_t block[4];
+        std::memcpy(block, from + i, sizeof block);
+        for (uint32_t& p : block)
+            p |= 0xFF000000u;
+        std::memcpy(into + i, block, sizeof block);
+    }
+    for (; i < n; ++i)
+        into[i] = from[i] | 0xFF000000u;
+}
+
+}  // namespace
 
 void BlitImage(QImage& destination, const TRect& clip, int x, int y, int width, int height, const QImage& source,
                int sx, int sy, TBlitOp op, const TBlitColours& colours)
@@ -20,13 +40,9 @@ void BlitImage(QImage& destination, const TRect& clip, int x, int y, int width, 
     const bool fromMono = IsMonoBitmap(source);
     // Colour to colour, from another image: whole rows at once.
     if (op == TBlitOp::Copy && !fromMono && !to.IsMono() && &source != &destination) {
-        for (int row = block.Top; row < block.Bottom; ++row) {
-            const auto* from =
-                reinterpret_cast<const uint32_t*>(source.constScanLine(row - y + sy)) + (block.Left - x + sx);
-            auto* into = reinterpret_cast<uint32_t*>(destination.scanLine(row)) + block.Left;
-            for (int col = 0; col < block.Width(); ++col)
-                into[col] = from[col] | 0xFF000000u;
-        }
+        for (int row = block.Top; row < block.Bottom; ++row)
+            CopyOpaque(reinterpret_cast<const uint32_t*>(source.constScanLine(row - y + sy)) + (block.Left - x + sx),
+                       reinterpret_cast<uint32_t*>(destination.scanLine(row)) + block.Left, block.Width());
         return;
     }
     const uint32_t zero = to.DevicePixel(colours.MonoZero), one = to.DevicePixel(colours.MonoOne);

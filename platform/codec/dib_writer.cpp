@@ -126,6 +126,8 @@ uint8_t NearestColourIndex(uint32_t rgb, const uint32_t* table, size_t count)
         if (distance < bestDistance) {
             bestDistance = distance;
             best = uint8_t(n);
+            if (distance == 0)  // no later entry comes nearer
+                break;
         }
     }
     return best;

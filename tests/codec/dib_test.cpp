@@ -239,6 +239,7 @@ TEST(DibWriter, NearestLogoColourTakesTheLowestIndexOnTies)
     const uint32_t table[] = {0x000000, 0x000002, 0x000002};
     EXPECT_EQ(NearestColourIndex(0x000001, table, 3), 0);
     EXPECT_EQ(NearestColourIndex(0x000003, table, 3), 1);
+    EXPECT_EQ(NearestColourIndex(0x000002, table, 3), 1);  // an exact match, twice
 }
 
 }  // namespace

@@ -1,21 +1,26 @@
 #include "choosers/image_chooser.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "choosers/chooser_buttons.h"
 #include "choosers/chooser_request.h"
 #include "choosers/image_cells.h"
 #include "graphics/images/image_values.h"
+#include "graphics/mouse_cursors.h"
 #include "graphics/turtle_shape.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/io/folders.h"
@@ -27,6 +32,7 @@
 #include "interpreter/workspace/workspace.h"
 #include "platform/code_page.h"
 #include "platform/graphics_objects.h"
+#include "platform/transcript.h"
 #include "texts/ui_strings.h"
 #include "windows/beep.h"
 #include "windows/exec_dialog.h"
@@ -51,6 +57,7 @@ constexpr int FoldersButton = 112;
 constexpr uint16_t FileKindText = 67;
 constexpr uint16_t NameKindText = 68;
 constexpr uint16_t TrialText = 179;
+constexpr uint16_t TrialStopText = 180;
 constexpr size_t SummaryLimit = 25;
 constexpr size_t NameLimit = 255;
 constexpr int Gap = 4;
@@ -148,7 +155,6 @@ void TImageFileChooser::SetupWindow()
     TOpenFileDialog::SetupWindow();
     cellHeight_ = ImageCellHeight(font());
     DialogControl(*this, TrialBox)->setVisible(cursorForm_);
-    DialogControl(*this, TrialBox)->setEnabled(false);
     SetupFileChooserButtons(*this, InsertButton);
 
     bool anyImage = false;
@@ -204,6 +210,10 @@ void TImageFileChooser::SetupWindow()
             [this](bool on) { PhasesShown(on); });
     connect(qobject_cast<QCheckBox*>(DialogControl(*this, ChoosePhasesBox)), &QCheckBox::toggled, this,
             [this](bool on) { PhasesChosen(on); });
+    connect(qobject_cast<QCheckBox*>(DialogControl(*this, TrialBox)), &QCheckBox::toggled, this, [this](bool on) {
+        if (on && !trialActive_)
+            TryCursor();
+    });
     ShowSummary();
 
     // The first cell of each list starts selected, the files' last.
@@ -438,6 +448,133 @@ void TImageFileChooser::ShowFolders()
     const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
     setFixedSize(folders->geometry().right() + 1 + 3 * frame, height());
     folders->setFocus();
+}
+
+// With phases chosen, the first two selected (one serves for both); else phases 1 and 2.
+bool TImageFileChooser::TrialPhases(unsigned& first, unsigned& second) const
+{
+    first = 1;
+    second = 2;
+    if (!Checked(ChoosePhasesBox))
+        return true;
+    QListWidget* list = List(PhaseList);
+    std::vector<unsigned> rows;
+    for (int row = 0; row < list->count() && rows.size() < 2; ++row)
+        if (list->item(row)->isSelected())
+            rows.push_back(unsigned(row) + 1);
+    if (rows.empty())
+        return false;
+    first = rows.front();
+    second = rows.back();
+    return true;
+}
+
+namespace {
+
+// The mouse of the cursor trial: the pressed cursor while the left button is down, the other
+// one else; a click on the trial box, another button or a key ends it.
+class TCursorTrial : public QObject {
+public:
+    TCursorTrial(QWidget& box, const QCursor& released, const QCursor& pressed)
+        : box_(box), released_(released), pressed_(pressed)
+    {
+    }
+
+    void Run()
+    {
+        QGuiApplication::setOverrideCursor(QGuiApplication::mouseButtons() & Qt::LeftButton ? pressed_ : released_);
+        qApp->installEventFilter(this);
+        loop_.exec();
+        qApp->removeEventFilter(this);
+        QGuiApplication::restoreOverrideCursor();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            const QPoint at = box_.mapFromGlobal(mouse->globalPosition().toPoint());
+            if (mouse->button() != Qt::LeftButton || box_.rect().contains(at))
+                loop_.quit();
+            else
+                QGuiApplication::changeOverrideCursor(pressed_);
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+            QGuiApplication::changeOverrideCursor(released_);
+            return true;
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+            loop_.quit();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QWidget& box_;
+    QCursor released_;
+    QCursor pressed_;
+    QEventLoop loop_;
+};
+
+}  // namespace
+
+void TImageFileChooser::TryCursor()
+{
+    auto* box = qobject_cast<QCheckBox*>(DialogControl(*this, TrialBox));
+    unsigned first = 0, second = 0;
+    if (TrialPhases(first, second)) {
+        TPhaseTable table;
+        bool read = false;
+        {
+            TBusyScope busy;
+            QListWidget* source = List(fromNames_ ? NameList : FileList);
+            const QList<QListWidgetItem*> selected = source->selectedItems();
+            if (!selected.isEmpty()) {
+                if (fromNames_) {
+                    const TValue symbol = FindWord(QStringToCodePage(selected.first()->text()));
+                    read = symbol != Nil && ReadPhaseTableOfName(symbol, table, false);
+                } else {
+                    read = ReadPhaseTable(ItemPath(selected.first()->text()), table, false);
+                }
+            }
+        }
+        if (second > table.Count)
+            second = first;
+        if (read && first <= table.Count) {
+            auto cursorOf = [&table](unsigned phase) {
+                const TPhasePreview& entry = table.Entries[phase - 1];
+                return CreateCursorFromBitmaps(entry.HotX, entry.HotY, entry.Colour, entry.Mask);
+            };
+            const THandle released = cursorOf(first);
+            const THandle pressed = second == first ? released : cursorOf(second);
+            if (released != 0 && pressed != 0) {
+                if (DialogsAnsweredAutomatically()) {
+                    WriteTranscriptLine("[cursor trial " + std::to_string(first) + ' ' + std::to_string(second) + ']');
+                } else {
+                    trialActive_ = true;
+                    SetWindowTextById(box, TrialStopText);
+                    grabMouse();
+                    TCursorTrial(*box, QCursorOfObject(released), QCursorOfObject(pressed)).Run();
+                    releaseMouse();
+                    SetWindowTextById(box, TrialText);
+                    trialActive_ = false;
+                }
+            }
+            DeleteObject(released);
+            if (pressed != released)
+                DeleteObject(pressed);
+        }
+        if (!fromNames_)
+            DeletePhaseBitmaps(table);
+    }
+    const QSignalBlocker quiet(box);
+    box->setChecked(false);
 }
 
 void TImageFileChooser::PaintImageCell(QPainter& painter, const QStyleOptionViewItem& option, int listId, int row) const

@@ -49,6 +49,8 @@ private:
     void PhasesChosen(bool on);
     void SourceChanged();
     void ShowFolders();
+    void TryCursor();
+    bool TrialPhases(unsigned& first, unsigned& second) const;
     std::string ItemPath(const QString& name) const;
     void PaintImageCell(QPainter& painter, const QStyleOptionViewItem& option, int listId, int row) const;
     void PaintPhaseCell(QPainter& painter, const QStyleOptionViewItem& option, int row) const;
@@ -66,6 +68,7 @@ private:
     bool phasesOwned_ = false;
     TCellDelegate* phaseDelegate_ = nullptr;
     int cellHeight_ = 0;
+    bool trialActive_ = false;
 };
 
 // 107 (insert and run), 1 (insert) or 2 (cancelled). text: ":" and a name, or the chosen file's

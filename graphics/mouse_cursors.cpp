@@ -83,8 +83,8 @@ THandle LoadCursorObject(std::string_view name)
     return GcCreateCursor(planes->HotX, planes->HotY, CursorSize, CursorSize, planes->And.data(), planes->Xor.data());
 }
 
-// The screen form of a cursor object: black where the screen goes black or would be
-// inverted; shown where the AND plane is clear or the XOR plane set.
+}  // namespace
+
 QCursor QCursorOfObject(THandle cursor)
 {
     const TCursorShape* shape = GraphicsObjects().Cursor(cursor);
@@ -105,8 +105,6 @@ QCursor QCursorOfObject(THandle cursor)
         }
     return QCursor(BitmapOf(bitmap), BitmapOf(shown), shape->HotX, shape->HotY);
 }
-
-}  // namespace
 
 TCursorPlanes CursorPlanesOf(int hotX, int hotY, const QImage& colour, const QImage* mask)
 {

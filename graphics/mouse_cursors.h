@@ -44,6 +44,9 @@ struct TCursorPlaneBitmaps {
     int HotY = 0;
 };
 std::optional<TCursorPlaneBitmaps> CursorPlaneBitmaps(const TCursorPicture& picture);
+// The screen form of a cursor object: black where the screen goes black or would be
+// inverted; shown where the AND plane is clear or the XOR plane set. A null cursor for none.
+QCursor QCursorOfObject(THandle cursor);
 
 // What the mouse is doing, for the cursor it shows.
 enum class TMouseState : uint8_t { Released, Pressed, MoveMode, Dragging, Panning };

@@ -128,6 +128,34 @@ TEST(ImageChooser, FoldersAndNothingChosen)
         ExpectChooser(c);
 }
 
+TEST(ImageChooser, TheCursorTrial)
+{
+    const TChooserCase cases[] = {
+        {"phases 1 and 2",
+         {"@@show 125", "@@select 1120 owl.lgw", "@@set 125 1", "@@show 125", "@@press 107",
+          "show chooser \"setmousecursor"},
+         {"[control 125] &Try as mouse cursor", "[cursor trial 1 2]", "[control 125] &Try as mouse cursor",
+          "[setmousecursor \"owl]"}},
+        {"one chosen phase",
+         {"@@select 1120 owl.lgw", "@@set 123 1", "@@select 110 2", "@@set 125 1", "@@press 2",
+          "show chooser \"setmousecursor"},
+         {"[cursor trial 3 3]", "[]"}},
+        {"two chosen phases",
+         {"@@select 1120 many.lgw", "@@set 123 1", "@@select 110 1 4 6", "@@set 125 1", "@@press 2",
+          "show chooser \"setmousecursor"},
+         {"[cursor trial 2 5]", "[]"}},
+        {"a name of one phase",
+         {"make \"one loadimage \"owl [1 1]", "@@select 1220 one", "@@set 125 1", "@@press 2",
+          "show chooser \"setmousecursor"},
+         {"[cursor trial 1 1]", "[]"}},
+        {"none outside the cursor form",
+         {"@@show 125", "@@press 2", "show chooser \"setshape"},
+         {"[control 125] hidden", "[]"}},
+    };
+    for (const TChooserCase& c : cases)
+        ExpectChooser(c);
+}
+
 TEST(ImageChooser, TheTurtleMakersShape)
 {
     const TChooserCase cases[] = {

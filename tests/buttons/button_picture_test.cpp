@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QLineEdit>
 
 #include <memory>
 
@@ -165,6 +167,46 @@ TEST_F(PictureButtons, PicturesThatCannotBeCopiedAreError261AndKeepTheButton)
     GraphicsObjects().SetBudget(budget);
     EXPECT_TRUE(panel->Button(1).HasPicture());
     EXPECT_EQ(Show("count first (buttons 1)"), "2");
+}
+
+TEST_F(PictureButtons, TextModeDropsThePictureButLeavesTheImagesItSharedWith)
+{
+    LocalRoot kite = PlainImage(8, 5, Rgb(0, 0, 200));
+    SetVariable(kite, "kite");
+    const THandle bitmap = PhaseData(PhaseOf(kite, 1)).Colour;
+    TPanelButtonRecord record = DefaultButtonRecord(PanelButtonWidth, PanelButtonHeight);
+    ProtectGuard guard(record.Picture);
+    ASSERT_TRUE(BuildButtonPicture(":kite", {}, record.Picture));
+    ASSERT_EQ(PhaseData(PhaseOf(record.Picture, 1)).Colour, bitmap);
+    TButtonPropertiesDialog dialog(nullptr, record, 1);
+    dialog.SetupWindow();
+    static_cast<QAbstractButton*>(DialogControl(dialog, 113))->click();
+    static_cast<QLineEdit*>(DialogControl(dialog, 101))->setText("Kite");
+    static_cast<QAbstractButton*>(DialogControl(dialog, 1))->click();
+    EXPECT_EQ(record.Picture, Nil);
+    EXPECT_EQ(record.Caption, "Kite");
+    ASSERT_NE(GraphicsObjects().Bitmap(bitmap), nullptr);
+    EXPECT_EQ(PixelOf(*GraphicsObjects().Bitmap(bitmap), 3, 3), Rgb(0, 0, 200));
+}
+
+TEST_F(PictureButtons, FacesThatCannotBeMadeLeaveThePicture)
+{
+    TPanelButtonRecord record = DefaultButtonRecord(PanelButtonWidth, PanelButtonHeight);
+    ProtectGuard guard(record.Picture);
+    record.Picture = PlainImage(10, 6, Rgb(200, 0, 0));
+    const THandle colour = PhaseData(PhaseOf(record.Picture, 1)).Colour;
+    const size_t objects = GraphicsObjects().Count();
+    TButtonPropertiesDialog dialog(nullptr, record, 1);
+    dialog.SetupWindow();
+    const size_t budget = GraphicsObjects().Budget();
+    GraphicsObjects().SetBudget(0);
+    static_cast<QAbstractButton*>(DialogControl(dialog, 114))->click();
+    static_cast<QAbstractButton*>(DialogControl(dialog, 119))->click();
+    GraphicsObjects().SetBudget(budget);
+    EXPECT_EQ(PhaseCount(record.Picture), 1u);
+    EXPECT_EQ(PhaseData(PhaseOf(record.Picture, 1)).Colour, colour);
+    EXPECT_EQ(GraphicsObjects().Count(), objects);
+    EXPECT_NE(GraphicsObjects().Bitmap(colour), nullptr);
 }
 
 TEST_F(PictureButtons, RepaintingPicturesKeepsThem)

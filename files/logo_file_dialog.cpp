@@ -7,8 +7,11 @@
 #include "files/file_options_dialog.h"
 #include "files/open_file_dialog.h"
 #include "files/project/project_reader.h"
+#include "interpreter/vocabulary/primitive_codes.h"
+#include "interpreter/vocabulary/primitive_names.h"
 #include "native/file_access.h"
 #include "native/file_names.h"
+#include "platform/code_page.h"
 #include "texts/ui_strings.h"
 #include "windows/exec_dialog.h"
 
@@ -53,14 +56,17 @@ TLogoFileType ChosenType(const QWidget& dialog)
 // record of source files otherwise.
 class TLogoFileDialog : public TOpenFileDialog {
 public:
-    TLogoFileDialog(QWidget* parent, bool save, const std::string& folder, TFileDialogOptions* options)
+    TLogoFileDialog(QWidget* parent, bool save, const std::string& folder, TFileDialogOptions* options,
+                    TLogoFileType startType)
         : TOpenFileDialog(parent, save ? SaveTemplate : OpenTemplate, folder, LogoFileFilters(), "lgp"), save_(save),
-          options_(options), sourceOptions_(options ? SourceFileOptions(*options) : TFileDialogOptions())
+          options_(options), sourceOptions_(options ? SourceFileOptions(*options) : TFileDialogOptions()),
+          startType_(startType)
     {
     }
     void SetupWindow() override
     {
         TOpenFileDialog::SetupWindow();
+        qobject_cast<QComboBox*>(DialogControl(*this, FileTypeList))->setCurrentIndex(int(startType_));
         if (!options_)
             return;
         for (const int id : {OptionsButton, InformationButton})
@@ -124,6 +130,7 @@ private:
     bool save_;
     TFileDialogOptions* options_;
     TFileDialogOptions sourceOptions_;
+    TLogoFileType startType_;
 };
 
 std::string::size_type ExtensionDot(const std::string& name)
@@ -146,9 +153,9 @@ std::string SaveAsName(std::string name, TLogoFileType type)
 }
 
 bool RunLogoFileDialog(QWidget* parent, bool save, const std::string& folder, TLogoFileChoice& choice,
-                       TFileDialogOptions* options)
+                       TFileDialogOptions* options, TLogoFileType startType)
 {
-    TLogoFileDialog dialog(parent, save, folder, options);
+    TLogoFileDialog dialog(parent, save, folder, options, startType);
     if (ExecDialog(dialog) != IDOK)
         return false;
     dialog.ReturnOptions();
@@ -159,6 +166,19 @@ bool RunLogoFileDialog(QWidget* parent, bool save, const std::string& folder, TL
     }
     choice.Path = dialog.ChosenPath();
     choice.Type = HasExtension(choice.Path, ".LGO") ? TLogoFileType::Source : TLogoFileType::Project;
+    return true;
+}
+
+bool RunFileChooser(QWidget* parent, const std::string& folder, std::string& path)
+{
+    std::string caption = PrimitiveNameOfCode(CodeOf(TPrimitiveCode::FileP), 1);
+    if (!caption.empty() && caption[0] >= 'a' && caption[0] <= 'z')
+        caption[0] = char(caption[0] - 'a' + 'A');
+    TOpenFileDialog dialog(parent, OpenTemplate, folder, {{"(*.*)", "*.*"}}, "");
+    dialog.setWindowTitle(CodePageToQString(caption));
+    if (ExecDialog(dialog) != IDOK)
+        return false;
+    path = dialog.ChosenPath();
     return true;
 }
 

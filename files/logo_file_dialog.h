@@ -28,7 +28,12 @@ inline constexpr int InformationButton = 130;
 // True when the dialog ended with OK; the choice then holds the full internal name. With a parts
 // record the dialog offers Options and Information (for opening only while the project type is
 // chosen); a source type chosen returns the record of source files in its place.
+// startType is the type chosen at first.
 bool RunLogoFileDialog(QWidget* parent, bool save, const std::string& folder, TLogoFileChoice& choice,
-                       TFileDialogOptions* options = nullptr);
+                       TFileDialogOptions* options = nullptr, TLogoFileType startType = TLogoFileType::Project);
+
+// The chooser of file?: any file of the folder, under the primitive's name; true with path the
+// chosen file's full name.
+bool RunFileChooser(QWidget* parent, const std::string& folder, std::string& path);
 
 }  // namespace kestrando

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 
 #include <algorithm>
 #include <array>
@@ -15,13 +16,13 @@
 #include "platform/graphics_objects.h"
 #include "texts/ui_strings.h"
 #include "windows/exec_dialog.h"
+#include "windows/ui_menu.h"
 
 namespace kestrando {
 
 namespace {
 
 constexpr uint16_t PictureCaption = 73;
-constexpr int SecondButton = 113;
 constexpr int Border = 1;
 
 constexpr std::array<TControlTemplate, 15> OpenControls = {{
@@ -35,10 +36,10 @@ constexpr std::array<TControlTemplate, 15> OpenControls = {{
     {FileTypeList, ControlKind::ComboBox, 0, 6, 114, 90, 12},
     {DriveList, ControlKind::ComboBox, 0, 102, 114, 100, 12, CS_HIDDEN},
     {PictureOk, ControlKind::DefaultButton, 1, 210, 6, 56, 14},
-    {SecondButton, ControlKind::Button, 4, 210, 24, 56, 14, CS_HIDDEN},
-    {IDCANCEL, ControlKind::Button, 2, 210, 24, 56, 14},
-    {PreviewBox, ControlKind::CheckBox, 164, 210, 46, 56, 10},
-    {PreviewArea, ControlKind::Custom, 0, 210, 58, 56, 56},
+    {PictureInsert, ControlKind::Button, 4, 210, 24, 56, 14, CS_HIDDEN},
+    {IDCANCEL, ControlKind::Button, 2, 210, 42, 56, 14},
+    {PreviewBox, ControlKind::CheckBox, 164, 210, 62, 56, 10},
+    {PreviewArea, ControlKind::Custom, 0, 210, 74, 56, 56},
     {IDOK, ControlKind::Button, 1, 0, 0, 0, 0, CS_HIDDEN},
 }};
 constexpr TDialogTemplate OpenTemplate = {PictureCaption, 30, 30, 271, 137, OpenControls};
@@ -54,8 +55,8 @@ constexpr std::array<TControlTemplate, 13> SaveControls = {{
     {FileTypeList, ControlKind::ComboBox, 0, 6, 114, 90, 12},
     {DriveList, ControlKind::ComboBox, 0, 102, 114, 100, 12, CS_HIDDEN},
     {PictureOk, ControlKind::DefaultButton, 1, 210, 6, 56, 14},
-    {SecondButton, ControlKind::Button, 4, 210, 24, 56, 14, CS_HIDDEN},
-    {IDCANCEL, ControlKind::Button, 2, 210, 24, 56, 14},
+    {PictureInsert, ControlKind::Button, 4, 210, 24, 56, 14, CS_HIDDEN},
+    {IDCANCEL, ControlKind::Button, 2, 210, 42, 56, 14},
     {IDOK, ControlKind::Button, 1, 0, 0, 0, 0, CS_HIDDEN},
 }};
 constexpr TDialogTemplate SaveTemplate = {PictureCaption, 30, 30, 271, 137, SaveControls};
@@ -99,14 +100,52 @@ QImage PreviewOf(const QImage& picture, QSize area)
     return preview;
 }
 
+// A chooser's buttons as it allows them: insert and run, insert; otherwise 107 is OK alone.
+void SetUpButtons(QWidget& dialog, const std::optional<TChooserButtons>& chooser)
+{
+    QWidget* run = DialogControl(dialog, PictureOk);
+    QWidget* insert = DialogControl(dialog, PictureInsert);
+    if (!chooser) {
+        insert->hide();
+        return;
+    }
+    SetWindowTextById(run, 3);
+    run->setEnabled(chooser->Run);
+    insert->show();
+    insert->setEnabled(chooser->Insert);
+    if (!chooser->Run) {
+        qobject_cast<QPushButton*>(run)->setDefault(false);
+        qobject_cast<QPushButton*>(insert)->setDefault(true);
+    }
+}
+
+// 107 and 113 press OK and end the dialog with their own number.
+bool PressedPictureButton(TOpenFileDialog& dialog, int id)
+{
+    if (id != PictureOk && id != PictureInsert)
+        return false;
+    if (dialog.CanClose())
+        dialog.done(id);
+    return true;
+}
+
 // The name need not exist; a folder or a pattern is opened as in the open dialog.
 class TSavePictureDialog : public TOpenFileDialog {
 public:
-    TSavePictureDialog(QWidget* parent, const std::string& folder)
-        : TOpenFileDialog(parent, SaveTemplate, folder, PictureFilters(), "bmp")
+    TSavePictureDialog(QWidget* parent, const std::string& folder, std::optional<TChooserButtons> chooser)
+        : TOpenFileDialog(parent, SaveTemplate, folder, PictureFilters(), "bmp"), chooser_(chooser)
     {
     }
-    void Command(int id) override { TOpenFileDialog::Command(id == PictureOk ? IDOK : id); }
+    void SetupWindow() override
+    {
+        TOpenFileDialog::SetupWindow();
+        SetUpButtons(*this, chooser_);
+    }
+    void Command(int id) override
+    {
+        if (!PressedPictureButton(*this, id))
+            TOpenFileDialog::Command(id);
+    }
     bool CanClose() override
     {
         std::string full = TypedPath();
@@ -122,28 +161,34 @@ public:
         return true;
     }
     std::string Chosen;
+
+private:
+    std::optional<TChooserButtons> chooser_;
 };
 
+// Enter presses the hidden OK, which counts as 107.
 int Finish(int button, const std::string& path, std::string& name)
 {
-    if (button != IDOK)
+    if (button != IDOK && button != PictureOk && button != PictureInsert)
         return IDCANCEL;
     name = PictureNameOfPath(path);
-    return PictureOk;
+    return button == PictureInsert ? PictureInsert : PictureOk;
 }
 
 }  // namespace
 
 std::string PictureNameOfPath(const std::string& path) { return HasExtension(path, ".LGP") ? "#" + path : path; }
 
-TOpenPictureDialog::TOpenPictureDialog(QWidget* parent, const std::string& folder)
-    : TOpenFileDialog(parent, OpenTemplate, folder, PictureFilters(), "bmp")
+TOpenPictureDialog::TOpenPictureDialog(QWidget* parent, const std::string& folder,
+                                       std::optional<TChooserButtons> chooser)
+    : TOpenFileDialog(parent, OpenTemplate, folder, PictureFilters(), "bmp"), chooser_(chooser)
 {
 }
 
 void TOpenPictureDialog::SetupWindow()
 {
     TOpenFileDialog::SetupWindow();
+    SetUpButtons(*this, chooser_);
     auto* box = qobject_cast<QCheckBox*>(DialogControl(*this, PreviewBox));
     box->setChecked(true);
     connect(box, &QCheckBox::toggled, this, [this] { ShowPreview(); });
@@ -155,7 +200,11 @@ void TOpenPictureDialog::SetupWindow()
     ShowPreview();
 }
 
-void TOpenPictureDialog::Command(int id) { TOpenFileDialog::Command(id == PictureOk ? IDOK : id); }
+void TOpenPictureDialog::Command(int id)
+{
+    if (!PressedPictureButton(*this, id))
+        TOpenFileDialog::Command(id);
+}
 
 // Without a picture the area takes the window colour.
 void TOpenPictureDialog::ShowPreview()
@@ -178,16 +227,18 @@ void TOpenPictureDialog::ShowPreview()
         shown->setPixmap(QPixmap::fromImage(preview_));
 }
 
-int RunOpenPictureDialog(QWidget* parent, std::string& name, const std::string& folder)
+int RunOpenPictureDialog(QWidget* parent, std::string& name, const std::string& folder,
+                         std::optional<TChooserButtons> chooser)
 {
-    TOpenPictureDialog dialog(parent, folder);
+    TOpenPictureDialog dialog(parent, folder, chooser);
     const int button = ExecDialog(dialog);
     return Finish(button, dialog.ChosenPath(), name);
 }
 
-int RunSavePictureDialog(QWidget* parent, std::string& name, const std::string& folder)
+int RunSavePictureDialog(QWidget* parent, std::string& name, const std::string& folder,
+                         std::optional<TChooserButtons> chooser)
 {
-    TSavePictureDialog dialog(parent, folder);
+    TSavePictureDialog dialog(parent, folder, chooser);
     const int button = ExecDialog(dialog);
     return Finish(button, dialog.Chosen, name);
 }

@@ -53,6 +53,7 @@
 #include "shell/error_dialog.h"
 #include "shell/error_report_hooks.h"
 #include "shell/file_commands.h"
+#include "shell/file_commands_choosers.h"
 #include "shell/file_commands_pictures.h"
 #include "shell/layout_primitives.h"
 #include "shell/logo_application.h"
@@ -253,6 +254,7 @@ void RunProgram(int argc, char** argv)
     InstallLibraryPrimitives();
     InstallFileCommands();
     InstallPictureFileCommands();
+    InstallFileChoosers();
     InitProjectReader();
     ProjectEmptyImage = &EmptyImage;
     InstallProjectPageHooks();

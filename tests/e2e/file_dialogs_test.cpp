@@ -201,6 +201,42 @@ TEST(FileDialogs, MergeTakesTheChosenParts)
                  "? pots", "? print \"end"});
 }
 
+TEST(FileDialogs, ChoosersOfFileNames)
+{
+    QTemporaryDir home;
+    TSessionOptions options;
+    options.Home = home.path().toStdString();
+    options.Files = {{"projects/src.lgo", "print \"sourced\n"}};
+    const std::string projects = home.filePath("projects").replace('/', '\\').toStdString();
+    const TSessionResult result = RunSession({"setpc 4 fd 20 savescreen \"sky",
+                                              "cs",
+                                              "@@text loadscreen",
+                                              "@@set 1152 sky",
+                                              "@@key F9",
+                                              "pu setpos [0 10] show dotcolour",
+                                              "@@text savescreen",
+                                              "@@set 1152 newpic",
+                                              "@@show 107",
+                                              "@@press 113",
+                                              "@@key F9",
+                                              " show file? \"newpic.bmp",
+                                              "@@text editfile",
+                                              "@@set 1152 src",
+                                              "@@key F9",
+                                              "@@key Escape",
+                                              "@@text file?",
+                                              "@@press 2",
+                                              "@@key F9",
+                                              "@@key Escape",
+                                              "print \"end"},
+                                             options);
+    EXPECT_TRUE(
+        ContainsInOrder(result.Lines(), {"loadscreen \"sky", "4", "[control 107] Insert and &run", "true",
+                                         "[dialog File?] File name: Folder: " + projects + " Files of type:", "end"}))
+        << result.Transcript;
+    EXPECT_NE(result.Transcript.find("\\\\projects\\\\src.lgo"), std::string::npos) << result.Transcript;
+}
+
 }  // namespace
 
 }  // namespace kestrando

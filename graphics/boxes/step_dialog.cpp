@@ -1,15 +1,21 @@
 #include "graphics/boxes/step_dialog.h"
 
+#include <QAbstractButton>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 
 #include <array>
 #include <optional>
 #include <string>
 
+#include "console/console_host.h"
 #include "graphics/graph_window.h"
 #include "graphics/motion_primitives.h"
+#include "graphics/page_size.h"
 #include "graphics/turtle_dispatch.h"
 #include "graphics/value_text.h"
 #include "interpreter/base/error_codes.h"
@@ -21,6 +27,7 @@
 #include "platform/code_page.h"
 #include "windows/exec_dialog.h"
 #include "windows/logo_dialog.h"
+#include "windows/logo_windows.h"
 
 namespace kestrando {
 
@@ -40,8 +47,45 @@ constexpr std::array<TControlTemplate, 4> StepControls = {{
 }};
 constexpr TDialogTemplate StepTemplate{184, 0, 0, 120, 40, StepControls};
 
-// Where the user last left the dialog, for as long as the program runs.
+// The main window's commands of the keypad's - and + keys, and with Shift.
+constexpr int SlowerCommand = 501;
+constexpr int FasterCommand = 502;
+constexpr int ShiftSlowerCommand = 505;
+constexpr int ShiftFasterCommand = 506;
+
+// Where the user last left the dialog; dropped when the main window moves or changes size.
 std::optional<QPoint> StepDialogPlace;
+
+class TPlaceWatcher final : public QObject {
+public:
+    // Watches the owner from now on (once per owner).
+    void Watch(QWidget* owner)
+    {
+        if (!owner || owner == watched_)
+            return;
+        if (watched_)
+            watched_->removeEventFilter(this);
+        watched_ = owner;
+        owner->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            StepDialogPlace.reset();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> watched_;
+};
+
+TPlaceWatcher& PlaceWatcher()
+{
+    static TPlaceWatcher watcher;
+    return watcher;
+}
 
 class TStepDialog final : public TLogoDialog {
 public:
@@ -51,6 +95,8 @@ public:
     {
         if (auto* label = qobject_cast<QLabel*>(DialogControl(*this, StepTextId)))
             label->setText(CodePageToQString(text_));
+        for (QAbstractButton* button : findChildren<QAbstractButton*>())
+            button->installEventFilter(this);
         move(StepDialogPlace.value_or(FirstPlace()));
     }
 
@@ -70,11 +116,31 @@ public:
     void done(int result) override
     {
         StepDialogPlace = pos();
+        PlaceWatcher().Watch(parentWidget());
         TLogoDialog::done(result);
     }
 
+protected:
+    // The keypad's + and - on a button are the main window's speed commands; their
+    // characters go no further.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return TLogoDialog::eventFilter(watched, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plus = key->key() == Qt::Key_Plus;
+        if (!(key->modifiers() & Qt::KeypadModifier) || (!plus && key->key() != Qt::Key_Minus))
+            return TLogoDialog::eventFilter(watched, event);
+        const bool shift = key->modifiers() & Qt::ShiftModifier;
+        const int command =
+            shift ? (plus ? ShiftFasterCommand : ShiftSlowerCommand) : (plus ? FasterCommand : SlowerCommand);
+        if (ConsoleHost().mainCommand)
+            ConsoleHost().mainCommand(command);
+        return true;
+    }
+
 private:
-    // The top right of the main window, inside the screen.
+    // The top right of the main window below its menu and speed bar, inside the screen.
     QPoint FirstPlace() const
     {
         const QWidget* owner = parentWidget();
@@ -83,8 +149,11 @@ private:
             return {0, 0};
         const QRect frame = owner->frameGeometry();
         const QRect area = screen->geometry();
-        const int x = std::min(frame.right(), area.right()) - width();
-        const int y = std::min(owner->geometry().top(), area.bottom() - height());
+        const int x = (frame.right() > area.right() ? area.right() + 1 : owner->geometry().right() + 1) - width();
+        const QMenuBar* menu = owner->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+        const int top = owner->geometry().top() + (menu && menu->isVisible() ? menu->height() : 0) +
+                        (SpeedBarHeightHook ? SpeedBarHeightHook() : 0);
+        const int y = std::min(top, area.bottom() + 1 - height());
         return {std::max(0, x), std::max(0, y)};
     }
 
@@ -96,7 +165,8 @@ void ShowStepDialog(const TNumberBuffer& number, TPrimitiveCode code)
     LocalRoot atom = NumberToAtom(number);
     const std::string text = PrimitiveNameOfCode(CodeOf(code), SelectSecondLanguage) + " " + FormatValueText(atom, 255);
     TGraphWindow* graph = CurrentGraphWindow();
-    TStepDialog dialog(graph ? graph->window() : nullptr, text);
+    QWidget* owner = MainAppWindow() ? MainAppWindow() : graph ? graph->window() : nullptr;
+    TStepDialog dialog(owner, text);
     ExecDialog(dialog);
 }
 

@@ -3,11 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+
+#include "console/console_host.h"
 #include "graphics/box_mouse.h"
 #include "graphics/boxes/box_drops.h"
 #include "graphics/boxes/box_font.h"
 #include "graphics/boxes/box_turtles.h"
 #include "graphics/boxes/slider_interaction.h"
+#include "graphics/boxes/step_dialog.h"
 #include "graphics/mouse_events.h"
 #include "graphics/turtle_shape.h"
 #include "interpreter/host/evaluator_hooks.h"
@@ -15,6 +22,8 @@
 #include "platform/graphics_objects.h"
 #include "platform/logo_colours.h"
 #include "tests/graphics/turtle_fixture.h"
+#include "windows/logo_dialog.h"
+#include "windows/logo_windows.h"
 
 namespace kestrando {
 
@@ -239,6 +248,128 @@ TEST_F(BoxTest, ABoxIsMadeAtThePoint)
     CreateBoxAtPoint("abcdefghijklmnopqrstu", {PageOrigin.X, PageOrigin.Y});
     EXPECT_EQ(ErrorCode, 0);
     EXPECT_EQ(Show("last allturtles"), "abcdefghijklmnop");
+}
+
+// Goes on in every step dialog as the user would, once it shows: records where it showed
+// and first does the action.
+class TStepUser final : public QObject {
+public:
+    TStepUser() { qApp->installEventFilter(this); }
+    ~TStepUser() override { qApp->removeEventFilter(this); }
+
+    std::vector<QPoint> places;
+    std::function<void(QDialog&)> action;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* dialog = qobject_cast<TLogoDialog*>(watched);
+        if (event->type() != QEvent::Show || !dialog)
+            return false;
+        places.push_back(dialog->pos());
+        const QPointer<QDialog> shown(dialog);
+        QMetaObject::invokeMethod(
+            dialog,
+            [this, shown] {
+                if (shown && action)
+                    action(*shown);
+                if (shown)
+                    shown->accept();
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+};
+
+class StepDialogTest : public BoxTest {
+protected:
+    void SetUp() override
+    {
+        BoxTest::SetUp();
+        main = std::make_unique<QWidget>();
+        main->setGeometry(200, 150, 400, 300);
+        main->show();
+        SetMainAppWindow(main.get());
+        user = std::make_unique<TStepUser>();
+        SteppingActive = 1;
+    }
+    void TearDown() override
+    {
+        SteppingActive = 0;
+        SetMainAppWindow(nullptr);
+        ConsoleHost() = TConsoleHost{};
+        user.reset();
+        main.reset();
+        BoxTest::TearDown();
+    }
+
+    std::unique_ptr<QWidget> main;
+    std::unique_ptr<TStepUser> user;
+};
+
+TEST_F(StepDialogTest, ThePlaceLeftIsKeptUntilTheMainWindowMovesOrChangesSize)
+{
+    user->action = [this](QDialog& dialog) {
+        if (user->places.size() == 1)
+            dialog.move(dialog.pos() + QPoint(30, 20));
+    };
+    ASSERT_EQ(Run("fd 1 fd 1"), 0);
+    ASSERT_EQ(user->places.size(), 2u);
+    const QPoint first = user->places[0];
+    EXPECT_EQ(user->places[1], first + QPoint(30, 20));
+    main->move(main->pos() + QPoint(5, 5));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Run("fd 1"), 0);
+    ASSERT_EQ(user->places.size(), 3u);
+    EXPECT_EQ(user->places[2], first + QPoint(5, 5));
+    main->resize(380, 300);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Run("fd 1"), 0);
+    ASSERT_EQ(user->places.size(), 4u);
+    EXPECT_EQ(user->places[3], first + QPoint(-15, 5));
+    EXPECT_EQ(Show("pos"), "[0 4]");
+}
+
+TEST_F(StepDialogTest, TheKeypadsPlusAndMinusAreTheMainWindowsCommands)
+{
+    std::vector<int> commands;
+    ConsoleHost().mainCommand = [&commands](int command) { commands.push_back(command); };
+    // The keys that reach the dialog itself, passed on by the button.
+    struct TKeyCounter final : QObject {
+        int keys = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            keys += event->type() == QEvent::KeyPress;
+            return false;
+        }
+    } counter;
+    user->action = [&counter](QDialog& dialog) {
+        const struct {
+            int key;
+            Qt::KeyboardModifiers modifiers;
+            const char* text;
+        } keys[] = {
+            {Qt::Key_Plus, Qt::KeypadModifier, "+"},
+            {Qt::Key_Minus, Qt::KeypadModifier, "-"},
+            {Qt::Key_Plus, Qt::KeypadModifier | Qt::ShiftModifier, "+"},
+            {Qt::Key_Minus, Qt::KeypadModifier | Qt::ShiftModifier, "-"},
+        };
+        QWidget* button = dialog.findChild<QAbstractButton*>("1");
+        ASSERT_NE(button, nullptr);
+        dialog.installEventFilter(&counter);
+        for (const auto& k : keys) {
+            QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, QString::fromLatin1(k.text));
+            QApplication::sendEvent(button, &press);
+        }
+        EXPECT_EQ(counter.keys, 0);
+        QKeyEvent plain(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier, QStringLiteral("+"));
+        QApplication::sendEvent(button, &plain);
+        EXPECT_EQ(counter.keys, 1);
+        dialog.removeEventFilter(&counter);
+    };
+    ASSERT_EQ(Run("rt 10"), 0);
+    EXPECT_EQ(commands, (std::vector<int>{502, 501, 506, 505}));
+    EXPECT_EQ(Show("heading"), "10");
 }
 
 }  // namespace kestrando

@@ -11,7 +11,6 @@
 #include "buttons/button_properties_dialog.h"
 #include "graphics/images/image_values.h"
 #include "graphics/turtle_shape.h"
-#include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/roots.h"
 #include "interpreter/io/source_loading.h"

@@ -138,6 +138,12 @@ TImageFileChooser::TImageFileChooser(QWidget* parent, const std::string& folder,
 
 TImageFileChooser::~TImageFileChooser()
 {
+    // The lists outlive this part of the dialog and signal while they are torn down.
+    for (const int id : {FileList, NameList, PhaseList})
+        if (QListWidget* list = List(id)) {
+            list->disconnect(this);
+            list->model()->disconnect(this);
+        }
     if (phasesOwned_)
         DeletePhaseBitmaps(phases_);
 }

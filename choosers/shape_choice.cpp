@@ -26,7 +26,7 @@ constexpr std::string_view InternShape = "intern.shape";
 TValue ImageOfName(std::string_view name)
 {
     const TValue symbol = FindWord(name);
-    const TValue value = symbol == Nil ? Nil : Symbol(symbol).Value;
+    const TValue value = symbol == Nil ? Nil : TValue{Symbol(symbol).Value};
     return IsArray(value) ? value : Nil;
 }
 

@@ -276,7 +276,7 @@ namespace {
 bool ReadSetting(TValue turtle, TTurtleSetting& setting)
 {
     if (turtle == Nil) {
-        setting.ShapeImage = TurtleTemplate == Nil ? Nil : Turtle(TurtleTemplate).Shape;
+        setting.ShapeImage = TurtleTemplate == Nil ? Nil : TValue{Turtle(TurtleTemplate).Shape};
         return false;
     }
     const TTurtle& t = Turtle(turtle);

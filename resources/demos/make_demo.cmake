@@ -27,7 +27,8 @@ file(WRITE ${WORK}/script.txt
   "@@menu 212\n")
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen KESTRANDO_HOME=${WORK} KESTRANDO_SCRIPT=${WORK}/script.txt
-          KESTRANDO_TRANSCRIPT=${WORK}/transcript.txt KESTRANDO_DIALOGS=auto KESTRANDO_SOUND=none ${PROGRAM} -M
+          KESTRANDO_TRANSCRIPT=${WORK}/transcript.txt KESTRANDO_DIALOGS=auto KESTRANDO_SOUND=none
+          ASAN_OPTIONS=detect_leaks=0 ${PROGRAM} -M
   RESULT_VARIABLE status
   TIMEOUT 60)
 if(NOT status EQUAL 0 OR NOT EXISTS ${OUTPUT})

@@ -65,6 +65,8 @@ TSessionResult RunSession(const std::vector<std::string>& typed, const TSessionO
         env.insert(QString::fromStdString(key), QString::fromStdString(value));
 
     QProcess process;
+    // The program's own diagnostics (sanitizer reports) show with a failing test's output.
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(home.path());
     QStringList arguments;

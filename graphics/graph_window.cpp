@@ -24,8 +24,6 @@ namespace kestrando {
 namespace {
 
 constexpr int BorderWidth = 1;
-// Pixels by which the box of rectangles to paint again grows beyond each new one.
-constexpr int RepaintMargin = 32;
 
 int ScrollBarExtent(const QWidget* widget)
 {
@@ -174,17 +172,19 @@ void TGraphWindow::InvalidateWindow(const TRect& rect)
 {
     const QRect asked =
         QRect(rect.Left + BorderWidth, rect.Top + BorderWidth, rect.Width(), rect.Height()) & this->rect();
-    if (asked.isEmpty() || FAskedRepaint.contains(asked))
+    if (asked.isEmpty())
         return;
-    // A hidden window or one without updates forgets what it is asked, and paints whole when that ends.
-    if (!isVisible() || !updatesEnabled()) {
-        update(asked);
-        return;
-    }
-    // One growing box instead of a region of many small rectangles, which costs Qt dearly; it grows
-    // with a margin, so that the next short lines nearby fall inside it.
-    FAskedRepaint |= asked.adjusted(-RepaintMargin, -RepaintMargin, RepaintMargin, RepaintMargin) & this->rect();
-    update(FAskedRepaint);
+    // Qt's region union of thousands of small rectangles costs dearly: the rectangles asked for
+    // until the next turn of the message pump are gathered into one, asked for then.
+    if (FPendingRepaint.isEmpty())
+        QMetaObject::invokeMethod(this, &TGraphWindow::AskPendingRepaint, Qt::QueuedConnection);
+    FPendingRepaint |= asked;
+}
+
+void TGraphWindow::AskPendingRepaint()
+{
+    update(FPendingRepaint);
+    FPendingRepaint = {};
 }
 
 void TGraphWindow::ShowPictureRect(const TRect& rect) { InvalidateWindow(rect.Shifted(-FOriginX, -FOriginY)); }
@@ -330,7 +330,6 @@ void TGraphWindow::CentreScroll()
 
 void TGraphWindow::paintEvent(QPaintEvent* event)
 {
-    FAskedRepaint = {};
     QPainter painter(this);
     const QRect outer = rect();
     painter.setPen(Qt::black);

@@ -279,6 +279,7 @@ private:
     void ClipWindow(const std::optional<TRect>& region);
     // The screen shows this part of the window image again (picture pixels).
     void ShowPictureRect(const TRect& rect);
+    void AskPendingRepaint();
     // The client size, scroll maxima and bars from the window's size.
     void Resized();
     void NewPictureBitmap(THandle bitmap);
@@ -313,9 +314,8 @@ private:
     THandle FStandInBitmap = 0;
     TDrawContext FWindowDc;
     QImage FWindowImage;
-    // The box of the widget rectangles asked to be painted again since the last paint; Qt
-    // paints it whole, so a rectangle inside it need not be asked for again.
-    QRect FAskedRepaint;
+    // The box of the widget rectangles to paint again that Qt has not been asked for yet.
+    QRect FPendingRepaint;
 
     int FClientWidth = 0;
     int FClientHeight = 0;

@@ -5,8 +5,11 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QScrollBar>
 #include <QStyle>
+#include <QWindow>
 
 #include <memory>
 #include <vector>
@@ -231,6 +234,40 @@ TEST_F(GraphWindowTest, ResizeAndSecondExposeKeepTheWindowImage)
     window->repaint();
     window->repaint();
     EXPECT_EQ(Screen(), before);
+}
+
+TEST_F(GraphWindowTest, DrawingIsPaintedAtTheNextPumpInOneRepaint)
+{
+    // What Qt paints of the window, paint by paint.
+    struct TPaintRecorder : QObject {
+        std::vector<QRegion> Paints;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                Paints.push_back(static_cast<QPaintEvent*>(event)->region());
+            return false;
+        }
+    } recorder;
+    // Qt paints what it was asked when the top-level window gets its update request.
+    auto paintAsked = [this] {
+        QEvent request(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(frame->windowHandle(), &request);
+    };
+    QCoreApplication::sendPostedEvents();
+    paintAsked();
+    window->installEventFilter(&recorder);
+
+    window->DrawLine(10, 10, 30, 10, true);
+    window->DrawLine(150, 100, 160, 130, true);
+    paintAsked();
+    EXPECT_TRUE(recorder.Paints.empty()) << "nothing asked before the pump";
+    QCoreApplication::sendPostedEvents();
+    paintAsked();
+    ASSERT_EQ(recorder.Paints.size(), 1u);
+    for (const QPoint drawn : {QPoint(10, 10), QPoint(30, 10), QPoint(150, 100), QPoint(160, 130)})
+        EXPECT_TRUE(recorder.Paints[0].contains(drawn + QPoint(1, 1))) << drawn.x() << "," << drawn.y();
+    window->removeEventFilter(&recorder);
+    EXPECT_EQ(Screen(), WindowImage());
 }
 
 TEST_F(GraphWindowTest, SpritesLieOnTheWindowImageOnly)

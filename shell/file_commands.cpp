@@ -265,9 +265,7 @@ bool SaveAs()
         saved = SaveSourceFile(choice.Path, false);
     } else {
         TProjectContent content;
-        content.Information = true;
-        content.Picture = true;
-        content.Icon = true;
+        content.Sections = ProjectSections;
         saved = SaveProjectFile(choice.Path, content);
     }
     if (!saved) {
@@ -297,9 +295,7 @@ bool Save()
     options.Modes = LastSaveModes.value_or(CodedSave ? ModeCoded : 0);
     TSaveTexts texts(options);
     TProjectContent content;
-    content.Information = true;
-    content.Picture = true;
-    content.Icon = true;
+    content.Sections = ProjectSections;
     if (!SaveProjectFile(ProjectFileName, content)) {
         ReportAndClear();
         return false;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "buttons/button_panel.h"
 #include "files/project/project_icon.h"
 #include "files/project/project_reader.h"
 #include "graphics/boxes/box_turtles.h"
@@ -71,6 +72,8 @@ void InstallProjectGraphicsHooks()
     ProjectImageHooks.WritePhase = WritePhase;
     ProjectTurtleHooks.RedrawBox = RedrawBox;
     ProjectIconHooks.Show = ShowIcon;
+    ProjectButtonHooks.Shown = [] { return ButtonPanelPtr && ButtonPanelPtr->Shown(); };
+    ProjectButtonHooks.GeometrySet = [] { return GetButtonPanelGeometry().GeometrySet; };
 }
 
 }  // namespace kestrando

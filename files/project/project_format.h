@@ -43,7 +43,7 @@ constexpr uint8_t ListStartCode = 254;
 constexpr uint8_t ListEndCode = 255;
 
 // The short text of the information section is kept to this many characters.
-constexpr size_t ShortTextLimit = 10;
+constexpr size_t ReadShortTextLimit = 10;
 
 // Icons and other bitmaps of a project hold at most a page's pixels.
 constexpr uint64_t MaxProjectBitmapPixels = 2048 * 2048;

@@ -62,8 +62,8 @@ std::optional<TDib> ReadProjectPreviewBytes(std::string_view bytes, std::string&
         reader.Text(title, false);
         if (reader.InSection())
             reader.Text(shortText, false);
-        if (shortText.size() > ShortTextLimit)
-            shortText.resize(ShortTextLimit);
+        if (shortText.size() > ReadShortTextLimit)
+            shortText.resize(ReadShortTextLimit);
         if (!reader.Damaged && !shortText.empty())
             caption = shortText;
     }

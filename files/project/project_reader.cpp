@@ -16,11 +16,13 @@
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/roots.h"
 #include "interpreter/heap/value_stack.h"
+#include "interpreter/system/button_panel_geometry.h"
 #include "interpreter/values/change_bits.h"
 #include "interpreter/values/list_building.h"
 #include "interpreter/values/sub_items.h"
 #include "interpreter/values/value_predicates.h"
 #include "interpreter/values/words.h"
+#include "interpreter/vocabulary/file_dispatch.h"
 #include "interpreter/workspace/logo_options.h"
 #include "interpreter/workspace/procedure_definition.h"
 #include "interpreter/workspace/property_lists.h"
@@ -41,6 +43,7 @@ const TValue* ProjectEmptyImage = nullptr;
 TProjectTurtleHooks ProjectTurtleHooks;
 TProjectPageHooks ProjectPageHooks;
 TProjectImageHooks ProjectImageHooks;
+TProjectButtonHooks ProjectButtonHooks;
 
 namespace {
 
@@ -209,8 +212,8 @@ void ReadInformation(TProjectReader& reader)
     reader.Text(ProjectTitle, false);
     if (reader.InSection())
         reader.Text(ProjectInfo2, false);
-    if (ProjectInfo2.size() > ShortTextLimit)
-        ProjectInfo2.resize(ShortTextLimit);
+    if (ProjectInfo2.size() > ReadShortTextLimit)
+        ProjectInfo2.resize(ReadShortTextLimit);
     if (reader.InSection())
         reader.Text(ProjectInfo3, false);
 }
@@ -218,6 +221,30 @@ void ReadInformation(TProjectReader& reader)
 bool Takes(uint16_t mask, uint8_t tag) { return tag <= HighestProjectTag && (mask & (1u << tag)); }
 
 // The load after the header: false when damage remains.
+// The buttons by setbuttons and the place by setbuttonssize, errors passed over; show is the
+// panel's show flag.
+void ReadButtons(TProjectReader& reader, bool& show)
+{
+    const uint8_t flag = reader.Byte();
+    LocalRoot value = reader.Damaged ? Nil : reader.Object();
+    if (reader.Damaged)
+        return;
+    show = flag != 0;
+    const bool apply = ProjectButtonHooks.Shown != nullptr;
+    if (apply) {
+        PushValue(NilToEmptyList(value));
+        DispatchFilePrimitives(CodeOf(TPrimitiveCode::SetButtons), 1);
+        SetError(0, Nil);
+    }
+    if (!reader.InSection())
+        return;
+    value = reader.Object();
+    if (reader.Damaged || !apply)
+        return;
+    setbuttonssize(NilToEmptyList(value));
+    SetError(0, Nil);
+}
+
 // The icon becomes the project's and the main window's; an icon that cannot be read is damage.
 void ReadIcon(TProjectReader& reader)
 {
@@ -261,17 +288,22 @@ bool ReadSections(TProjectReader& reader, uint8_t mode, uint16_t mask, uint32_t 
     if (imageTable != 0 && (mask & ImageUsers) && !reader.Damaged)
         ReadImageTable(reader, imageTable);
     reader.Next = resume;
+    bool showButtons = false;
     while (reader.NextSection(tag) && tag != uint8_t(TProjectTag::End)) {
         if (Takes(mask, tag) && tag >= uint8_t(TProjectTag::Procedure) && tag <= uint8_t(TProjectTag::PropertyList))
             ReadItem(reader, TProjectTag(tag), mode);
         else if (Takes(mask, tag) && tag == uint8_t(TProjectTag::Turtles))
             ReadTurtles(reader);
+        else if (Takes(mask, tag) && own && tag == uint8_t(TProjectTag::Buttons))
+            ReadButtons(reader, showButtons);
         if (ErrorCode != 0) {
             ReportErrorInMainWindow(0, 0, 0);
             SetError(0, Nil);
         }
     }
     InvalidateTurtleCache();
+    if (showButtons && !reader.Damaged && ProjectButtonHooks.Shown)
+        DispatchFilePrimitives(CodeOf(TPrimitiveCode::ShowButtons), 0);
     if (reader.Tolerant)
         reader.Damaged = false;
     return !reader.Damaged;
@@ -377,8 +409,8 @@ bool ReadProjectInformation(std::string_view bytes, std::string& title, std::str
         reader.Text(title, false);
         if (reader.InSection())
             reader.Text(shortText, false);
-        if (shortText.size() > ShortTextLimit)
-            shortText.resize(ShortTextLimit);
+        if (shortText.size() > ReadShortTextLimit)
+            shortText.resize(ReadShortTextLimit);
         return !reader.Damaged;
     }
     return false;

@@ -69,6 +69,15 @@ struct TProjectImageHooks {
 };
 extern TProjectImageHooks ProjectImageHooks;
 
+// The button panel, installed by the shell; unset, its section is read but not applied, and
+// the writer leaves it out.
+struct TProjectButtonHooks {
+    bool (*Shown)() = nullptr;
+    // Whether setbuttonssize or a project placed the panel; buttonssize then says where.
+    bool (*GeometrySet)() = nullptr;
+};
+extern TProjectButtonHooks ProjectButtonHooks;
+
 void InitProjectReader();
 
 // erall: no project file, information, icon or loaded sections any more.

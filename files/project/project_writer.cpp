@@ -9,12 +9,16 @@
 #include "files/project/project_image_table.h"
 #include "files/project/project_reader.h"
 #include "files/project/project_settings.h"
+#include "interpreter/base/error_state.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/roots.h"
+#include "interpreter/system/button_panel_geometry.h"
+#include "interpreter/values/list_building.h"
 #include "interpreter/values/number_format.h"
 #include "interpreter/values/value_predicates.h"
 #include "interpreter/values/word_tree.h"
 #include "interpreter/values/words.h"
+#include "interpreter/vocabulary/file_dispatch.h"
 #include "interpreter/workspace/logo_options.h"
 
 namespace kestrando {
@@ -215,22 +219,22 @@ constexpr TItemKind ItemKinds[] = {
     {TProjectTag::PropertyList, [](const TSymbol& s) -> TValue { return s.PropertyList; }, SymbolPropertiesBuried},
 };
 
-uint8_t ItemFlags(const TSymbol& s, const TItemKind& kind)
+uint8_t ItemFlags(const TSymbol& s, const TItemKind& kind, bool bury)
 {
-    const bool buried = (s.Flags & kind.BuriedFlag) != 0;
+    const bool buried = bury || (s.Flags & kind.BuriedFlag) != 0;
     if (kind.Tag != TProjectTag::Procedure)
         return buried ? 1 : 0;
     return uint8_t((buried ? 1 : 0) | ((s.Flags & SymbolSecret) ? 2 : 0) | (s.Code != 0 ? 4 : 0));
 }
 
-bool WriteItem(TProjectWriter& writer, TValue symbol, const TItemKind& kind)
+bool WriteItem(TProjectWriter& writer, TValue symbol, const TItemKind& kind, bool bury)
 {
     const TSymbol& s = Symbol(symbol);
     const TValue value = kind.Slot(s);
     if (value == Nil || (TagOf(value) == TTag::Atom && !IsWordObject(value) && !IsImage(value)))
         return true;
     const size_t at = writer.BeginSection(kind.Tag);
-    writer.Byte(ItemFlags(s, kind));
+    writer.Byte(ItemFlags(s, kind, bury));
     writer.Text(WordText(symbol), false);
     if (!writer.Object(value))
         return false;
@@ -276,10 +280,39 @@ bool WriteTurtles(TProjectWriter& writer)
     return true;
 }
 
+// The panel's buttons as buttons gives them and, when it was placed, its place as buttonssize
+// gives it; made before writing starts, which allocates nothing.
+struct TPanelLists {
+    LocalRoot Buttons;
+    LocalRoot Geometry;
+};
+
+void ReadPanelLists(TPanelLists& lists)
+{
+    lists.Buttons = DispatchFilePrimitives(CodeOf(TPrimitiveCode::Buttons), 0);
+    if (ProjectButtonHooks.GeometrySet && ProjectButtonHooks.GeometrySet())
+        lists.Geometry = buttonssize();
+    SetError(0, Nil);
+}
+
+bool WriteButtons(TProjectWriter& writer, const TPanelLists& lists)
+{
+    const size_t at = writer.BeginSection(TProjectTag::Buttons);
+    writer.Byte(ProjectButtonHooks.Shown() ? 1 : 0);
+    if (!writer.Object(NilToEmptyList(lists.Buttons)) || (lists.Geometry != Nil && !writer.Object(lists.Geometry)))
+        return false;
+    writer.EndSection(at);
+    return true;
+}
+
 }  // namespace
 
 std::optional<std::string> ProjectBytes(const TProjectContent& content)
 {
+    const bool panel = (content.Sections & TagBit(TProjectTag::Buttons)) && ProjectButtonHooks.Shown;
+    TPanelLists panelLists;
+    if (panel)
+        ReadPanelLists(panelLists);
     const TProjectSettings settings = CurrentProjectSettings();
     const TPeriodSeparator period;
     TProjectWriter writer;
@@ -291,14 +324,15 @@ std::optional<std::string> ProjectBytes(const TProjectContent& content)
     writer.Long(0);
     writer.EndSection(header);
 
-    if (const std::string icon = content.Icon ? IconToWrite() : std::string(); !icon.empty()) {
+    const auto wanted = [&content](TProjectTag tag) { return (content.Sections & TagBit(tag)) != 0; };
+    if (const std::string icon = wanted(TProjectTag::Icon) ? IconToWrite() : std::string(); !icon.empty()) {
         mask |= TagBit(TProjectTag::Icon);
         const size_t at = writer.BeginSection(TProjectTag::Icon);
         writer.Bytes += icon;
         writer.EndSection(at);
     }
 
-    if (content.Information) {
+    if (wanted(TProjectTag::Information)) {
         mask |= TagBit(TProjectTag::Information);
         const size_t at = writer.BeginSection(TProjectTag::Information);
         writer.Text(ProjectTitle, false);
@@ -307,7 +341,7 @@ std::optional<std::string> ProjectBytes(const TProjectContent& content)
         writer.EndSection(at);
     }
 
-    if (std::string bmp; content.Picture && ProjectPageHooks.Write && ProjectPageHooks.Write(bmp)) {
+    if (std::string bmp; wanted(TProjectTag::Picture) && ProjectPageHooks.Write && ProjectPageHooks.Write(bmp)) {
         mask |= TagBit(TProjectTag::Picture);
         const size_t at = writer.BeginSection(TProjectTag::Picture);
         writer.Bytes += bmp;
@@ -321,16 +355,24 @@ std::optional<std::string> ProjectBytes(const TProjectContent& content)
     if (content.Everything)
         WordTreeWalk(WordTreeRoot, [&symbols](TValue symbol) { symbols.push_back(symbol); });
     for (const TItemKind& kind : ItemKinds) {
+        if (!wanted(kind.Tag))
+            continue;
         const size_t before = items.Bytes.size();
         for (const TValue symbol : symbols)
-            if (!WriteItem(items, symbol, kind))
+            if (!WriteItem(items, symbol, kind, content.Bury))
                 return std::nullopt;
         if (items.Bytes.size() != before)
             mask |= TagBit(kind.Tag);
     }
-    if (content.Everything && TurtleList != Nil) {
+    if (content.Everything && wanted(TProjectTag::Turtles) && TurtleList != Nil) {
         mask |= TagBit(TProjectTag::Turtles);
         if (!WriteTurtles(items))
+            return std::nullopt;
+    }
+
+    if (panel) {
+        mask |= TagBit(TProjectTag::Buttons);
+        if (!WriteButtons(items, panelLists))
             return std::nullopt;
     }
 

@@ -5,17 +5,27 @@
 #include <string>
 #include <vector>
 
+#include "files/project/project_format.h"
 #include "interpreter/base/heap_value.h"
 
 namespace kestrando {
+
+// What savelibrary writes: the turtles, procedures, variables and property lists.
+constexpr uint16_t LibrarySections = TagBit(TProjectTag::Turtles) | TagBit(TProjectTag::Procedure) |
+                                     TagBit(TProjectTag::Variable) | TagBit(TProjectTag::PropertyList);
+// A whole project adds the information, the page picture, the icon and the button panel.
+constexpr uint16_t ProjectSections = LibrarySections | TagBit(TProjectTag::Information) | TagBit(TProjectTag::Picture) |
+                                     TagBit(TProjectTag::Icon) | TagBit(TProjectTag::Buttons);
 
 struct TProjectContent {
     bool Everything = true;
     // Without Everything, the symbols whose procedure, variable and property list are written.
     std::vector<TValue> Symbols;
-    bool Information = false;  // title, short text and description
-    bool Picture = false;      // the page picture
-    bool Icon = false;         // the project's icon, else a picture of the page
+    // Bit n writes the section of tag n (turtles only with Everything); the image table and the
+    // header always go with them.
+    uint16_t Sections = LibrarySections;
+    // Every procedure, variable and property list written buried.
+    bool Bury = false;
 };
 
 // Nothing when a value nests deeper than a reader takes.

@@ -542,6 +542,48 @@ TEST(ProjectSession, IconsAreKept)
     EXPECT_EQ(plain.size(), QSize(32, 32));
 }
 
+// The panel's buttons, place and visibility come back with a project opened from the File menu;
+// a library merged in leaves the panel alone.
+TEST(ProjectSession, ButtonPanelIsKept)
+{
+    QTemporaryDir home;
+    TSessionOptions options;
+    options.Home = home.path().toStdString();
+    options.Files = {{"projects/cut.lgp", ProjectFile({{9, "\x01\xFE\xFE\x02Up"}})}};
+    ExpectLines({"setbuttons (list [Up [fd 20]] [Turn [rt 45]] (list getimage [1 1 1 1])) showbuttons",
+                 "setbuttonssize [10 20 200 100 [My panel]]",
+                 "show butlast buttons show buttonssize show imagesize first (buttons 3)",
+                 "@@set 1152 shown",
+                 "@@menu 212",
+                 "hidebuttons",
+                 "@@set 1152 hidden",
+                 "@@menu 212",
+                 "setbuttons [[Other]] savelibrary \"lib",
+                 "@@menu 210",
+                 "show buttons",
+                 "@@set 1152 shown",
+                 "@@key Shift+F3",
+                 "show butlast buttons show buttonssize show imagesize first (buttons 3)",
+                 "@@button 1 left",
+                 "show pos",
+                 "loadlibrary \"lib",
+                 "show butlast buttons",
+                 "@@set 1152 hidden",
+                 "@@key Shift+F3",
+                 "@@button 2 left",
+                 "print \"hidden",
+                 "@@set 1152 cut",
+                 "@@key Shift+F3",
+                 "print \"cut"},
+                {"[[[Up][fd 20]][[Turn][rt 45]]]", "[10 20 200 100 [My panel]]", "[]", "[[[Up][fd 20]][[Turn][rt 45]]]",
+                 "[10 20 200 100 [My panel]]", "[0 20]", "[[[Up][fd 20]][[Turn][rt 45]]]", "[button 2 unavailable]",
+                 "hidden",
+                 "[dialog Error]  cannot use the file " + home.filePath("projects").replace('/', '\\').toStdString() +
+                     "\\cut ... It cannot be opened or read.",
+                 "cut"},
+                options);
+}
+
 }  // namespace
 
 }  // namespace kestrando

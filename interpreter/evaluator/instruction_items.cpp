@@ -28,26 +28,7 @@ void CacheSymbol(TValue word, uint8_t prefix, TValue symbol)
 
 }  // namespace
 
-bool TEvaluator::NextInstructionItem()
-{
-    // An item read before as a procedure or primitive name holds its symbol.
-    if (CurrentCell != Nil) {
-        const TValue item = Cell(CurrentCell).First;
-        if (item != Nil && TagOf(item) == TTag::Symbol) {
-            const TSymbol& s = Symbol(item);
-            if (s.Procedure != Nil || s.Code != 0) {
-                LastCell = CurrentCell;
-                Item = item;
-                Inputs = s.Inputs;
-                Code = s.Procedure != Nil && PrimitivesFirstDepth == 0 ? ProcedureCallCode : s.Code;
-                return ClassifyItem();
-            }
-        }
-    }
-    return ReadInstructionItem();
-}
-
-bool TEvaluator::ClassifyItem()
+inline bool TEvaluator::ClassifyItem()
 {
     Class = TokenClassOf(Code);
     if (Class == ClassPrefix && Inputs == 0)
@@ -72,6 +53,25 @@ bool TEvaluator::ClassifyItem()
         CurrentCell = Cell(CurrentCell).Rest;
     PrevClass = Class;
     return result;
+}
+
+bool TEvaluator::NextInstructionItem()
+{
+    // An item read before as a procedure or primitive name holds its symbol.
+    if (CurrentCell != Nil) {
+        const TValue item = Cell(CurrentCell).First;
+        if (item != Nil && TagOf(item) == TTag::Symbol) {
+            const TSymbol& s = Symbol(item);
+            if (s.Procedure != Nil || s.Code != 0) {
+                LastCell = CurrentCell;
+                Item = item;
+                Inputs = s.Inputs;
+                Code = s.Procedure != Nil && PrimitivesFirstDepth == 0 ? ProcedureCallCode : s.Code;
+                return ClassifyItem();
+            }
+        }
+    }
+    return ReadInstructionItem();
 }
 
 bool TEvaluator::ReadInstructionItem()

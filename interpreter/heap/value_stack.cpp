@@ -26,14 +26,16 @@ TValue NewStackElement(TValue& v)
     return CleanIfNeeded(sizeof(TStackElement), ObjectRegions);
 }
 
-// A frame with every field zero or nil but the numbers a recycled one keeps.
-TValue NewFrame()
+// A frame with every field zero or nil but the numbers a recycled one keeps. The values
+// held stay protected while a new one is allocated.
+template <typename... Values> TValue NewFrame(Values&... held)
 {
     if (FreeOpFrames != Nil) {
         const TValue frame = FreeOpFrames;
         FreeOpFrames = Frame(frame).Next;
         return frame;
     }
+    ProtectGuard guard(held...);
     const TValue frame = CleanIfNeeded(sizeof(TOpFrame), ObjectRegions);
     Frame(frame) = TOpFrame{};
     return frame;
@@ -112,8 +114,7 @@ TValue PeekValue(unsigned n)
 
 void PushFrame(uint16_t code, uint8_t state, uint8_t wanted, uint8_t taken, TValue item)
 {
-    ProtectGuard guard(item);
-    const TValue frame = NewFrame();
+    const TValue frame = NewFrame(item);
     const uint8_t maxInputs = (state == 11 || state == 12) ? 255 : wanted;
     LinkFrame(frame, code, state, wanted, maxInputs, taken, item);
 }
@@ -122,8 +123,7 @@ void PushFullFrame(uint16_t code, uint8_t state, uint8_t wanted, uint8_t taken, 
                    TValue savedStack, int32_t counter, int32_t index, uint8_t savedPrevClass, uint16_t savedCode,
                    uint8_t savedClass, uint8_t savedInputs, TValue savedItem)
 {
-    ProtectGuard guard(item, lines, extra, savedStack, savedItem);
-    const TValue frame = NewFrame();
+    const TValue frame = NewFrame(item, lines, extra, savedStack, savedItem);
     LinkFrame(frame, code, state, wanted, wanted, taken, item);
     TOpFrame& f = Frame(frame);
     f.Lines = lines;

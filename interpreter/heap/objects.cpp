@@ -1,6 +1,7 @@
 #include "interpreter/heap/objects.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "interpreter/heap/regions.h"
 #include "interpreter/heap/roots.h"
@@ -28,7 +29,11 @@ TValue MakeAtom(uint8_t kind, size_t length)
     a.Kind = kind;
     a.Capacity = static_cast<uint16_t>(capacity);
     a.Length = static_cast<uint16_t>(length);
-    std::fill_n(AtomData(atom), capacity, 0);
+    // The smallest capacity, that of every integer, as one fixed-size store.
+    if (capacity == 4)
+        std::memset(AtomData(atom), 0, 4);
+    else
+        std::fill_n(AtomData(atom), capacity, 0);
     return atom;
 }
 

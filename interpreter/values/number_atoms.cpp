@@ -13,22 +13,8 @@ namespace kestrando {
 namespace {
 
 constexpr uint16_t IsNumberBadTag = 104;
-constexpr size_t IntegerBytes = 4;
-constexpr size_t RealBytes = 10;
 
 }  // namespace
-
-TNumberBuffer AtomToNumber(TValue atom)
-{
-    TNumberBuffer n;
-    n.Kind = Atom(atom).Kind;
-    // Fixed sizes, so that the copies are moves.
-    if (n.Kind == IntegerKind)
-        std::memcpy(n.Value, AtomData(atom), IntegerBytes);
-    else
-        std::memcpy(n.Value, AtomData(atom), RealBytes);
-    return n;
-}
 
 TValue NumberToAtom(const TNumberBuffer& number)
 {

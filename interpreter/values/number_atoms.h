@@ -1,16 +1,33 @@
 #pragma once
 // Numbers as Logo words: number atoms and the reading of words as numbers.
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "interpreter/base/heap_value.h"
+#include "interpreter/heap/objects.h"
 #include "interpreter/values/number_buffer.h"
 
 namespace kestrando {
 
+// The data bytes of an integer atom and of a real one.
+constexpr size_t IntegerBytes = 4;
+constexpr size_t RealBytes = 10;
+
 // The kind and value of an atom of kind 1 to 4.
-TNumberBuffer AtomToNumber(TValue atom);
+inline TNumberBuffer AtomToNumber(TValue atom)
+{
+    TNumberBuffer n;
+    n.Kind = Atom(atom).Kind;
+    // Fixed sizes, so that the copies are moves.
+    if (n.Kind == IntegerKind)
+        std::memcpy(n.Value, AtomData(atom), IntegerBytes);
+    else
+        std::memcpy(n.Value, AtomData(atom), RealBytes);
+    return n;
+}
 // A new number atom: kind 1 with 4 data bytes, otherwise 10.
 TValue NumberToAtom(const TNumberBuffer& number);
 TValue LongintToAtom(int32_t n);

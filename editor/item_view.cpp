@@ -1,11 +1,18 @@
 #include "editor/item_view.h"
 
+#include "graphics/images/phase_drawing.h"
+#include "interpreter/heap/objects.h"
+#include "interpreter/heap/roots.h"
+#include "interpreter/workspace/workspace.h"
 #include "platform/code_page.h"
+#include "platform/draw_context.h"
+#include "platform/raster_target.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
+#include <limits>
 
 namespace kestrando {
 
@@ -14,6 +21,7 @@ namespace {
 constexpr int kBorder = 1;
 constexpr int kGap = 2;
 constexpr int kMinimumWidth = 60;
+constexpr int kPhaseGap = 2;
 
 }  // namespace
 
@@ -25,10 +33,36 @@ TItemView::TItemView(QWidget* container, TItemKind kind, std::string name, const
 
 int TItemView::CaptionHeight() const { return QFontMetrics(QWidget::font()).height() + 4; }
 
+void TItemView::DrawPhases()
+{
+    const TValue symbol = FindWord(name_);
+    LocalRoot image = symbol != Nil ? Symbol(symbol).Value : Nil;
+    int width = 0;
+    int height = 0;
+    MeasureImagePhases(image, kPhaseGap, width, height);
+    phases_ = QImage();
+    if (width <= 0 || height <= 0)
+        return;
+    phases_ = NewColourBitmap(width, height);
+    phases_.fill(palette().color(QPalette::Base));
+    TDrawContext dc(&phases_);
+    DrawImagePhases(dc, 0, 0, kPhaseGap, image, 1, std::numeric_limits<unsigned>::max());
+}
+
 void TItemView::Refresh()
 {
     const TItemText text = PrintItemText(kind_, name_);
     lines_.clear();
+    phases_ = QImage();
+    if (text.Picture) {
+        DrawPhases();
+        const int captionWidth =
+            QFontMetrics(QWidget::font()).horizontalAdvance(CodePageToQString(name_)) + 2 * kGap + 2 * kBorder;
+        resize(std::max({kMinimumWidth, captionWidth, phases_.width() + 2 * kBorder + 1}),
+               CaptionHeight() + phases_.height() + 2 * kBorder);
+        update();
+        return;
+    }
     std::size_t start = 0;
     while (start < text.Text.size()) {
         std::size_t end = text.Text.find("\r\n", start);
@@ -65,6 +99,8 @@ void TItemView::paintEvent(QPaintEvent*)
     painter.fillRect(caption, active_ ? palette().color(group, QPalette::Highlight) : palette().color(QPalette::Mid));
     painter.setPen(palette().color(group, active_ ? QPalette::HighlightedText : QPalette::Text));
     painter.drawText(caption.adjusted(kGap, 0, -kGap, 0), Qt::AlignVCenter | Qt::AlignLeft, CodePageToQString(name_));
+    if (!phases_.isNull())
+        painter.drawImage(kBorder, caption.bottom() + 1, phases_);
     painter.setPen(palette().color(QPalette::Text));
     painter.setFont(font_);
     const QFontMetrics metrics(font_);

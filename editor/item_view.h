@@ -8,6 +8,7 @@
 #include "windows/logo_windows.h"
 
 #include <QFont>
+#include <QImage>
 #include <QScrollArea>
 
 #include <string>
@@ -27,6 +28,8 @@ public:
     TItemKind Kind() const { return kind_; }
     const std::string& Name() const { return name_; }
     const std::vector<std::string>& Lines() const { return lines_; }
+    // The phases of an image variable side by side; null for text.
+    const QImage& Phases() const { return phases_; }
 
     // A press on the view or its caption: the view comes to the front and its entry is
     // selected (with Ctrl, added to the selection).
@@ -42,11 +45,14 @@ protected:
 
 private:
     int CaptionHeight() const;
+    // The phases of the variable's image drawn at set-up and refresh.
+    void DrawPhases();
 
     TItemKind kind_;
     std::string name_;
     QFont font_;
     std::vector<std::string> lines_;
+    QImage phases_;
     bool active_ = false;
 };
 

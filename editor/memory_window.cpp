@@ -45,6 +45,7 @@
 namespace kestrando {
 
 TMemoryWindow* MemoryWindowPtr = nullptr;
+bool (*MemoryWindowExtensionCommand)(uint16_t command, QWidget* receiver) = nullptr;
 
 namespace {
 
@@ -89,6 +90,8 @@ enum : int {
     CmNewWorkspace = 24329,
     CmMerge = 24330,
     MainNewWorkspace = 210,
+    CmFirstExtension = 2000,
+    CmLastExtension = 2009,
 };
 
 // Commands of the main window that the memory window passes on; those marked beep are
@@ -639,6 +642,11 @@ void TMemoryWindow::BurySelected(bool bury)
 
 bool TMemoryWindow::Command(int id)
 {
+    if (id >= CmFirstExtension && id <= CmLastExtension) {
+        if (MemoryWindowExtensionCommand)
+            MemoryWindowExtensionCommand(static_cast<uint16_t>(id), this);
+        return true;
+    }
     const bool editing = !openEditor_.isNull();
     for (const TForwarded& forwarded : kForwarded) {
         if (forwarded.Command != id)

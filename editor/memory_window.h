@@ -114,6 +114,10 @@ private:
 
 extern TMemoryWindow* MemoryWindowPtr;
 
+// Commands 2000-2009 of the memory window, for the extension modules, which install it; the
+// window is the receiver of the command.
+extern bool (*MemoryWindowExtensionCommand)(uint16_t command, QWidget* receiver);
+
 // Makes the memory window (hidden) and connects it to the workspace, edit and the error
 // report. Called once at start.
 void InstallItemEditing();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "editor/memory_window.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/roots.h"
 #include "interpreter/host/evaluator_hooks.h"
@@ -135,6 +136,10 @@ void LoadExtensionsFrom(const std::filesystem::path& folder)
             LogoCommandMessage message{MainAppWindow(), CommandMessage, chosen, 0, 0};
             ExtensionsReactMessage(message);
         });
+    MemoryWindowExtensionCommand = [](uint16_t command, QWidget* receiver) {
+        LogoCommandMessage message{receiver, CommandMessage, command, 0, 0};
+        return ExtensionsReactMessage(message);
+    };
     InstallExtensionFanOut();
     for (const std::string& name : ExtensionFileNames(folder)) {
         const std::string path = (folder / name).string();

@@ -2,6 +2,7 @@
 #include "editor/item_editor.h"
 #include "editor/item_view.h"
 #include "editor/memory_window.h"
+#include "graphics/images/image_values.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/evaluator/error_report.h"
 #include "interpreter/evaluator/evaluator.h"
@@ -12,6 +13,7 @@
 #include "interpreter/values/words.h"
 #include "interpreter/workspace/workspace.h"
 #include "platform/code_page.h"
+#include "platform/gc_wrappers.h"
 #include "tests/editor/editor_test_support.h"
 #include "tests/shell/shell_test_support.h"
 #include "texts/error_texts.h"
@@ -143,6 +145,60 @@ TEST_F(MemoryWindowTest, ViewsShowTheItemsAndTheSelectionSurvivesARefresh)
             EXPECT_EQ(view->Lines(), std::vector<std::string>{"bye"});
         }
     }
+}
+
+// A phase of one colour.
+TPhaseData FilledPhase(int width, int height, QRgb colour)
+{
+    QImage pixels(width, height, QImage::Format_RGB32);
+    pixels.fill(colour);
+    return {GcCreateDIBitmap(pixels), 0, 0, 0, width, height};
+}
+
+TEST_F(MemoryWindowTest, TheViewOfAnImageShowsItsPhasesSideBySide)
+{
+    {
+        TImageBuilder builder;
+        builder.Add(FilledPhase(10, 8, qRgb(255, 0, 0)));
+        builder.Add(FilledPhase(6, 12, qRgb(0, 0, 255)));
+        LocalRoot image = builder.Finish();
+        SetVariable(image, "pic");
+    }
+    RefreshMemoryWindow();
+    window->SelectEntry(TItemKind::Variable, "pic");
+    window->Command(904);
+    const QList<TItemView*> views = window->findChildren<TItemView*>();
+    ASSERT_EQ(views.size(), 1);
+    const QImage& phases = views.front()->Phases();
+    ASSERT_EQ(phases.size(), QSize(18, 12));
+    EXPECT_EQ(phases.pixel(0, 0) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(phases.pixel(9, 7) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(phases.pixel(12, 11) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_NE(phases.pixel(10, 0) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_NE(phases.pixel(0, 9) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_TRUE(views.front()->Lines().empty());
+    const QImage shown = views.front()->grab().toImage();
+    EXPECT_GE(shown.height(), 12);
+    EXPECT_EQ(shown.pixel(1 + 12, shown.height() - 3) & 0xFFFFFF, 0x0000FFu);
+    Run("make \"pic \"word");
+    EXPECT_TRUE(views.front()->Phases().isNull());
+    EXPECT_EQ(views.front()->Lines(), std::vector<std::string>{"word"});
+}
+
+TEST_F(MemoryWindowTest, CommandsOfTheExtensionModulesGoThroughTheirHook)
+{
+    static std::vector<std::pair<uint16_t, QWidget*>> sent;
+    sent.clear();
+    MemoryWindowExtensionCommand = [](uint16_t command, QWidget* receiver) {
+        sent.emplace_back(command, receiver);
+        return true;
+    };
+    for (const int command : {1999, 2000, 2009, 2010})
+        window->Command(command);
+    MemoryWindowExtensionCommand = nullptr;
+    EXPECT_TRUE(window->Command(2005));
+    const std::vector<std::pair<uint16_t, QWidget*>> expected = {{2000, window}, {2009, window}};
+    EXPECT_EQ(sent, expected);
 }
 
 TEST_F(MemoryWindowTest, RefusalsOfTheEditor)

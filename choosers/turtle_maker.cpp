@@ -284,7 +284,7 @@ bool ReadSetting(TValue turtle, TTurtleSetting& setting)
     setting.Numbers = {FromReal6(t.PosX), FromReal6(t.PosY), FromReal6(t.Heading)};
     const bool told = (t.GroupMask & TellMask) != 0;
     setting.Flags = {t.PenState != 0, t.Shown != 0, told, t.PhaseFixed != 0};
-    setting.ShapeImage = t.Shape;
+    setting.ShapeImage = TValue(t.Shape);
     setting.IsBox = t.BoxKind != 0;
     return told;
 }

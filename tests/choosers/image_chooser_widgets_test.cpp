@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QListWidget>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -111,6 +112,37 @@ TEST_F(ImageChooserWidgets, AFileThatIsNoImageGivesAnEmptyCell)
     EXPECT_EQ(CountColour(image, owl.adjusted(1, 1, -2, -40), red), 64 * 16);
     EXPECT_EQ(CountColour(image, bad.adjusted(1, 1, -2, -40), red), 0);
     EXPECT_NE(red & 0xFFFFFF, 0xFFFFFFu);
+}
+
+// The label band of a cell as DrawCellLabel paints it with that text.
+QImage LabelBand(const QWidget& list, const QRect& cell, const QString& text)
+{
+    QImage image(cell.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    DrawCellLabel(painter, QRect(QPoint(0, 0), cell.size()), list.font(), list.palette(), {text, false, false, false});
+    painter.end();
+    const int band = CellLabelHeight(list.font());
+    return image.copy(0, cell.height() - band - 1, cell.width() - 1, band);
+}
+
+TEST_F(ImageChooserWidgets, AFilesCommentIsItsLabel)
+{
+    SetVariable(MakeWord(Name("owl.lgw")), "n");
+    ASSERT_EQ(Run("saveimage (list :n \"BIG) (image 4 \"RCO [10 10] \"NEW)"), 0);
+    TImageFileChooser chooser(nullptr, Name(""), 173, false, 703);
+    chooser.SetupWindow();
+    auto* files = chooser.findChild<QListWidget*>("1120");
+    ASSERT_EQ(files->count(), 1);
+    files->clearSelection();
+    files->setCurrentItem(nullptr);
+    files->resize(3 * ImageCellWidth, files->height());
+    const QRect cell = files->visualItemRect(files->item(0)).translated(files->viewport()->pos());
+    const QImage band = LabelBand(*files, cell, "big");
+    const QImage shown = Render(*files).copy(cell.left(), cell.bottom() - band.height(), band.width(), band.height());
+    EXPECT_EQ(shown, band);
+    EXPECT_NE(shown, LabelBand(*files, cell, "owl"));
+    EXPECT_NE(band, LabelBand(*files, cell, ""));
 }
 
 TEST_F(ImageChooserWidgets, PhaseCellsShowEachPhase)

@@ -1,6 +1,7 @@
 // The bytes of a project file loaded as loadlibrary, the start-up project and a tolerant load
 // take it, and read by the preview and information readers; the workspace and the settings are
-// reset after each input. Image phases are decoded without bitmaps of their own.
+// reset after each input. Image phases are decoded without bitmaps of their own; the values
+// and property lists loaded are printed.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include "files/project/project_reader.h"
 #include "fuzz/support/fuzz_interpreter.h"
 #include "interpreter/heap/objects.h"
+#include "interpreter/output/printer.h"
+#include "interpreter/values/word_tree.h"
 #include "interpreter/workspace/workspace.h"
 #include "platform/codec/dib.h"
 
@@ -33,6 +36,18 @@ TValue ReadPhase(std::string_view bytes, bool mask, size_t& used)
     return phase;
 }
 
+// Each slot is read after the print before it, which may have moved what it holds.
+void PrintLoaded()
+{
+    WordTreeWalk(WordTreeRoot, [](TValue symbol) {
+        if (Symbol(symbol).Value != Nil)
+            PrintValue(Symbol(symbol).Value, true);
+        if (Symbol(symbol).PropertyList != Nil)
+            PrintValue(Symbol(symbol).PropertyList, true);
+        PutNewline();
+    });
+}
+
 }  // namespace
 
 }  // namespace kestrando
@@ -50,7 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ReadProjectInfoBytes(bytes, title, description);
     for (const uint8_t mode :
          {uint8_t(ProjectBury | ProjectMerge), ProjectSettings, uint8_t(ProjectSettings | ProjectTolerant)}) {
-        WithRecoveryPoint([&] { LoadProjectBytes(bytes, "fuzzed.lgp", mode, 0); });
+        WithRecoveryPoint([&] {
+            LoadProjectBytes(bytes, "fuzzed.lgp", mode, 0);
+            PrintLoaded();
+        });
         WithRecoveryPoint([] { EraseAll(true); });
     }
     return 0;

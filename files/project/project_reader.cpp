@@ -259,12 +259,13 @@ void ReadIcon(TProjectReader& reader)
         ProjectIconHooks.Show(&*icon);
 }
 
-// The image-table sections from the one at offset on.
+// The image-table sections from the one at offset on; an image that cannot be read ends the
+// table, so that the numbers of those before it stay right.
 void ReadImageTable(TProjectReader& reader, uint32_t offset)
 {
     reader.Next = offset;
     uint8_t tag = 0;
-    while (reader.NextSection(tag) && tag == uint8_t(TProjectTag::Image))
+    while (!reader.Damaged && reader.NextSection(tag) && tag == uint8_t(TProjectTag::Image))
         ReadImageSection(reader);
 }
 

@@ -584,6 +584,48 @@ TEST(ProjectSession, ButtonPanelIsKept)
                 options);
 }
 
+uint32_t LongAt(const QByteArray& file, qsizetype at)
+{
+    return uint32_t(uint8_t(file[at])) | uint32_t(uint8_t(file[at + 1])) << 8 | uint32_t(uint8_t(file[at + 2])) << 16 |
+           uint32_t(uint8_t(file[at + 3])) << 24;
+}
+
+// The order of a whole project's sections: icon, information and page picture after the header,
+// the image table next, the sections that refer to it, the end at the end of the file.
+TEST(ProjectSession, SectionsOfAWholeProject)
+{
+    QTemporaryDir home;
+    TSessionOptions options;
+    options.Home = home.path().toStdString();
+    ExpectLines({"setgs [64 64] cs fd 5 make \"g getimage [1 1 1 1] define \"p [[] [fd 1]] pprop \"l \"k :g",
+                 "(maketurtle \"t) setbuttons [[Go [fd 1]]]", "@@set 1152 whole", "@@menu 212", "print \"saved"},
+                {"saved"}, options);
+    const QByteArray file = HomeFile(home, "projects/whole.lgp");
+    ASSERT_GT(file.size(), 53);
+    std::string tags;
+    uint32_t firstImage = 0;
+    uint32_t at = 0;
+    for (;;) {
+        ASSERT_LE(at + 5, uint32_t(file.size()));
+        const uint32_t next = LongAt(file, at);
+        const int tag = uint8_t(file[at + 4]);
+        if (tag == 10 && firstImage == 0)
+            firstImage = at;
+        if (tags.empty() || tags.substr(tags.rfind(' ') + 1) != std::to_string(tag))
+            tags += (tags.empty() ? "" : " ") + std::to_string(tag);
+        if (tag == 0) {
+            EXPECT_EQ(next, at + 5);
+            EXPECT_EQ(next, uint32_t(file.size()));
+            break;
+        }
+        ASSERT_GT(next, at);
+        at = next;
+    }
+    EXPECT_EQ(tags, "1 8 2 3 10 5 6 7 4 9 0");
+    EXPECT_EQ(LongAt(file, 49), firstImage);
+    EXPECT_EQ(LongAt(file, 5) & 0xFFFF, 0x7FEu);
+}
+
 }  // namespace
 
 }  // namespace kestrando

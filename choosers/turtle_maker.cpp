@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 
@@ -140,6 +141,14 @@ public:
                 told->setEnabled(false);
         DialogControl(*this, ShapeButton)->setEnabled(!setting_.IsBox);
         DialogControl(*this, ShapePreview)->installEventFilter(this);
+    }
+
+    // Nothing is run from a double click on the dialog: without run or for a box turtle it beeps.
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        if (!ChooserRunEnabled || setting_.IsBox)
+            MessageBeep();
+        event->accept();
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override

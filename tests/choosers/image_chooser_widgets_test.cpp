@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
@@ -235,6 +240,35 @@ TEST_F(ImageChooserWidgets, TheNewTurtleCommandMakesATurtleAtThePopupPoint)
     EXPECT_EQ(Show("ask \"ant [heading]"), "90");
     EXPECT_EQ(TurtleCount(), turtles);
     unsetenv("KESTRANDO_DIALOGS");
+}
+
+// The lines a double click on the shown maker writes, with the run button enabled or not.
+std::string DoubleClickOnTheMaker(bool run, const QTemporaryDir& folder)
+{
+    const QString transcript = folder.filePath("transcript.txt");
+    QFile::remove(transcript);
+    setenv("KESTRANDO_TRANSCRIPT", transcript.toLocal8Bit().constData(), 1);
+    QTimer::singleShot(0, [] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        const QPointF at(2, 2);
+        QMouseEvent click(QEvent::MouseButtonDblClick, at, dialog->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(dialog, &click);
+        dialog->findChild<QPushButton*>("2")->click();
+    });
+    ChooserRunEnabled = run;
+    std::string text = "ant";
+    EXPECT_EQ(MakeTurtleCommand(nullptr, text), 2);
+    unsetenv("KESTRANDO_TRANSCRIPT");
+    QFile file(transcript);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+TEST_F(ImageChooserWidgets, ADoubleClickOnTheMakerRunsNothing)
+{
+    EXPECT_EQ(DoubleClickOnTheMaker(false, folder), "[beep]\n");
+    EXPECT_EQ(DoubleClickOnTheMaker(true, folder), "");
 }
 
 }  // namespace

@@ -580,8 +580,7 @@ bool TMemoryWindow::EditPicture(int row, const TItemRecord& entry, TValue image)
 
 void TMemoryWindow::ReportEditorError()
 {
-    // The flag stays set after an edit at the top level; only a procedure waits for the editor.
-    if ((EditorReadBackError && CallDepth > 0) || ErrorCode == 0)
+    if (EditorReadBackError || ErrorCode == 0)
         return;
     ReportErrorInMemoryWindow(0, ReportKind, 0);
     ErrorCode = 0;
@@ -857,7 +856,8 @@ void InstallItemEditing()
         if (QWidget* main = MainAppWindow())
             main->activateWindow();
     };
-    ItemEditorHooks.SetReadBackError = [](uint8_t on) { EditorReadBackError = on != 0; };
+    // Only an edit inside a procedure waits for the editor; a top-level one leaves no caller.
+    ItemEditorHooks.SetReadBackError = [](uint8_t on) { EditorReadBackError = on != 0 && CallDepth > 0; };
     ItemEditorHooks.NoItemEditorOpen = [] { return !MemoryWindowPtr || MemoryWindowPtr->NoItemEditorOpen(); };
     ErrorReportHooks.MemoryWindowVisible = [] { return MemoryWindowPtr && MemoryWindowPtr->isVisible(); };
 }

@@ -8,6 +8,8 @@
 #include "interpreter/evaluator/evaluator.h"
 #include "interpreter/heap/regions.h"
 #include "interpreter/heap/roots.h"
+#include "interpreter/heap/value_stack.h"
+#include "interpreter/host/evaluator_hooks.h"
 #include "interpreter/reader/reader.h"
 #include "interpreter/startup/interpreter_startup.h"
 #include "interpreter/values/words.h"
@@ -222,6 +224,35 @@ TEST_F(MemoryWindowTest, ANewVariableOfAValuedNameIsRefused)
     QueueDialogAnswer({TDialogAnswer::Set, 101, QStringLiteral("m")});
     window->Command(902);
     EXPECT_NE(ReportedText().find("already has a value"), std::string::npos) << ReportedText();
+    ErrorReportHooks = TErrorReportHooks{};
+}
+
+// Errors of the picture link are left to a procedure only while it waits for its edit.
+TEST_F(MemoryWindowTest, ALinkErrorIsLeftOnlyForAProcedureThatWaits)
+{
+    static int reports;
+    reports = 0;
+    ErrorReportHooks.ShowErrorDialog = [](uint8_t, void*, std::string_view, std::string_view, std::string_view) {
+        ++reports;
+        return 1;
+    };
+    const auto linkError = [this] {
+        ErrorCode = 1029;
+        ErrorDatum = Nil;
+        window->ReportEditorError();
+        return ErrorCode;
+    };
+    ItemEditorHooks.SetReadBackError(1);
+    CallDepth = 1;
+    EXPECT_EQ(linkError(), 0) << "after an edit at the top level, a later procedure gets no error";
+    EXPECT_EQ(reports, 1);
+    ItemEditorHooks.SetReadBackError(1);
+    EXPECT_EQ(linkError(), 1029) << "a procedure that waits for its edit gets the error";
+    EXPECT_EQ(reports, 1);
+    ItemEditorHooks.SetReadBackError(0);
+    EXPECT_EQ(linkError(), 0);
+    EXPECT_EQ(reports, 2);
+    CallDepth = 0;
     ErrorReportHooks = TErrorReportHooks{};
 }
 

@@ -11,6 +11,7 @@
 #include "interpreter/evaluator/evaluator_machine.h"
 #include "interpreter/evaluator/for_ranges.h"
 #include "interpreter/heap/roots.h"
+#include "interpreter/heap/stack_marks.h"
 #include "interpreter/host/console_service.h"
 #include "interpreter/host/evaluator_hooks.h"
 #include "interpreter/values/list_building.h"
@@ -50,6 +51,7 @@ void MakeLocal(TValue procedureFrame, TValue name)
         const TValue binding = MakeSavedBinding(static_cast<uint8_t>(Symbol(symbol).ChangeBits), symbol,
                                                 Symbol(symbol).Value, Frame(frame).Extra);
         Frame(frame).Extra = binding;
+        NoteChangedFrame(frame);
     }
     TSymbol& s = Symbol(symbol);
     uint16_t bits = s.ChangeBits | VariableBound | ValueChanged;

@@ -10,6 +10,7 @@
 #include "interpreter/heap/catch_frame.h"
 #include "interpreter/heap/region_summaries.h"
 #include "interpreter/heap/roots.h"
+#include "interpreter/heap/stack_marks.h"
 #include "interpreter/host/console_service.h"
 #include "interpreter/host/evaluator_hooks.h"
 #include "interpreter/reader/token_classes.h"
@@ -522,6 +523,7 @@ void Evaluate(TRunRequest& request)
     ProtectGuard roots(machine.Lines, machine.CurrentCell, machine.Item, machine.LastCell, machine.PreviousItem);
     ValueStack = request.Stack;
     OpStack = request.Frames;
+    DropFrameStackMarks();
     CallDepth = request.CallDepth;
     machine.PrevClass = ClassEndOfLine;
 
@@ -548,6 +550,7 @@ void Evaluate(TRunRequest& request)
 
     ValueStack = callerValueStack;
     OpStack = callerOpStack;
+    DropFrameStackMarks();
     CallDepth = callerCallDepth;
 }
 

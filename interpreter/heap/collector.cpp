@@ -15,7 +15,9 @@
 #include "interpreter/heap/collector.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "interpreter/base/fatal_errors.h"
 #include "interpreter/heap/collection_log.h"
@@ -24,6 +26,7 @@
 #include "interpreter/heap/regions.h"
 #include "interpreter/heap/roots.h"
 #include "interpreter/heap/sizes.h"
+#include "interpreter/heap/stack_marks.h"
 #include "interpreter/heap/value_stack.h"
 
 namespace kestrando {
@@ -192,20 +195,130 @@ void ScanYoungerRegion(TValue region)
     ScanSummarised(region, summary.Covered);
 }
 
-void ForwardValueStacks()
+// The records of the value stacks and of the frame stacks.
+struct TValueStackRecords {
+    static constexpr TTag Tag = TTag::StackElement;
+    static constexpr uint16_t BrokenChain = 991;
+    static constexpr unsigned Changing = 0;
+    static TValue Next(TValue r) { return StackElement(r).Next; }
+    static void SetNext(TValue r, TValue next) { StackElement(r).Next = next; }
+    static void ForwardFields(TValue r)
+    {
+        TStackElement& e = StackElement(r);
+        e.Value = Forward(e.Value);
+    }
+    template <typename F> static void EachField(TValue r, F f) { f(StackElement(r).Value); }
+};
+
+struct TFrameStackRecords {
+    static constexpr TTag Tag = TTag::OpFrame;
+    static constexpr uint16_t BrokenChain = 992;
+    static constexpr unsigned Changing = ChangingFrames;
+    static TValue Next(TValue r) { return Frame(r).Next; }
+    static void SetNext(TValue r, TValue next) { Frame(r).Next = next; }
+    static void ForwardFields(TValue r)
+    {
+        TOpFrame& f = Frame(r);
+        f.Extra = Forward(f.Extra);
+        f.Item = Forward(f.Item);
+        f.Lines = Forward(f.Lines);
+        f.SavedStack = Forward(f.SavedStack);
+        f.SavedItem = Forward(f.SavedItem);
+    }
+    template <typename F> static void EachField(TValue r, F f)
+    {
+        const TOpFrame& frame = Frame(r);
+        f(frame.Extra);
+        f(frame.Item);
+        f(frame.Lines);
+        f(frame.SavedStack);
+        f(frame.SavedItem);
+    }
+};
+
+// The records a stack walk passed above its mark, top first.
+std::vector<TValue> Walked;
+
+void AddTarget(std::vector<uint16_t>& targets, TValue v)
 {
-    for (unsigned i = 0; i < ValueStackRootCount; ++i) {
-        TValue& root = *ValueStackRoots[i];
-        root = Forward(root);
-        for (TValue element = root; element != Nil;) {
-            if (TagOf(element) != TTag::StackElement)
-                InternalError(991);
-            TStackElement& e = StackElement(element);
-            e.Value = Forward(e.Value);
-            e.Next = Forward(e.Next);
-            element = e.Next;
+    const auto target = static_cast<uint16_t>(v >> 16);
+    if (target != 0 && std::find(targets.begin(), targets.end(), target) == targets.end())
+        targets.push_back(target);
+}
+
+template <typename Records> void NoteRecord(std::vector<uint16_t>& targets, TValue r)
+{
+    Records::EachField(r, [&targets](TValue v) { AddTarget(targets, v); });
+    AddTarget(targets, Records::Next(r));
+}
+
+// The walked records below the top ones that may change join the segments, bottom up.
+template <typename Records> void SummariseWalked(TStackMarks& marks)
+{
+    constexpr uint32_t SegmentRecords = 1024;
+    for (size_t i = Walked.size(); i-- > Records::Changing;) {
+        if (marks.Segments.empty() || marks.Segments.back().Count >= SegmentRecords)
+            marks.Segments.push_back(TStackSegment{Walked[i], 0, {}});
+        TStackSegment& segment = marks.Segments.back();
+        segment.Top = Walked[i];
+        ++segment.Count;
+        NoteRecord<Records>(segment.Targets, Walked[i]);
+    }
+}
+
+// Forwards a stack root and its records: those above the mark one by one, then the segments
+// below it that refer to the region being collected. A mark met with fewer records above it
+// than may change is passed by, and the whole stack is walked.
+template <typename Records> void ForwardStack(TValue& root, TStackMarks& marks)
+{
+    const TValue mark = marks.Mark();
+    Walked.clear();
+    TValue previous = Nil;
+    TValue current = root;
+    auto link = [&root, &previous](TValue moved) {
+        if (previous == Nil)
+            root = moved;
+        else
+            Records::SetNext(previous, moved);
+    };
+    while (current != Nil && (current != mark || Walked.size() < Records::Changing)) {
+        const TValue moved = Forward(current);
+        link(moved);
+        if (TagOf(moved) != Records::Tag)
+            InternalError(Records::BrokenChain);
+        Records::ForwardFields(moved);
+        Walked.push_back(moved);
+        previous = moved;
+        current = Records::Next(moved);
+    }
+    if (current == Nil) {
+        marks.Segments.clear();
+    } else {
+        link(Forward(current));
+        for (size_t s = marks.Segments.size(); s-- > 0;) {
+            TStackSegment& segment = marks.Segments[s];
+            segment.Top = Forward(segment.Top);
+            if (std::find(segment.Targets.begin(), segment.Targets.end(), FromHandle) == segment.Targets.end())
+                continue;
+            segment.Targets.clear();
+            TValue r = segment.Top;
+            for (uint32_t n = 0; n < segment.Count; ++n) {
+                if (TagOf(r) != Records::Tag)
+                    InternalError(Records::BrokenChain);
+                Records::ForwardFields(r);
+                Records::SetNext(r, Forward(Records::Next(r)));
+                NoteRecord<Records>(segment.Targets, r);
+                r = Records::Next(r);
+            }
         }
     }
+    SummariseWalked<Records>(marks);
+}
+
+void ForwardValueStacks()
+{
+    for (unsigned i = 0; i < ValueStackRootCount; ++i)
+        ForwardStack<TValueStackRecords>(*ValueStackRoots[i], ValueStackMarks[i]);
 }
 
 void ForwardTurtles()
@@ -228,22 +341,30 @@ void ForwardTurtles()
 
 void ForwardFrameStacks()
 {
-    for (unsigned i = 0; i < OpStackRootCount; ++i) {
-        TValue& root = *OpStackRoots[i];
-        root = Forward(root);
-        for (TValue frame = root; frame != Nil;) {
-            if (TagOf(frame) != TTag::OpFrame)
-                InternalError(992);
-            TOpFrame& f = Frame(frame);
-            f.Extra = Forward(f.Extra);
-            f.Item = Forward(f.Item);
-            f.Lines = Forward(f.Lines);
-            f.SavedStack = Forward(f.SavedStack);
-            f.Next = Forward(f.Next);
-            f.SavedItem = Forward(f.SavedItem);
-            frame = f.Next;
+    for (unsigned i = 0; i < OpStackRootCount; ++i)
+        ForwardStack<TFrameStackRecords>(*OpStackRoots[i], FrameStackMarks[i]);
+}
+
+// Heap check: no record of a stack is left in, or refers to, the region being collected.
+template <typename Records> void CheckStackForwarded(TValue root)
+{
+    for (TValue r = root; r != Nil; r = Records::Next(r)) {
+        bool left = (r >> 16) == FromHandle || (Records::Next(r) >> 16) == FromHandle;
+        Records::EachField(r, [&left](TValue v) { left = left || (v >> 16) == FromHandle; });
+        if (left) {
+            std::fprintf(stderr, "heap check: stack record at %08x refers to the collected region\n",
+                         static_cast<unsigned>(r));
+            InternalError(1);
         }
     }
+}
+
+void CheckStacksForwarded()
+{
+    for (unsigned i = 0; i < ValueStackRootCount; ++i)
+        CheckStackForwarded<TValueStackRecords>(*ValueStackRoots[i]);
+    for (unsigned i = 0; i < OpStackRootCount; ++i)
+        CheckStackForwarded<TFrameStackRecords>(*OpStackRoots[i]);
 }
 
 void ForwardRoots(bool older)
@@ -318,6 +439,8 @@ TCollectResult Collect(TValue& region, bool older, uint16_t limit)
         ScanSummarised(Destination, scanStart);
     else
         ScanRegion<false>(Destination, scanStart);
+    if (HeapVerifyOn())
+        CheckStacksForwarded();
     DeletePhasesLeftBehind(from);
     const size_t survivors = RegionHeaderSize + Region(Destination).Used - scanStart;
 

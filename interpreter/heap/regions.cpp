@@ -11,6 +11,7 @@
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/region_blocks.h"
 #include "interpreter/heap/roots.h"
+#include "interpreter/heap/stack_marks.h"
 #include "interpreter/heap/value_stack.h"
 
 namespace kestrando {
@@ -188,6 +189,7 @@ bool InitHeap()
     ProtectCount = 0;
     ValueStackRootCount = 0;
     OpStackRootCount = 0;
+    DropStackMarks();
     RegisterValueStackRoot(ValueStack);
     RegisterFrameStackRoot(OpStack);
     Protect(McINotifyList);

@@ -4,6 +4,7 @@
 #include "interpreter/base/fatal_errors.h"
 #include "interpreter/heap/catch_frame.h"
 #include "interpreter/heap/region_blocks.h"
+#include "interpreter/heap/stack_marks.h"
 
 namespace kestrando {
 
@@ -45,9 +46,31 @@ void Drop(uint16_t& count, unsigned n)
 
 }  // namespace
 
-void RegisterValueStackRoot(TValue& v) { Register(ValueStackRoots, ValueStackRootCount, v); }
-void DropValueStackRoots(unsigned n) { Drop(ValueStackRootCount, n); }
-void RegisterFrameStackRoot(TValue& v) { Register(OpStackRoots, OpStackRootCount, v); }
-void DropFrameStackRoots(unsigned n) { Drop(OpStackRootCount, n); }
+// A root's place starts and ends without marks.
+void RegisterValueStackRoot(TValue& v)
+{
+    Register(ValueStackRoots, ValueStackRootCount, v);
+    ValueStackMarks[ValueStackRootCount - 1].Segments.clear();
+}
+
+void DropValueStackRoots(unsigned n)
+{
+    Drop(ValueStackRootCount, n);
+    for (unsigned i = ValueStackRootCount; i < ValueStackRootCount + n; ++i)
+        ValueStackMarks[i].Segments.clear();
+}
+
+void RegisterFrameStackRoot(TValue& v)
+{
+    Register(OpStackRoots, OpStackRootCount, v);
+    FrameStackMarks[OpStackRootCount - 1].Segments.clear();
+}
+
+void DropFrameStackRoots(unsigned n)
+{
+    Drop(OpStackRootCount, n);
+    for (unsigned i = OpStackRootCount; i < OpStackRootCount + n; ++i)
+        FrameStackMarks[i].Segments.clear();
+}
 
 }  // namespace kestrando

@@ -4,6 +4,7 @@
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/regions.h"
 #include "interpreter/heap/roots.h"
+#include "interpreter/heap/stack_marks.h"
 
 namespace kestrando {
 
@@ -83,6 +84,7 @@ void PopValue(TValue& v)
     const TValue element = ValueStack;
     TStackElement& e = StackElement(element);
     v = e.Value;
+    NotePoppedValue(element);
     ValueStack = e.Next;
     e.Next = FreeStackElements;
     FreeStackElements = element;
@@ -146,6 +148,7 @@ void PopFrame()
     TOpFrame& f = Frame(frame);
     if (f.Code == ProcedureFrameCode)
         --CallDepth;
+    NotePoppedFrame(frame);
     OpStack = f.Next;
     f.Next = FreeOpFrames;
     FreeOpFrames = frame;

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "interpreter/base/heap_value.h"
+#include "interpreter/heap/roots.h"
+
+// The lower parts of the value and frame stacks, summarised in segments, so that a collection
+// walks the records pushed since the last one and only the segments that refer to the region it
+// collects. A segment holds records that have not changed since it was summarised: stack elements
+// change only when popped, and frames only at the top two places of the frame stack, so a frame
+// mark stays at least three frames down (popping lowers it); a store into a frame further down, or
+// a frame stack put in place of another, lowers or drops the frame marks.
+
+namespace kestrando {
+
+struct TStackSegment {
+    TValue Top;                     // its topmost record
+    uint32_t Count;                 // records from Top down
+    std::vector<uint16_t> Targets;  // regions its records refer to, the next record's included
+};
+
+// Bottom segment first; the top segment's Top is the mark: the walk of the stack stops there.
+struct TStackMarks {
+    std::vector<TStackSegment> Segments;
+    TValue Mark() const { return Segments.empty() ? Nil : Segments.back().Top; }
+};
+
+// By the place of the root variable in ValueStackRoots and OpStackRoots.
+extern TStackMarks ValueStackMarks[StackRootLimit];
+extern TStackMarks FrameStackMarks[StackRootLimit];
+
+// Frames the top of the frame stack may change in place.
+constexpr unsigned ChangingFrames = 2;
+
+// Before element leaves the top of the value stack.
+void NotePoppedValue(TValue element);
+// Before frame leaves the top of the frame stack.
+void NotePoppedFrame(TValue frame);
+// A frame that may lie below the top two changed in place: the marks go below it.
+void NoteChangedFrame(TValue frame);
+// OpStack was set to another chain.
+void DropFrameStackMarks();
+void DropStackMarks();
+
+}  // namespace kestrando

@@ -317,9 +317,9 @@ void TImageFileChooser::UpdateChoice(int listId)
     const std::string text = QStringToCodePage(selected.first()->text());
     choiceText_ = names ? ':' + text : '"' + FileChoiceName(text);
     SetWindowText(DialogControl(*this, ChoiceLabel), CodePageToQString(choiceText_));
-    if (switched || DialogControl(*this, ChoiceKind)->property("text").toString().isEmpty())
-        SetWindowText(DialogControl(*this, ChoiceKind),
-                      CodePageToQString(MessageString(names ? NameKindText : FileKindText)));
+    auto* kind = qobject_cast<QLabel*>(DialogControl(*this, ChoiceKind));
+    if (switched || kind->text().isEmpty())
+        SetWindowText(kind, CodePageToQString(MessageString(names ? NameKindText : FileKindText)));
     if (!names)
         qobject_cast<QLineEdit*>(DialogControl(*this, FileNameEdit))->setText(selected.first()->text());
 }
@@ -352,10 +352,9 @@ void TImageFileChooser::FillPhaseList()
         return;
     TBusyScope busy;
     ClearPhaseList();
-    phasesFromName_ = fromNames_;
-    phasesOwned_ = !phasesFromName_ || cursorForm_;
+    phasesOwned_ = !fromNames_ || cursorForm_;
     bool read = false;
-    if (phasesFromName_) {
+    if (fromNames_) {
         const TValue symbol = FindWord(QStringToCodePage(selected.first()->text()));
         read = symbol != Nil && ReadPhaseTableOfName(symbol, phases_, cursorForm_);
     } else {

@@ -61,7 +61,6 @@ private:
     std::string choiceText_;
     TPhaseSet choicePhases_;
     bool fromNames_ = false;
-    bool phasesFromName_ = false;
     // The phases shown in list 110; their bitmaps are the chooser's unless they are a
     // variable's own (a name's phases outside the cursor form).
     TPhaseTable phases_;

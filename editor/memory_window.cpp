@@ -12,6 +12,7 @@
 #include "interpreter/base/exit_procedures.h"
 #include "interpreter/evaluator/error_report.h"
 #include "interpreter/heap/objects.h"
+#include "interpreter/heap/roots.h"
 #include "interpreter/heap/value_stack.h"
 #include "interpreter/host/evaluator_hooks.h"
 #include "interpreter/reader/reader_input.h"
@@ -514,7 +515,7 @@ bool TMemoryWindow::EditEntry(int row, int line)
 bool TMemoryWindow::EditItemByName(std::string_view name, char prefix, int line, bool activate)
 {
     const uint16_t pendingCode = ErrorCode;
-    const TValue pendingDatum = ErrorDatum;
+    LocalRoot pendingDatum = ErrorDatum;
     ErrorCode = 0;
     int row = model_.Find(EntryKindOf(prefix, name), name);
     if (row < 0 && prefix == '"' && FindWord(name) != Nil)

@@ -63,7 +63,8 @@ bool ReadLayout(TValue list, bool withEdit, TInputBoxLayout& layout)
     int16_t* const place[] = {&layout.X, &layout.Y, &layout.Width, &layout.Height};
     QColor* const colours[] = {&layout.DialogColour, &layout.TextColour, &layout.EditColour, &layout.EditTextColour};
     uint32_t index = 0;
-    for (TValue rest = list; !IsEmptyList(rest) && ErrorCode == 0; rest = Cell(rest).Rest, ++index) {
+    // A failed conversion may collect: the walk holds its place as a root.
+    for (LocalRoot rest = list; !IsEmptyList(rest) && ErrorCode == 0; rest = Cell(rest).Rest, ++index) {
         const TValue item = Cell(rest).First;
         if (index < 4)
             *place[index] = int16_t(ValueToIntegerInRange(item, -32768, 32767));

@@ -56,9 +56,10 @@ bool IsBoxTurtle(std::string_view name) { return FindBoxTurtle(name) != Nil; }
 
 bool ShowVariableInBox(std::string_view name)
 {
-    TValue turtle;
-    if (!LookupTurtle(name, turtle))
+    TValue found;
+    if (!LookupTurtle(name, found))
         return false;
+    LocalRoot turtle = found;
     SetBoxMode(4, turtle, true, true);
     return Turtle(turtle).BoxKind != 0;
 }

@@ -137,7 +137,7 @@ TEST(BoxSession, Editor)
           "show :w"},
          {"[dialog Workspace error] A closing bracket without an opening one", "a"}},
         {"a text beyond the buffer is refused and the editor stays open",
-         {"make \"big [] repeat 905 [make \"big lput \"abcdefghi :big] st make \"w :big setbox [pp 4]", "edit \":w",
+         {"make \"big [] repeat 905 [make \"big fput \"abcdefghi :big] st make \"w :big setbox [pp 4]", "edit \":w",
           "@@key Ctrl+End", "@@text 0123456789012345678901234567890123456789", "@@key Return",
           "@@text 0123456789012345678901234567890123456789", "@@key F12", "@@key Esc", "show count :w"},
          {"[dialog Workspace error] The text cannot be stored: it is too long, or memory is short", "905"}},

@@ -105,26 +105,6 @@ TValue ItemAfterKey(TValue key, TValue clauses)
 
 }  // namespace
 
-bool TEvaluator::VariadicCall() const
-{
-    const TOpFrame& top = Frame(OpStack);
-    return top.SavedClass == ClassVariadic || top.SavedClass == ClassVariadicComparing;
-}
-
-bool TEvaluator::CountCheck()
-{
-    const unsigned count = InputCount();
-    if (count < TopFrame().Wanted) {
-        FailPrimitive(TooFewInputs);
-        return false;
-    }
-    if (count > TopFrame().Wanted) {
-        FailPrimitive(TooManyInputs);
-        return false;
-    }
-    return true;
-}
-
 TStep TEvaluator::EndWithoutOutput()
 {
     const TValue item = TopFrame().Item;

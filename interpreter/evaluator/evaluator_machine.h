@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "interpreter/base/error_codes.h"
 #include "interpreter/base/frame_codes.h"
 #include "interpreter/base/heap_value.h"
 #include "interpreter/heap/objects.h"
@@ -123,6 +124,26 @@ public:
 
 // Frame helpers.
 inline TOpFrame& TopFrame() { return Frame(OpStack); }
+
+inline bool TEvaluator::VariadicCall() const
+{
+    const TOpFrame& top = Frame(OpStack);
+    return top.SavedClass == ClassVariadic || top.SavedClass == ClassVariadicComparing;
+}
+
+inline bool TEvaluator::CountCheck()
+{
+    const unsigned count = TopFrame().Taken + TopFrame().Pending;
+    if (count < TopFrame().Wanted) {
+        FailPrimitive(TooFewInputs);
+        return false;
+    }
+    if (count > TopFrame().Wanted) {
+        FailPrimitive(TooManyInputs);
+        return false;
+    }
+    return true;
+}
 bool WantsInputs(TValue frame);
 bool IsBodyFrameCode(uint16_t code);
 // The name word of a symbol item, the item itself otherwise; EmptyList for nil.

@@ -273,6 +273,8 @@ const std::string_view UiTextSource = R"TABLE(
 443 Find
 444 Replace this occurrence?
 445 Replace
+450 Box editor
+451 The text of the box cannot be put into the editor.
 453 &Restore
 454 &Move
 455 &Size

@@ -3,8 +3,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
 #include <QPointer>
 #include <QTimer>
+#include <QToolButton>
+#include <QWindow>
 
 #include <string>
 #include <vector>
@@ -32,7 +36,11 @@
 #include "interpreter/values/value_predicates.h"
 #include "interpreter/values/words.h"
 #include "interpreter/workspace/procedure_listing.h"
+#include "platform/code_page.h"
 #include "platform/raster_font.h"
+#include "texts/ui_strings.h"
+#include "windows/exec_dialog.h"
+#include "windows/yes_no_dialogs.h"
 
 namespace kestrando {
 
@@ -40,6 +48,70 @@ namespace {
 
 constexpr uint8_t ReadErrorKind = 6;
 constexpr uint8_t CloseOnEnterKind = 3;
+constexpr uint16_t LoadFailedTitle = 50;
+constexpr uint16_t LoadFailedText = 51;
+
+// The items of the editor's system menu: the system commands and their message texts.
+constexpr int MoveCommand = 0xF010;
+constexpr int SizeCommand = 0xF000;
+constexpr int CloseCommand = 0xF060;
+struct TSystemMenuItem {
+    int Command;
+    uint16_t Text;
+};
+constexpr TSystemMenuItem SystemMenuItems[] = {{MoveCommand, 54}, {SizeCommand, 55}, {CloseCommand, 58}};
+
+const QColor CaptionColour(0, 0, 128);
+
+// The editor's own caption in the place of the box's title bar: the name on the active
+// caption colour, the system-menu button at its left, the minimise button at its right.
+// Dragging it moves the editor.
+class TBoxCaption final : public QWidget {
+public:
+    TBoxCaption(QWidget* editor, const std::string& name) : QWidget(editor), name_(CodePageToQString(name))
+    {
+        systemButton_ = Button(QStringLiteral("-"));
+        minimiseButton_ = Button(QStringLiteral("_"));
+    }
+
+    QToolButton* SystemButton() const { return systemButton_; }
+    QToolButton* MinimiseButton() const { return minimiseButton_; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        const int side = height() - 2;
+        systemButton_->setGeometry(1, 1, side, side);
+        minimiseButton_->setGeometry(width() - side - 1, 1, side, side);
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), CaptionColour);
+        painter.setPen(Qt::white);
+        painter.drawText(rect().adjusted(height(), 0, -height(), 0), Qt::AlignCenter, name_);
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && window()->windowHandle())
+            window()->windowHandle()->startSystemMove();
+    }
+
+private:
+    QToolButton* Button(const QString& text)
+    {
+        auto* button = new QToolButton(this);
+        button->setText(text);
+        button->setFocusPolicy(Qt::NoFocus);
+        return button;
+    }
+
+    QString name_;
+    QToolButton* systemButton_;
+    QToolButton* minimiseButton_;
+};
 
 // The reader mode of each kind's text: Logo tokens for the show form, plain
 // words for the unwrapped and print forms, one word for a slider.
@@ -94,6 +166,10 @@ public:
             discard_ = true;
             close();
         };
+        caption_ = new TBoxCaption(this, name_);
+        setViewportMargins(0, BoxFont().TitleHeight + 1, 0, 0);
+        connect(caption_->SystemButton(), &QToolButton::clicked, this, [this] { SystemMenu(); });
+        connect(caption_->MinimiseButton(), &QToolButton::clicked, this, [this] { close(); });
     }
 
     bool Load(std::string_view text)
@@ -111,6 +187,33 @@ public:
     bool Open() const { return open_; }
     bool Stored() const { return stored_; }
 
+    // Move, Size and Close, from the caption's button or Alt+Space.
+    void SystemMenu()
+    {
+        QMenu menu(this);
+        for (const TSystemMenuItem& item : SystemMenuItems) {
+            if (item.Command == CloseCommand)
+                menu.addSeparator();
+            menu.addAction(CodePageToQString(MessageText(item.Text)))->setData(item.Command);
+        }
+        int command = 0;
+        if (DialogsAnsweredAutomatically()) {
+            const std::optional<TDialogAnswer> answer = TakeDialogAnswer(TDialogAnswer::Popup);
+            for (const TSystemMenuItem& item : SystemMenuItems)
+                if (answer && answer->Control == item.Command)
+                    command = item.Command;
+        } else if (const QAction* chosen = menu.exec(mapToGlobal(caption_->geometry().bottomLeft()))) {
+            command = chosen->data().toInt();
+        }
+        QWindow* handle = windowHandle();
+        if (command == MoveCommand && handle)
+            handle->startSystemMove();
+        else if (command == SizeCommand && handle)
+            handle->startSystemResize(Qt::RightEdge | Qt::BottomEdge);
+        else if (command == CloseCommand)
+            close();
+    }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
@@ -118,7 +221,17 @@ protected:
             close();
             return;
         }
+        if (event->key() == Qt::Key_Space && event->modifiers() == Qt::AltModifier) {
+            SystemMenu();
+            return;
+        }
         TSourceEditor::keyPressEvent(event);
+    }
+
+    void resizeEvent(QResizeEvent* event) override
+    {
+        TSourceEditor::resizeEvent(event);
+        caption_->setGeometry(0, 0, width(), BoxFont().TitleHeight + 1);
     }
 
     void changeEvent(QEvent* event) override
@@ -174,6 +287,7 @@ private:
 
     uint8_t kind_;
     std::string name_;
+    TBoxCaption* caption_;
     bool open_ = true;
     bool discard_ = false;
     bool stored_ = false;
@@ -229,8 +343,10 @@ bool BoxEditModal(TValue symbolValue, TValue turtleValue)
     const TBoxText text = LayoutBoxText(Symbol(symbol).Value, turtle, false);
     const int firstLine = kind == 2 || kind == 3 || slider ? 0 : text.Offset;
     TBoxEditor editor(graph->window(), kind, firstLine, name);
-    if (!editor.Load(text.Text))
+    if (!editor.Load(text.Text)) {
+        ShowNotice(graph->window(), MessageText(LoadFailedText), MessageText(LoadFailedTitle));
         return false;
+    }
     editor.setGeometry(corner.x(), corner.y(), width, height);
     EditorOpen = true;
     bool stored = false;

@@ -71,6 +71,10 @@ TEST(ImageChooser, FilesAndTheirPhases)
          {"[setshape \"bad]"}},
         {"insert", {"@@select 1120 owl.lgw", "@@press 113", "show chooser \"setshape"}, {"[setshape \"owl]"}},
         {"cancel", {"@@press 2", "show chooser \"setshape"}, {"[]"}},
+        {"from the chooser menu",
+         {"@@text setshape", "@@popup 173", "@@select 1120 owl.lgw", "@@show 107", "@@press 113", "@@key Alt+F9", "",
+          "print 7"},
+         {"[control 107] disabled", "setshape \"owl ", "7"}},
     };
     for (const TChooserCase& c : cases)
         ExpectChooser(c);

@@ -25,6 +25,52 @@ void CopyOpaque(const uint32_t* from, uint32_t* into, int n)
         into[i] = from[i] | 0xFF000000u;
 }
 
+// The block's rows of a colour destination: each source pixel (a mono one gives zero or one)
+// combined with the destination pixel, then made opaque.
+template <bool FromMono, class Combine>
+void CombineRows(QImage& destination, const TRect& block, const QImage& source, int dx, int dy, uint32_t zero,
+                 uint32_t one, Combine combine)
+{
+    const uchar* from = source.constBits();
+    uchar* to = destination.bits();
+    const auto fromStride = size_t(source.bytesPerLine()), toStride = size_t(destination.bytesPerLine());
+    for (int row = block.Top; row < block.Bottom; ++row) {
+        const uchar* line = from + size_t(row + dy) * fromStride;
+        auto* into = reinterpret_cast<uint32_t*>(to + size_t(row) * toStride);
+        for (int col = block.Left; col < block.Right; ++col) {
+            uint32_t s;
+            if constexpr (FromMono)
+                s = line[col + dx] != 0 ? one : zero;
+            else
+                s = reinterpret_cast<const uint32_t*>(line)[col + dx];
+            into[col] = combine(into[col], s) | 0xFF000000u;
+        }
+    }
+}
+
+template <bool FromMono>
+void BlitIntoColour(QImage& destination, const TRect& block, const QImage& source, int dx, int dy, TBlitOp op,
+                    uint32_t zero, uint32_t one)
+{
+    switch (op) {
+    case TBlitOp::Copy:
+        CombineRows<FromMono>(destination, block, source, dx, dy, zero, one, [](uint32_t, uint32_t s) { return s; });
+        return;
+    case TBlitOp::And:
+        CombineRows<FromMono>(destination, block, source, dx, dy, zero, one,
+                              [](uint32_t d, uint32_t s) { return d & s; });
+        return;
+    case TBlitOp::Or:
+        CombineRows<FromMono>(destination, block, source, dx, dy, zero, one,
+                              [](uint32_t d, uint32_t s) { return d | s; });
+        return;
+    case TBlitOp::Xor:
+        CombineRows<FromMono>(destination, block, source, dx, dy, zero, one,
+                              [](uint32_t d, uint32_t s) { return d ^ s; });
+        return;
+    }
+}
+
 }  // namespace
 
 void BlitImage(QImage& destination, const TRect& clip, int x, int y, int width, int height, const QImage& source,
@@ -38,14 +84,24 @@ void BlitImage(QImage& destination, const TRect& clip, int x, int y, int width, 
     if (block.IsEmpty())
         return;
     const bool fromMono = IsMonoBitmap(source);
-    // Colour to colour, from another image: whole rows at once.
-    if (op == TBlitOp::Copy && !fromMono && !to.IsMono() && &source != &destination) {
-        for (int row = block.Top; row < block.Bottom; ++row)
-            CopyOpaque(reinterpret_cast<const uint32_t*>(source.constScanLine(row - y + sy)) + (block.Left - x + sx),
-                       reinterpret_cast<uint32_t*>(destination.scanLine(row)) + block.Left, block.Width());
+    const uint32_t zero = to.DevicePixel(colours.MonoZero), one = to.DevicePixel(colours.MonoOne);
+    // Into colour from another image: row by row with the operation chosen once.
+    if (!to.IsMono() && &source != &destination) {
+        const int dx = sx - x, dy = sy - y;
+        if (op == TBlitOp::Copy && !fromMono) {
+            const uchar* from = source.constBits();
+            uchar* into = destination.bits();
+            const auto fromStride = size_t(source.bytesPerLine()), intoStride = size_t(destination.bytesPerLine());
+            for (int row = block.Top; row < block.Bottom; ++row)
+                CopyOpaque(reinterpret_cast<const uint32_t*>(from + size_t(row + dy) * fromStride) + (block.Left + dx),
+                           reinterpret_cast<uint32_t*>(into + size_t(row) * intoStride) + block.Left, block.Width());
+        } else if (fromMono) {
+            BlitIntoColour<true>(destination, block, source, dx, dy, op, zero, one);
+        } else {
+            BlitIntoColour<false>(destination, block, source, dx, dy, op, zero, one);
+        }
         return;
     }
-    const uint32_t zero = to.DevicePixel(colours.MonoZero), one = to.DevicePixel(colours.MonoOne);
     const uint32_t sourceBack = DevicePixelOf(colours.SourceBackground, false) & 0xFFFFFF;
 
     for (int row = block.Top; row < block.Bottom; ++row) {

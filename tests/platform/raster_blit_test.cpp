@@ -118,6 +118,46 @@ TEST_F(RasterTest, CopiesTakeEachPixelFromItsPlaceInTheSource)
     }
 }
 
+TEST_F(RasterTest, EveryOperationCombinesEachPixelWithItsPlaceInTheSource)
+{
+    QImage colourSource = NewColourBitmap(9, 7), monoSource = NewMonoBitmap(9, 7);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 9; ++x) {
+            reinterpret_cast<uint32_t*>(colourSource.scanLine(y))[x] = uint32_t(x * 0x1B0000 | y * 0x2500 | 0x5A);
+            monoSource.scanLine(y)[x] = (x + 2 * y) % 3 == 0 ? 0xFF : 0;
+        }
+    QImage scene = NewColourBitmap(20, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            reinterpret_cast<uint32_t*>(scene.scanLine(y))[x] =
+                0xFF000000u | uint32_t(y * 0x0C0000 | x * 0x0D00 | 0xC3);
+    const TBlitColours colours{Red, Blue, White};
+    const TRect clip{2, 1, 11, 20};
+    for (const bool mono : {false, true})
+        for (const TBlitOp op : {TBlitOp::Copy, TBlitOp::And, TBlitOp::Or, TBlitOp::Xor}) {
+            const QImage& source = mono ? monoSource : colourSource;
+            QImage destination = scene.copy();
+            BlitImage(destination, clip, 1, 3, 8, 6, source, 2, 1, op, colours);
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < 20; ++x) {
+                    const uint32_t d = reinterpret_cast<const uint32_t*>(scene.constScanLine(y))[x];
+                    const int fx = x - 1 + 2, fy = y - 3 + 1;
+                    uint32_t want = d;
+                    if (clip.Contains(x, y) && x >= 1 && x < 9 && y >= 3 && y < 9 && fx < 9 && fy < 7) {
+                        const uint32_t s = mono ? DevicePixelOf(monoSource.constScanLine(fy)[fx] ? Blue : Red, false)
+                                                : reinterpret_cast<const uint32_t*>(colourSource.constScanLine(fy))[fx];
+                        const uint32_t combined = op == TBlitOp::Copy  ? s
+                                                  : op == TBlitOp::And ? (d & s)
+                                                  : op == TBlitOp::Or  ? (d | s)
+                                                                       : (d ^ s);
+                        want = combined | 0xFF000000u;
+                    }
+                    ASSERT_EQ(reinterpret_cast<const uint32_t*>(destination.constScanLine(y))[x], want)
+                        << x << "," << y << " op " << int(op) << (mono ? " from mono" : "");
+                }
+        }
+}
+
 TEST_F(RasterTest, BitBltUsesTheOriginsOfBothContexts)
 {
     QImage source = FilledImage(10, 10, White);

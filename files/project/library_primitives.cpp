@@ -85,7 +85,9 @@ bool SaveProjectFile(std::string_view given, const TProjectContent& content)
     const bool clipboard = ResolveFileName(name, ProjectFolder, ".lgp", ProjectTempPrefix, 0);
     if (ErrorCode != 0)
         return false;
-    const auto bytes = ProjectBytes(content);
+    auto bytes = ProjectBytes(content);
+    if (const auto old = bytes && !clipboard ? ReadWholeFile(name) : std::nullopt)
+        *bytes += NumberedPictures(*old, bytes->size());
     if (!bytes || WriteFileAtomically(name, *bytes) != 0 ||
         (clipboard && !FileToClipboard(name, ProjectClipboardFormat, true))) {
         if (clipboard)

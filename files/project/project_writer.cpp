@@ -8,6 +8,7 @@
 #include "files/project/project_icon.h"
 #include "files/project/project_image_table.h"
 #include "files/project/project_reader.h"
+#include "files/project/project_section_reader.h"
 #include "files/project/project_settings.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/objects.h"
@@ -392,6 +393,29 @@ std::optional<std::string> ProjectBytes(const TProjectContent& content)
     writer.EndSection(end);
     writer.PatchLong(SectionHeaderSize, mask);
     return std::move(writer.Bytes);
+}
+
+}  // namespace kestrando
+
+namespace kestrando {
+
+std::string NumberedPictures(std::string_view project, size_t start)
+{
+    TProjectReader reader(project, false);
+    uint8_t tag = 0;
+    while (reader.NextSection(tag) && tag != uint8_t(TProjectTag::End)) {
+    }
+    if (reader.Damaged)
+        return {};
+    const uint32_t first = reader.Current + uint32_t(SectionHeaderSize);
+    reader.Next = first;
+    std::string moved;
+    while (reader.Next < project.size() && reader.NextSection(tag) && tag == uint8_t(TProjectTag::Picture)) {
+        const uint32_t next = uint32_t(reader.Next - first + start);
+        moved += {char(next), char(next >> 8), char(next >> 16), char(next >> 24)};
+        moved += project.substr(reader.Current + 4, reader.Next - reader.Current - 4);
+    }
+    return moved;
 }
 
 }  // namespace kestrando

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/project/project_format.h"
@@ -30,5 +31,9 @@ struct TProjectContent {
 
 // Nothing when a value nests deeper than a reader takes.
 std::optional<std::string> ProjectBytes(const TProjectContent& content);
+
+// The numbered pictures after the end section of a project's bytes, their offsets moved so that
+// they follow at start; empty when there are none or the project is damaged before them.
+std::string NumberedPictures(std::string_view project, size_t start);
 
 }  // namespace kestrando

@@ -626,6 +626,16 @@ TEST(ProjectSession, SectionsOfAWholeProject)
     EXPECT_EQ(LongAt(file, 5) & 0xFFFF, 0x7FEu);
 }
 
+// Saving a project again keeps the numbered pictures stored after its end.
+TEST(ProjectSession, SavingKeepsNumberedPictures)
+{
+    ExpectLines({"savelibrary \"pic", "setgs [200 100] setpc 4 fd 30", "savescreen \"#1pic", "cs setpc 2 rt 90 fd 40",
+                 "savescreen \"#2pic", "cs make \"x 2 savelibrary \"pic", "erall", "loadscreen \"#2pic",
+                 "pu setpos [15 0] show dotcolour", "loadscreen \"#1pic", "pu setpos [0 15] show dotcolour",
+                 "loadlibrary \"pic", "show :x"},
+                {"2", "4", "? loadlibrary \"pic", "2"});
+}
+
 }  // namespace
 
 }  // namespace kestrando

@@ -359,16 +359,18 @@ int RunMakeTurtle(TChooserCall& call)
 constexpr uint16_t ImageHelpTopic = 703;
 constexpr uint16_t CursorHelpTopic = 716;
 
-// A chosen name stays, with chosen phases taken from it by item; a chosen file is shortened for
+// A chosen name stays one word, with chosen phases taken from it by item; a chosen file is shortened for
 // the image folder and quoted, with chosen phases read by loadimage. loadimage itself always
 // gets the phases after the file.
 std::string ImageChoiceText(std::string text, const TPhaseSet& phases, bool load)
 {
     const std::string selection = PhaseSetText(phases);
-    if (text.starts_with(':'))
+    if (text.starts_with(':')) {
+        const std::string variable = ChosenVariableText(text);
         return phases.none()
-                   ? text
-                   : PrimitiveNameOfCode(CodeOf(Code::Item), SelectSecondLanguage) + ' ' + selection + ' ' + text;
+                   ? variable
+                   : PrimitiveNameOfCode(CodeOf(Code::Item), SelectSecondLanguage) + ' ' + selection + ' ' + variable;
+    }
     ShortenChosenPath(text, ImageFolder, ".lgw", BaseFolder);
     const std::string file = QuotedChosenPath(text);
     if (load)

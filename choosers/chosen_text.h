@@ -26,6 +26,9 @@ std::string EscapeWordText(std::string_view text);
 // A chosen path as a quoted Logo word.
 inline std::string QuotedChosenPath(std::string_view path) { return '"' + EscapeWordText(path); }
 
+// A chosen variable, ":" and its name, as one Logo word.
+inline std::string ChosenVariableText(std::string_view colonName) { return ':' + EscapeWordText(colonName.substr(1)); }
+
 // A file chosen for editfile: the whole path in lower case, quoted.
 std::string EditFileText(std::string_view path);
 

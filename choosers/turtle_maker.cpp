@@ -329,7 +329,8 @@ int MakeTurtleCommand(QWidget* parent, std::string& text)
     else if (exists)
         text += NameOf(TPrimitiveCode::HideTurtle, Short);
     if (!setting.ShapeText.empty())
-        text += ' ' + (setting.ShapeText.starts_with(':') ? setting.ShapeText : QuotedChosenPath(setting.ShapeText));
+        text += ' ' + (setting.ShapeText.starts_with(':') ? ChosenVariableText(setting.ShapeText)
+                                                          : QuotedChosenPath(setting.ShapeText));
     if (told)
         text += NameOf(TPrimitiveCode::Tell, SelectSecondLanguage);
     if (phaseFixed || exists) {

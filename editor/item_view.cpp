@@ -36,7 +36,7 @@ int TItemView::CaptionHeight() const { return QFontMetrics(QWidget::font()).heig
 void TItemView::DrawPhases()
 {
     const TValue symbol = FindWord(name_);
-    LocalRoot image = symbol != Nil ? Symbol(symbol).Value : Nil;
+    LocalRoot image = symbol != Nil ? TValue{Symbol(symbol).Value} : Nil;
     int width = 0;
     int height = 0;
     MeasureImagePhases(image, kPhaseGap, width, height);

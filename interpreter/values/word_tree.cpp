@@ -157,7 +157,16 @@ TValue WordTreeFindString(TValue root, std::string_view name)
     return Nil;
 }
 
-TValue WordTreeFind(TValue root, TValue word) { return WordTreeFindString(root, getstring(word)); }
+TValue WordTreeFind(TValue root, TValue word)
+{
+    // A word whose whole text lies in one text atom is read in place.
+    TValue text = word;
+    if (text != Nil && TagOf(text) == TTag::PrefixedWord && PrefixedWord(text).Prefix == 0)
+        text = PrefixedWord(text).Word;
+    if (text != Nil && TagOf(text) == TTag::Atom && Atom(text).Kind == TextKind)
+        return WordTreeFindString(root, TextAtomView(text));
+    return WordTreeFindString(root, getstring(word));
+}
 
 TValue WordTreeFindCString(TValue root, const char* name) { return WordTreeFindString(root, name); }
 

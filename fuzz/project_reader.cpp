@@ -1,7 +1,7 @@
 // The bytes of a project file loaded as loadlibrary, the start-up project and a tolerant load
 // take it, and read by the preview and information readers; the workspace and the settings are
 // reset after each input. Image phases are decoded without bitmaps of their own; the values
-// and property lists loaded are printed.
+// and property lists loaded are printed. The numbered pictures a save carries over are taken.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +10,7 @@
 
 #include "files/project/project_preview.h"
 #include "files/project/project_reader.h"
+#include "files/project/project_writer.h"
 #include "fuzz/support/fuzz_interpreter.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/output/printer.h"
@@ -63,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const int previewSize : {1, 2})
         ReadProjectPreviewBytes(bytes, caption, 0xC0C0C0, previewSize);
     ReadProjectInfoBytes(bytes, title, description);
+    WithRecoveryPoint([&] { NumberedPictures(bytes, 64); });
     for (const uint8_t mode :
          {uint8_t(ProjectBury | ProjectMerge), ProjectSettings, uint8_t(ProjectSettings | ProjectTolerant)}) {
         WithRecoveryPoint([&] {

@@ -234,22 +234,38 @@ private:
     bool saved_ = false;
 };
 
-// The parts are written whole: the part and bury boxes are greyed, as is the third mode.
+// The parts and modes of the last Save as, which Save repeats and the next Save as offers.
+struct TSaveChoice {
+    uint16_t Parts = EveryPart;
+    uint16_t Modes = 0;
+};
+std::optional<TSaveChoice> LastSave;
+
+TSaveChoice SaveChoice() { return LastSave.value_or(TSaveChoice{EveryPart, uint16_t(CodedSave ? ModeCoded : 0)}); }
+
+// The third mode is greyed.
 TFileDialogOptions SaveOptions()
 {
     TFileDialogOptions options;
+    options.Parts = SaveChoice().Parts;
+    options.Modes = SaveChoice().Modes;
     options.ModeBoxes = 3;
-    options.Modes = CodedSave ? ModeCoded : 0;
-    options.DisabledParts = EveryPart;
-    options.DisabledModes = ModeBury | ModeRunStartup;
+    options.DisabledModes = ModeRunStartup;
     options.Title = ProjectTitle;
     options.ShortText = ProjectInfo2.substr(0, ShortTextLimit);
     options.Description = ProjectInfo3;
     return options;
 }
 
-// The modes of the last Save as, which Save repeats.
-std::optional<uint16_t> LastSaveModes;
+// Everything, or the information, icon and button panel with the parts chosen.
+TProjectContent SavedContent(const TSaveChoice& choice)
+{
+    TProjectContent content;
+    const uint16_t sections = SectionMask(choice.Parts);
+    content.Sections = sections == 0 ? ProjectSections : sections;
+    content.Bury = choice.Modes & ModeBury;
+    return content;
+}
 
 bool SaveAs()
 {
@@ -264,16 +280,14 @@ bool SaveAs()
     if (choice.Type == TLogoFileType::Source) {
         saved = SaveSourceFile(choice.Path, false);
     } else {
-        TProjectContent content;
-        content.Sections = ProjectSections;
-        saved = SaveProjectFile(choice.Path, content);
+        saved = SaveProjectFile(choice.Path, SavedContent({options.Parts, options.Modes}));
     }
     if (!saved) {
         ReportAndClear();
         return false;
     }
     texts.Saved();
-    LastSaveModes = options.Modes;
+    LastSave = TSaveChoice{options.Parts, options.Modes};
     if (choice.Type == TLogoFileType::Source) {
         LoadFileName = choice.Path;
         ProjectFileName.clear();
@@ -292,11 +306,9 @@ bool Save()
     if (ProjectFileName.empty())
         return SaveAs();
     TFileDialogOptions options;
-    options.Modes = LastSaveModes.value_or(CodedSave ? ModeCoded : 0);
+    options.Modes = SaveChoice().Modes;
     TSaveTexts texts(options);
-    TProjectContent content;
-    content.Sections = ProjectSections;
-    if (!SaveProjectFile(ProjectFileName, content)) {
+    if (!SaveProjectFile(ProjectFileName, SavedContent(SaveChoice()))) {
         ReportAndClear();
         return false;
     }

@@ -237,6 +237,33 @@ TEST(FileDialogs, ChoosersOfFileNames)
     EXPECT_NE(result.Transcript.find("\\\\projects\\\\src.lgo"), std::string::npos) << result.Transcript;
 }
 
+TEST(FileDialogs, SaveOptionsChooseThePartsWritten)
+{
+    ExpectLines(
+        {"define \"p [[] [print \"pee]]",
+         "make \"v 5",
+         "@@set 1152 parts",
+         "@@press 131",
+         "@@set 106 0",
+         "@@set 120 1",
+         "@@show 122",
+         "@@press 1",
+         "@@press 1",
+         "@@menu 212",
+         "erall",
+         "loadlibrary \"parts",
+         "show defined? \"p",
+         "show names",
+         "show :v",
+         "define \"q [[] [print \"queue]]",
+         "@@menu 213",
+         "erall",
+         "loadlibrary \"parts",
+         "show defined? \"q",
+         "show names"},
+        {"[control 122] disabled", "? show defined? \"p", "false", "[]", "5", "? show defined? \"q", "false", "[]"});
+}
+
 }  // namespace
 
 }  // namespace kestrando

@@ -17,6 +17,7 @@
 #include "graphics/boxes/step_dialog.h"
 #include "graphics/mouse_events.h"
 #include "graphics/turtle_shape.h"
+#include "interpreter/heap/roots.h"
 #include "interpreter/host/evaluator_hooks.h"
 #include "interpreter/values/change_bits.h"
 #include "platform/graphics_objects.h"
@@ -35,12 +36,15 @@ protected:
     {
         TurtleTest::SetUp();
         InstallBoxTurtles();
+        // A root: the collector moves the turtle.
+        Protect(box);
         ASSERT_EQ(Run("(maketurtle \"w) tell \"w st setboxmode \"true"), 0);
         ASSERT_TRUE(LookupTurtle("w", box));
     }
 
     void TearDown() override
     {
+        Unprotect(1);
         UpdateVariableBox = nullptr;
         BoxMouseHooks = {};
         TurtleTest::TearDown();

@@ -1,5 +1,6 @@
-# Saves the Logo source SOURCE as the project OUTPUT with TITLE, SHORT_TEXT and DESCRIPTION, by
-# running PROGRAM headless in the program folder WORK through the test seams.
+# Saves the Logo source SOURCE as the project OUTPUT with TITLE, SHORT_TEXT and DESCRIPTION and
+# the page that the instructions PICTURE draw, by running PROGRAM headless in the program folder
+# WORK through the test seams; the turtle is then as at the start. An error of Logo fails it.
 function(program_name path result)
   string(REPLACE "/" "\\" name "${path}")
   set(${result} "${name}" PARENT_SCOPE)
@@ -15,6 +16,8 @@ file(WRITE ${WORK}/script.txt
   "setlogo [maxbmpcolourbits 4] setlogo [compressbmp 1]\n"
   "@@set 1152 ${source}\n"
   "@@key F3\n"
+  "${PICTURE}\n"
+  "setpenwidth 1 setpc 0 pu home pd st\n"
   "@@set 1152 ${project}\n"
   "@@press 131\n"
   "@@set 130 ${TITLE}\n"
@@ -31,6 +34,7 @@ execute_process(
           ASAN_OPTIONS=detect_leaks=0 ${PROGRAM} -M
   RESULT_VARIABLE status
   TIMEOUT 60)
-if(NOT status EQUAL 0 OR NOT EXISTS ${OUTPUT})
+file(STRINGS ${WORK}/transcript.txt errors REGEX "^Error")
+if(NOT status EQUAL 0 OR NOT EXISTS ${OUTPUT} OR errors)
   message(FATAL_ERROR "${OUTPUT} was not made (${status}); see ${WORK}/transcript.txt")
 endif()

@@ -105,6 +105,20 @@ TEST(ProjectPictures, PictureCommandsOfTheFileMenu)
                 options);
 }
 
+TEST(ProjectPictures, LoadPictureWithAutopathMovesThePictureFolder)
+{
+    QTemporaryDir home;
+    TSessionOptions options;
+    options.Home = home.path().toStdString();
+    options.Files = {{"screens/sub/.keep", ""}};
+    const std::string screens = home.filePath("screens").replace('/', '\\').toStdString();
+    ExpectLines({"setlogo [autopath 1]", "setpc 4 fd 30 savescreen \"sub\\\\x", "@@set 1152 sub\\x", "@@menu 200",
+                 "@@press 2", "@@menu 200", "print \"end"},
+                {"[dialog Picture] File name: Folder: " + screens + " Files of type:",
+                 "[dialog Picture] File name: Folder: " + screens + "\\sub Files of type:", "end"},
+                options);
+}
+
 }  // namespace
 
 }  // namespace kestrando

@@ -519,12 +519,32 @@ TEST(ProjectSession, IconsAreKept)
     options.Home = home.path().toStdString();
     const std::string icon = OnePixelBmp(false) + OnePixelBmp(true) + OnePixelBmp(false) + OnePixelBmp(true);
     options.Files = {{"projects/own.lgp", ProjectFile({{8, icon}, {6, Variable("v", "\x01x")}})},
-                     {"projects/badicon.lgp", ProjectFile({{8, icon.substr(0, 70)}, {6, Variable("v", "\x01y")}})}};
-    const TSessionResult result =
-        RunSession({"setgs [400 300] setbg 4", "@@set 1152 thumb", "@@menu 212", "@@set 1152 own", "@@key Shift+F3",
-                    "make \"w 1", "@@key F2", "@@set 1152 badicon", "@@key Shift+F3", "print \"damaged", "@@menu 210",
-                    "@@set 1152 own", "@@key Shift+F3", "erall", "@@set 1152 plain", "@@key F2", "print \"finished"},
-                   options);
+                     {"projects/badicon.lgp", ProjectFile({{8, icon.substr(0, 70)}, {6, Variable("v", "\x01y")}})},
+                     {"projects/noicon.lgp", ProjectFile({{6, Variable("v", "\x01z")}})}};
+    const TSessionResult result = RunSession({"setgs [400 300] setbg 4",
+                                              "@@set 1152 thumb",
+                                              "@@menu 212",
+                                              "@@set 1152 own",
+                                              "@@key Shift+F3",
+                                              "make \"w 1",
+                                              "@@key F2",
+                                              "@@set 1152 badicon",
+                                              "@@key Shift+F3",
+                                              "print \"damaged",
+                                              "@@set 1152 own",
+                                              "@@key Shift+F3",
+                                              "@@set 1152 noicon",
+                                              "@@key Shift+F3",
+                                              "make \"q 1",
+                                              "@@key F2",
+                                              "@@menu 210",
+                                              "@@set 1152 own",
+                                              "@@key Shift+F3",
+                                              "erall",
+                                              "@@set 1152 plain",
+                                              "@@key F2",
+                                              "print \"finished"},
+                                             options);
     const std::string& t = result.Transcript;
     const size_t damaged = t.find("[dialog Error]  cannot use the file");
     const size_t after = t.find("\ndamaged\n");
@@ -538,8 +558,8 @@ TEST(ProjectSession, IconsAreKept)
     EXPECT_GT(qRed(picture.pixel(5, 5)), 150);
     EXPECT_EQ(qGreen(picture.pixel(5, 5)), 0);
     EXPECT_EQ(IconPayload(HomeFile(home, "projects/own.lgp")), QByteArray::fromStdString(icon));
-    const QImage plain = QImage::fromData(IconPayload(HomeFile(home, "projects/plain.lgp")), "BMP");
-    EXPECT_EQ(plain.size(), QSize(32, 32));
+    for (const char* name : {"projects/plain.lgp", "projects/noicon.lgp"})
+        EXPECT_EQ(QImage::fromData(IconPayload(HomeFile(home, name)), "BMP").size(), QSize(32, 32)) << name;
 }
 
 // The panel's buttons, place and visibility come back with a project opened from the File menu;

@@ -51,6 +51,14 @@ std::string IconPair(int n, uint32_t colour)
     return Bmp(picture) + Bmp(mask);
 }
 
+// An 8-bit run-length BMP of side n whose only code ends the bitmap: a few bytes for many pixels.
+std::string RunLengthBmp(uint32_t n)
+{
+    std::string bmp = "BM" + Long(64) + Long(0) + Long(58) + Long(40) + Long(n) + Long(n) +
+                      std::string("\x01\0\x08\0", 4) + Long(1) + Long(2) + Long(0) + Long(0) + Long(1) + Long(0);
+    return bmp + Long(0x00FF0000) + std::string("\0\x01", 2);
+}
+
 TEST(ProjectPreview, IconOverTheBackgroundAndShortText)
 {
     const std::string info = Counted("Turtle race") + Counted("Race") + Counted("All about it");
@@ -76,6 +84,8 @@ TEST(ProjectPreview, IconOverTheBackgroundAndShortText)
         {ProjectFile({{8, small + large.substr(0, 60)}, {2, info}}), 1, 0, 0, "kept"},
         {ProjectFile({{8, "BM"}}).substr(0, 60), 1, 0, 0, "kept"},
         {"", 1, 0, 0, "kept"},
+        {ProjectFile({{8, RunLengthBmp(2048) + RunLengthBmp(2048)}}), 1, 2048, 0, "kept"},
+        {ProjectFile({{8, RunLengthBmp(2049) + RunLengthBmp(2049)}}), 1, 0, 0, "kept"},
     };
     for (const Case& c : cases) {
         std::string caption = "kept";
@@ -87,6 +97,8 @@ TEST(ProjectPreview, IconOverTheBackgroundAndShortText)
         }
         ASSERT_TRUE(preview);
         EXPECT_EQ(preview->Width, c.side);
+        if (c.colour == 0)
+            continue;
         EXPECT_EQ(preview->At(0, 1), 0x0000C0u);
         EXPECT_EQ(preview->At(1, 1), c.colour);
     }

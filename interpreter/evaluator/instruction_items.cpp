@@ -57,21 +57,39 @@ inline bool TEvaluator::ClassifyItem()
 
 bool TEvaluator::NextInstructionItem()
 {
-    // An item read before as a procedure or primitive name holds its symbol.
-    if (CurrentCell != Nil) {
-        const TValue item = Cell(CurrentCell).First;
-        if (item != Nil && TagOf(item) == TTag::Symbol) {
-            const TSymbol& s = Symbol(item);
-            if (s.Procedure != Nil || s.Code != 0) {
-                LastCell = CurrentCell;
-                Item = item;
-                Inputs = s.Inputs;
-                Code = s.Procedure != Nil && PrimitivesFirstDepth == 0 ? ProcedureCallCode : s.Code;
-                return ClassifyItem();
-            }
-        }
+    // The common items read before: a procedure or primitive name that holds its symbol, a
+    // variable whose word holds its symbol, a list.
+    if (CurrentCell == Nil)
+        return ReadInstructionItem();
+    const TValue item = Cell(CurrentCell).First;
+    if (item == Nil)
+        return ReadInstructionItem();
+    const TTag tag = TagOf(item);
+    if (tag == TTag::Symbol) {
+        const TSymbol& s = Symbol(item);
+        if (s.Procedure == Nil && s.Code == 0)
+            return ReadInstructionItem();
+        LastCell = CurrentCell;
+        Item = item;
+        Inputs = s.Inputs;
+        Code = s.Procedure != Nil && PrimitivesFirstDepth == 0 ? ProcedureCallCode : s.Code;
+        return ClassifyItem();
     }
-    return ReadInstructionItem();
+    TValue value = item;
+    if (tag == TTag::PrefixedWord) {
+        const TPrefixedWord word = PrefixedWord(item);
+        if (word.Prefix != ':' || word.Word == Nil || TagOf(word.Word) != TTag::Symbol ||
+            Symbol(word.Word).Value == Nil)
+            return ReadInstructionItem();
+        value = Symbol(word.Word).Value;
+    } else if (tag != TTag::ListCell) {
+        return ReadInstructionItem();
+    }
+    LastCell = CurrentCell;
+    Item = value;
+    Inputs = 0;
+    Code = LiteralCode;
+    return ClassifyItem();
 }
 
 bool TEvaluator::ReadInstructionItem()

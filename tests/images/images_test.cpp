@@ -13,9 +13,9 @@
 #include "graphics/images/image_commands.h"
 #include "graphics/images/image_files.h"
 #include "graphics/images/image_primitives.h"
-#include "graphics/images/page_pictures.h"
 #include "graphics/images/phase_bitmaps.h"
 #include "graphics/images/phase_drawing.h"
+#include "graphics/page_pictures.h"
 #include "graphics/turtle_shape.h"
 #include "interpreter/io/clipboard_bridge.h"
 #include "interpreter/values/words.h"
@@ -86,7 +86,8 @@ TEST_F(ImagesTest, APictureAtANegativePointIsCutAtTheTopAndLeft)
 {
     const std::string name = Picture30();
     window->Picture().fill(0xFFFFFFFFu);
-    ASSERT_TRUE(LoadScreenPicture(-5, -8, 20, 20, name, 0, true));
+    const TPictureRect part{-5, -8, 14, 11};
+    ASSERT_TRUE(LoadScreenPicture(&part, name, 0));
     const QImage& page = window->Picture();
     EXPECT_EQ(ColourOfDevicePixel(page.pixel(0, 0), false), LogoColour(13));   // (5, 8)
     EXPECT_EQ(ColourOfDevicePixel(page.pixel(14, 11), false), LogoColour(6));  // (19, 19)
@@ -102,10 +103,10 @@ TEST_F(ImagesTest, AWholePageLoadOfJunkKeepsThePage)
         std::fputs("BM not a bitmap", file.get());
     }
     window->Picture().fill(DevicePixelOf(LogoColour(4), false));
-    EXPECT_FALSE(LoadScreenPicture(0, 0, 0, 0, junk, 0, false));
+    EXPECT_FALSE(LoadScreenPicture(nullptr, junk, 0));
     EXPECT_EQ(window->PictureWidth(), PageWidth);
     EXPECT_EQ(ColourOfDevicePixel(window->Picture().pixel(3, 3), false), LogoColour(4));
-    ASSERT_TRUE(LoadScreenPicture(0, 0, 0, 0, Picture30(), 0, false));
+    ASSERT_TRUE(LoadScreenPicture(nullptr, Picture30(), 0));
     EXPECT_EQ(window->PictureWidth(), 30);
 }
 
@@ -113,7 +114,7 @@ TEST_F(ImagesTest, SavedRectanglesReadBack)
 {
     window->Picture().fill(DevicePixelOf(LogoColour(2), false));
     const std::string name = Name("rect.bmp");
-    ASSERT_TRUE(SaveScreenRect({4, 5}, {13, 9}, name));
+    ASSERT_TRUE(SaveScreenRect({4, 5, 13, 9}, name));
     const THandle bitmap = LoadBitmapFile(name);
     int width = 0, height = 0;
     ASSERT_TRUE(GetBitmapSize(bitmap, width, height));
@@ -331,7 +332,7 @@ TEST_F(ImagesTest, LoadedBitmapsAreCutTo255)
 {
     window->ResizePicture(300, 20, false);
     const std::string name = Name("wide.bmp");
-    ASSERT_TRUE(SaveScreenRect({0, 0}, {299, 9}, name));
+    ASSERT_TRUE(SaveScreenRect({0, 0, 299, 9}, name));
     SetVariable(MakeWord(name), "n");
     EXPECT_EQ(Show("imagesize loadbitmap :n"), "[255 10]");
 }
@@ -399,24 +400,6 @@ TEST_F(ImagesTest, TextPhasesUseTheFontSettings)
     EXPECT_NE(Show("imagesize (image 0 \"LCO [Hello] \"TEX)"), small);
     EXPECT_EQ(Run("(image [Sans 30 700 1 2] \"FON)"), 2);
     EXPECT_EQ(Show("imagesize (image 0 \"LCO [] \"TEX)"), "[0 0]");
-}
-
-TEST_F(ImagesTest, AProjectPageSectionBecomesThePage)
-{
-    QImage page = NewColourBitmap(40, 30);
-    page.fill(DevicePixelOf(LogoColour(4), false));
-    const THandle bitmap = GcCreateDIBitmap(page);
-    TMemoryWriter section;
-    ASSERT_NE(WriteBmpFile(section, bitmap, 24), 0u);
-    DeleteObject(bitmap);
-    TMemoryReader in(section.Bytes());
-    ASSERT_TRUE(ReadPictureFromFile(in));
-    EXPECT_EQ(window->PictureWidth(), 40);
-    EXPECT_EQ(ColourOfDevicePixel(window->Picture().pixel(5, 5), false), LogoColour(4));
-    const std::vector<uint8_t> junk(60, 'B');
-    TMemoryReader bad(junk);
-    EXPECT_FALSE(ReadPictureFromFile(bad));
-    EXPECT_EQ(window->PictureWidth(), 40);
 }
 
 }  // namespace

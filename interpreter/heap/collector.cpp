@@ -58,9 +58,10 @@ void Note(TValue v)
         LastNoted->Last = Holder;
         return;
     }
-    std::vector<TSummaryTarget>& targets = RegionSummaries[SummaryHandle].Targets;
-    targets.push_back(TSummaryTarget{target, Holder, Holder});
-    LastNoted = &targets.back();
+    TRegionSummary& summary = RegionSummaries[SummaryHandle];
+    summary.Targets.push_back(TSummaryTarget{target, Holder, Holder});
+    summary.Handles |= HandleBit(target);
+    LastNoted = &summary.Targets.back();
 }
 
 TValue Copy(TValue v)
@@ -190,6 +191,7 @@ void ScanYoungerRegion(TValue region)
             existing->Last = std::max(existing->Last, span.Last);
         } else {
             summary.Targets.push_back(TSummaryTarget{destination, span.First, span.Last});
+            summary.Handles |= HandleBit(destination);
         }
     }
     ScanSummarised(region, summary.Covered);
@@ -239,17 +241,23 @@ struct TFrameStackRecords {
 // The records a stack walk passed above its mark, top first.
 std::vector<TValue> Walked;
 
-void AddTarget(std::vector<uint16_t>& targets, TValue v)
+void AddTarget(TStackSegment& segment, TValue v)
 {
     const auto target = static_cast<uint16_t>(v >> 16);
-    if (target != 0 && std::find(targets.begin(), targets.end(), target) == targets.end())
-        targets.push_back(target);
+    if (target == 0)
+        return;
+    const uint64_t bit = HandleBit(target);
+    if ((segment.Handles & bit) != 0 &&
+        std::find(segment.Targets.begin(), segment.Targets.end(), target) != segment.Targets.end())
+        return;
+    segment.Targets.push_back(target);
+    segment.Handles |= bit;
 }
 
-template <typename Records> void NoteRecord(std::vector<uint16_t>& targets, TValue r)
+template <typename Records> void NoteRecord(TStackSegment& segment, TValue r)
 {
-    Records::EachField(r, [&targets](TValue v) { AddTarget(targets, v); });
-    AddTarget(targets, Records::Next(r));
+    Records::EachField(r, [&segment](TValue v) { AddTarget(segment, v); });
+    AddTarget(segment, Records::Next(r));
 }
 
 // The walked records below the top ones that may change join the segments, bottom up.
@@ -258,11 +266,11 @@ template <typename Records> void SummariseWalked(TStackMarks& marks)
     constexpr uint32_t SegmentRecords = 1024;
     for (size_t i = Walked.size(); i-- > Records::Changing;) {
         if (marks.Segments.empty() || marks.Segments.back().Count >= SegmentRecords)
-            marks.Segments.push_back(TStackSegment{Walked[i], 0, {}});
+            marks.Segments.push_back(TStackSegment{Walked[i], 0, {}, 0});
         TStackSegment& segment = marks.Segments.back();
         segment.Top = Walked[i];
         ++segment.Count;
-        NoteRecord<Records>(segment.Targets, Walked[i]);
+        NoteRecord<Records>(segment, Walked[i]);
     }
 }
 
@@ -298,16 +306,18 @@ template <typename Records> void ForwardStack(TValue& root, TStackMarks& marks)
         for (size_t s = marks.Segments.size(); s-- > 0;) {
             TStackSegment& segment = marks.Segments[s];
             segment.Top = Forward(segment.Top);
-            if (std::find(segment.Targets.begin(), segment.Targets.end(), FromHandle) == segment.Targets.end())
+            if ((segment.Handles & HandleBit(FromHandle)) == 0 ||
+                std::find(segment.Targets.begin(), segment.Targets.end(), FromHandle) == segment.Targets.end())
                 continue;
             segment.Targets.clear();
+            segment.Handles = 0;
             TValue r = segment.Top;
             for (uint32_t n = 0; n < segment.Count; ++n) {
                 if (TagOf(r) != Records::Tag)
                     InternalError(Records::BrokenChain);
                 Records::ForwardFields(r);
                 Records::SetNext(r, Forward(Records::Next(r)));
-                NoteRecord<Records>(segment.Targets, r);
+                NoteRecord<Records>(segment, r);
                 r = Records::Next(r);
             }
         }

@@ -5,6 +5,9 @@
 
 #include <cstring>
 #include <deque>
+#include <iterator>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "interpreter/heap/objects.h"
@@ -32,6 +35,11 @@ std::deque<uint16_t> FreeHandles;
 // system calls and page faults of a fresh mapping at every collection.
 constexpr size_t KeptBlockLimit = 16;
 std::vector<uint8_t*> KeptBlocks;
+// AgeList by deadline and order of insertion, to find a new region's place; emptied
+// whenever AgeList is found empty.
+std::map<std::pair<int64_t, uint64_t>, TValue> AgeIndex;
+uint64_t AgeInsertions = 0;
+std::pair<int64_t, uint64_t> AgeKeys[0x10000];
 
 uint16_t MapBlock()
 {
@@ -241,12 +249,13 @@ void AgeInsert(TValue region)
 {
     TRegionHeader& header = Region(region);
     header.Deadline = AllocatedTotal + static_cast<int64_t>(header.Collections) * 3 * MaxRegion;
-    TValue before = Nil;
-    TValue after = AgeList;
-    while (after != Nil && Region(after).Deadline <= header.Deadline) {
-        before = after;
-        after = Region(after).AgeNext;
-    }
+    if (AgeList == Nil)
+        AgeIndex.clear();
+    const std::pair<int64_t, uint64_t> key{header.Deadline, ++AgeInsertions};
+    const auto place = AgeIndex.emplace(key, region).first;
+    AgeKeys[region >> 16] = key;
+    const TValue after = std::next(place) == AgeIndex.end() ? Nil : std::next(place)->second;
+    const TValue before = place == AgeIndex.begin() ? Nil : std::prev(place)->second;
     header.AgePrev = before;
     header.AgeNext = after;
     if (before != Nil)
@@ -262,6 +271,7 @@ void AgeRemove(TValue region)
     TRegionHeader& header = Region(region);
     if (AgeList != region && header.AgePrev == Nil)
         return;
+    AgeIndex.erase(AgeKeys[region >> 16]);
     if (header.AgePrev != Nil)
         Region(header.AgePrev).AgeNext = header.AgeNext;
     else

@@ -19,9 +19,13 @@ struct TSummaryTarget {
     uint16_t First;   // offsets of the first and last object referring to it
     uint16_t Last;
 };
+// A bit per handle modulo 64: a clear bit proves that no target has such a handle.
+inline uint64_t HandleBit(uint16_t handle) { return uint64_t{1} << (handle & 63); }
+
 struct TRegionSummary {
     uint16_t Covered = SummaryStart;  // the objects before this byte are summarised
     std::vector<TSummaryTarget> Targets;
+    uint64_t Handles = 0;  // HandleBit of every target
 };
 extern TRegionSummary RegionSummaries[0x10000];
 
@@ -30,6 +34,7 @@ inline void InvalidateRegionSummary(TValue holder)
     TRegionSummary& summary = RegionSummaries[holder >> 16];
     summary.Covered = SummaryStart;
     summary.Targets.clear();
+    summary.Handles = 0;
 }
 
 // True when the summary covers every object of the region.
@@ -38,6 +43,8 @@ bool SummaryComplete(TValue region);
 // The summary's entry for target, or nullptr.
 inline TSummaryTarget* SummaryTarget(uint16_t region, uint16_t target)
 {
+    if ((RegionSummaries[region].Handles & HandleBit(target)) == 0)
+        return nullptr;
     for (TSummaryTarget& t : RegionSummaries[region].Targets)
         if (t.Region == target)
             return &t;

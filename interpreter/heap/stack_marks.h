@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "interpreter/base/heap_value.h"
+#include "interpreter/heap/region_summaries.h"
 #include "interpreter/heap/roots.h"
 
 // The lower parts of the value and frame stacks, summarised in segments, so that a collection
@@ -19,6 +20,7 @@ struct TStackSegment {
     TValue Top;                     // its topmost record
     uint32_t Count;                 // records from Top down
     std::vector<uint16_t> Targets;  // regions its records refer to, the next record's included
+    uint64_t Handles;               // HandleBit of every target
 };
 
 // Bottom segment first; the top segment's Top is the mark: the walk of the stack stops there.

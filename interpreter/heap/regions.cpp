@@ -32,7 +32,9 @@ namespace {
 
 void IgnoreBitmapHandle(uint16_t) { }
 
-constexpr size_t DefaultBudget = 16 * 1024 * 1024;
+// The collection schedule makes the time a runaway recursion takes to fill the heap grow faster
+// than the heap: a few seconds at this size.
+constexpr size_t DefaultBudget = 64 * 1024 * 1024;
 // In stress mode every allocation runs a young collection, and every
 // StressFullInterval-th one a full collection instead.
 constexpr unsigned StressFullInterval = 500;

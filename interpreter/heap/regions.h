@@ -54,7 +54,7 @@ extern uint32_t DeletedImages;
 
 // Starts a fresh heap: drops every earlier region, root and protection, then
 // builds the chains, the stacks and the template turtle. The budget comes from
-// KESTRANDO_HEAP_BUDGET (bytes, default 16 MiB); KESTRANDO_GC_STRESS=1 and
+// KESTRANDO_HEAP_BUDGET (bytes, default 64 MiB); KESTRANDO_GC_STRESS=1 and
 // KESTRANDO_HEAP_VERIFY=1 switch on the modes below. False when a region
 // cannot be made.
 bool InitHeap();

@@ -118,14 +118,14 @@ TColourValue TurtleColour(uint8_t index, const uint8_t (&rgb)[3])
 
 TColourValue PenColourNow()
 {
-    return FirstToldTurtle == Nil ? LogoColourZero
-                                  : TurtleColour(Turtle(FirstToldTurtle).PenColour, Turtle(FirstToldTurtle).PenRgb);
+    const TValue first = ToldTurtles();
+    return first == Nil ? LogoColourZero : TurtleColour(Turtle(first).PenColour, Turtle(first).PenRgb);
 }
 
 TColourValue FillColourNow()
 {
-    return FirstToldTurtle == Nil ? LogoColourZero
-                                  : TurtleColour(Turtle(FirstToldTurtle).FillColour, Turtle(FirstToldTurtle).FillRgb);
+    const TValue first = ToldTurtles();
+    return first == Nil ? LogoColourZero : TurtleColour(Turtle(first).FillColour, Turtle(first).FillRgb);
 }
 
 TColourValue BackgroundNow()
@@ -134,7 +134,11 @@ TColourValue BackgroundNow()
     return window ? window->Background() : LogoColourWhite;
 }
 
-uint8_t PatternsNow() { return FirstToldTurtle == Nil ? 0 : Turtle(FirstToldTurtle).Patterns; }
+uint8_t PatternsNow()
+{
+    const TValue first = ToldTurtles();
+    return first == Nil ? 0 : Turtle(first).Patterns;
+}
 
 int RunLineStyle(TChooserCall& call)
 {
@@ -156,7 +160,8 @@ int RunFillPattern(TChooserCall& call)
 
 int RunPenWidth(TChooserCall& call)
 {
-    int32_t width = FirstToldTurtle == Nil ? 1 : Turtle(FirstToldTurtle).PenWidth;
+    const TValue first = ToldTurtles();
+    int32_t width = first == Nil ? 1 : Turtle(first).PenWidth;
     if (!ReadDefault(call, 0, 65535, width))
         return -1;
     TPenWidthChooser dialog(call.Parent, call.Text, call.Code, uint16_t(std::max(width, 1)));
@@ -200,7 +205,8 @@ bool ReadHeading(const TChooserCall& call, long double& heading)
         heading = value;
         return true;
     }
-    heading = FirstToldTurtle == Nil ? 0 : FromReal6(Turtle(FirstToldTurtle).Heading);
+    const TValue first = ToldTurtles();
+    heading = first == Nil ? 0 : FromReal6(Turtle(first).Heading);
     while (heading < 0)
         heading += 360;
     while (heading > 360)
@@ -237,9 +243,10 @@ int RunDebug(TChooserCall& call)
 TChosenFont LabelFontNow()
 {
     TChosenFont font;
-    if (FirstToldTurtle == Nil)
+    const TValue first = ToldTurtles();
+    if (first == Nil)
         return font;
-    const TTurtle& t = Turtle(FirstToldTurtle);
+    const TTurtle& t = Turtle(first);
     font.Face.assign(t.LabelFace.Chars, t.LabelFace.Length);
     font.Size = t.LabelSize;
     font.Weight = t.LabelWeight;
@@ -403,10 +410,11 @@ int RunSetFrame(TChooserCall& call)
 {
     if (RefuseDefault(call))
         return -1;
-    if (FirstToldTurtle == Nil)
+    const TValue first = ToldTurtles();
+    if (first == Nil)
         return ChooserCancel;
-    const TValue shape = Turtle(FirstToldTurtle).Shape;
-    const unsigned phase = Turtle(FirstToldTurtle).Phase;
+    const TValue shape = Turtle(first).Shape;
+    const unsigned phase = Turtle(first).Phase;
     TPhaseChooser dialog(call.Parent, call.Text, shape, phase);
     return ExecDialog(dialog);
 }

@@ -274,8 +274,8 @@ TRectPicker::TRectPicker(std::string& text, uint16_t code) : TGraphPicker(text, 
 {
     if (code == CodeOf(TPrimitiveCode::GetImage)) {
         mode_ = 2;
-        if (FirstToldTurtle != Nil) {
-            const TTurtle& t = Turtle(FirstToldTurtle);
+        if (const TValue first = ToldTurtles(); first != Nil) {
+            const TTurtle& t = Turtle(first);
             turtle_ = {int(std::trunc(FromReal6(t.PosX))), int(std::trunc(FromReal6(t.PosY)))};
         }
         Point = turtle_;

@@ -96,6 +96,14 @@ TEST(ChooserSession, TheColourChooserStartsAtThePenColourAndFollowsTheBars)
                  "[control 104] 9", "[beep]", "[control 104] [12 25", "[]"});
 }
 
+// A new turtle drops the cached chain of told turtles; the choosers find the told one anew.
+TEST(ChooserSession, ChoosersStartAtTheToldTurtleAfterTheOrderChanged)
+{
+    ExpectLines({"seth 90 setpc 4 setpw 3 setframemode \"true setframe 3", "(maketurtle \"a) reorder \"a tell 0",
+                 "show chooser \"seth", "show chooser \"setpc", "show chooser \"setpw", "show chooser \"setframe"},
+                {"[seth 90]", "[setpc 4]", "[setpw 3]", "[setframe 3]"});
+}
+
 TEST(ChooserSession, AColourDefaultMayBeAList)
 {
     ExpectLines({"@@scroll 116 lineup", "@@show 104", "show (chooser \"setpc [255 0 0])", "(chooser \"setpc 16)"},

@@ -1,6 +1,7 @@
 #include "graphics/turtle_list.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "graphics/sprite_compositor.h"
@@ -16,6 +17,7 @@
 #include "interpreter/values/value_predicates.h"
 #include "interpreter/values/word_tree.h"
 #include "interpreter/values/words.h"
+#include "native/code_page_case.h"
 #include "platform/graphics_objects.h"
 
 namespace kestrando {
@@ -28,6 +30,47 @@ uint32_t LookupPosition = 0;
 TValue (*ImageFileLoader)(std::string_view fileName) = nullptr;
 
 namespace {
+
+// The case folding of CompareBuffers as a table, built once for each case rule.
+const uint8_t* FoldTable()
+{
+    using TTable = std::array<uint8_t, 256>;
+    static const auto tables = [] {
+        std::array<TTable, 2> t{};
+        for (unsigned c = 0; c < 256; ++c) {
+            t[0][c] = uint8_t(c);
+            t[1][c] = UpCaseChar(uint8_t(c));
+        }
+        return t;
+    }();
+    return tables[IgnoreCase == 1 ? 1 : 0].data();
+}
+
+// A name of at most 16 characters folded once, matched against turtle names as CompareBuffers
+// would match them, so that the scan reads only the length and a few bytes of each record.
+class TFoldedName {
+public:
+    explicit TFoldedName(std::string_view name) : FLength(uint8_t(name.size())), FFold(FoldTable())
+    {
+        for (size_t i = 0; i < name.size(); ++i)
+            FChars[i] = FFold[uint8_t(name[i])];
+    }
+
+    bool Matches(const TTurtle& record) const
+    {
+        if (record.Name.Length != FLength)
+            return false;
+        for (size_t i = 0; i < FLength; ++i)
+            if (FFold[uint8_t(record.Name.Chars[i])] != FChars[i])
+                return false;
+        return true;
+    }
+
+private:
+    uint8_t FLength;
+    std::array<uint8_t, TurtleNameLimit> FChars{};
+    const uint8_t* FFold;
+};
 
 void SetName(TValue turtle, std::string_view name)
 {
@@ -184,24 +227,22 @@ TColourValue TurtlePenRgb(TValue turtle)
 
 TValue FindTurtle(std::string_view name)
 {
-    for (TValue t = TurtleList; t != Nil; t = Turtle(t).Next) {
-        const TTurtle& turtle = Turtle(t);
-        if (turtle.Name.Length == name.size() &&
-            CompareBuffers(std::string_view(turtle.Name.Chars, turtle.Name.Length), name) == 0)
+    if (name.size() > TurtleNameLimit)
+        return Nil;
+    const TFoldedName key(name);
+    for (TValue t = TurtleList; t != Nil; t = Turtle(t).Next)
+        if (key.Matches(Turtle(t)))
             return t;
-    }
     return Nil;
 }
 
 bool LookupTurtle(std::string_view name, TValue& turtle)
 {
-    name = name.substr(0, std::min(name.size(), TurtleNameLimit));
+    const TFoldedName key(name.substr(0, std::min(name.size(), TurtleNameLimit)));
     LookupPredecessor = Nil;
     LookupPosition = 1;
     for (TValue t = TurtleList; t != Nil; t = Turtle(t).Next) {
-        const TTurtle& record = Turtle(t);
-        if (record.Name.Length == name.size() &&
-            CompareBuffers(std::string_view(record.Name.Chars, record.Name.Length), name) == 0) {
+        if (key.Matches(Turtle(t))) {
             turtle = t;
             return true;
         }

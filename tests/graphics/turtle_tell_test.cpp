@@ -1,5 +1,7 @@
 #include "turtle_fixture.h"
 
+#include "interpreter/values/words.h"
+
 namespace kestrando {
 
 namespace turtle_test {
@@ -85,6 +87,40 @@ TEST_F(Telling, NamesAreCutAndFoundWithoutCase)
     TValue found;
     EXPECT_TRUE(FindTurtleByName(word, found));
     EXPECT_EQ(found, TValue(t));
+}
+
+TEST_F(Telling, NamesMatchAsWordsCompareUnderTheCaseRule)
+{
+    LocalRoot accented = Make("\xE9t\xE9");
+    LocalRoot sign = Make("\xF7");
+    struct TCase {
+        const char* name;
+        uint8_t ignoreCase;
+        TValue expected;
+    };
+    const TCase cases[] = {
+        {"\xC9T\xC9", 1, accented}, {"\xE9t\xE9", 1, accented}, {"\xC9T\xC9", 0, Nil}, {"\xE9t\xE9", 0, accented},
+        {"\xD7", 1, Nil},           {"\xF7", 1, sign},          {"B", 0, Nil},         {"B", 1, FindTurtle("b")},
+        {"\xE9t", 1, Nil},
+    };
+    const uint8_t rule = IgnoreCase;
+    for (const TCase& c : cases) {
+        IgnoreCase = c.ignoreCase;
+        EXPECT_EQ(FindTurtle(c.name), c.expected) << c.name << " " << int(c.ignoreCase);
+    }
+    IgnoreCase = rule;
+}
+
+TEST_F(Telling, LookupGivesThePlaceReached)
+{
+    TValue found;
+    ASSERT_TRUE(LookupTurtle("B", found));
+    EXPECT_EQ(found, FindTurtle("b"));
+    EXPECT_EQ(LookupPredecessor, FindTurtle("a"));
+    EXPECT_FALSE(LookupTurtle("d", found));
+    EXPECT_EQ(found, Nil);
+    EXPECT_EQ(LookupPredecessor, FindTurtle("c"));
+    EXPECT_EQ(LookupPosition, TurtleCount() + 1);
 }
 
 TEST_F(Telling, CreatingAnExistingNameResetsItAtTheTop)

@@ -306,20 +306,20 @@ template <typename Records> void ForwardStack(TValue& root, TStackMarks& marks)
         for (size_t s = marks.Segments.size(); s-- > 0;) {
             TStackSegment& segment = marks.Segments[s];
             segment.Top = Forward(segment.Top);
-            if ((segment.Handles & HandleBit(FromHandle)) == 0 ||
-                std::find(segment.Targets.begin(), segment.Targets.end(), FromHandle) == segment.Targets.end())
+            const auto from = std::find(segment.Targets.begin(), segment.Targets.end(), FromHandle);
+            if ((segment.Handles & HandleBit(FromHandle)) == 0 || from == segment.Targets.end())
                 continue;
-            segment.Targets.clear();
-            segment.Handles = 0;
             TValue r = segment.Top;
             for (uint32_t n = 0; n < segment.Count; ++n) {
                 if (TagOf(r) != Records::Tag)
                     InternalError(Records::BrokenChain);
                 Records::ForwardFields(r);
                 Records::SetNext(r, Forward(Records::Next(r)));
-                NoteRecord<Records>(segment, r);
                 r = Records::Next(r);
             }
+            // What referred to the collected region now refers to the destination.
+            segment.Targets.erase(from);
+            AddTarget(segment, Destination);
         }
     }
     SummariseWalked<Records>(marks);

@@ -50,7 +50,7 @@ TValue PenColourValue(const TTurtle& t)
 
 TValue setpenstate(TTurtleArguments& a)
 {
-    const TValue list = a.Values[0];
+    const LocalRoot list = a.Values[0];
     if (CheckFourItems(list))
         return Nil;
     uint8_t state = 0;
@@ -68,8 +68,13 @@ TValue setpenstate(TTurtleArguments& a)
             return Nil;
     } else {
         number = uint8_t(ValueToIntegerInRange(colour, 0, 15));
+        if (ErrorCode != 0)
+            return Nil;
     }
+    // A range error makes its datum, so the list is read again after each item.
     const int32_t width = ValueToIntegerInRange(Item(list, 2), 0, 65535);
+    if (ErrorCode != 0)
+        return Nil;
     const int32_t pattern = ValueToIntegerInRange(Item(list, 3), 0, 4);
     if (ErrorCode != 0)
         return Nil;

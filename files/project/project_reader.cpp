@@ -398,25 +398,6 @@ void LoadProjectBytes(std::string_view bytes, const std::string& name, uint8_t m
         ProjectFileName = name;
 }
 
-bool ReadProjectInformation(std::string_view bytes, std::string& title, std::string& shortText)
-{
-    TProjectReader reader(bytes, false);
-    uint8_t tag = 0;
-    if (!reader.NextSection(tag) || tag != uint8_t(TProjectTag::Header))
-        return false;
-    for (int n = 0; n < 2 && reader.NextSection(tag); ++n) {
-        if (tag != uint8_t(TProjectTag::Information))
-            continue;
-        reader.Text(title, false);
-        if (reader.InSection())
-            reader.Text(shortText, false);
-        if (shortText.size() > ReadShortTextLimit)
-            shortText.resize(ReadShortTextLimit);
-        return !reader.Damaged;
-    }
-    return false;
-}
-
 void LoadProjectFile(const std::string& file, const std::string& name, uint8_t mode, uint16_t mask)
 {
     const auto bytes = ReadWholeFile(file);

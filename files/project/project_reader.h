@@ -93,10 +93,6 @@ void LoadProject(std::string name, uint8_t mode, uint16_t mask);
 // The file as named, without a default extension; name is what errors and the project name take.
 void LoadProjectFile(const std::string& file, const std::string& name, uint8_t mode, uint16_t mask);
 
-// The title and short text of a project's information section, which stands within the two
-// sections after the header; false when there is none or it is damaged.
-bool ReadProjectInformation(std::string_view bytes, std::string& title, std::string& shortText);
-
 // The same over bytes already read; name is what errors and the project name take.
 void LoadProjectBytes(std::string_view bytes, const std::string& name, uint8_t mode, uint16_t mask);
 

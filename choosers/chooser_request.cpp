@@ -44,7 +44,8 @@ namespace kestrando {
 bool ChooserRunEnabled = false;
 bool ChooserInsertEnabled = false;
 void (*ChooserHelp)(uint16_t topic) = nullptr;
-int (*FileDialogChooser)(QWidget* parent, uint16_t code, std::string& path, const std::string& folder) = nullptr;
+int (*FileDialogChooser)(QWidget* parent, uint16_t code, std::string& path, const std::string& folder,
+                         TValue datum) = nullptr;
 
 namespace {
 
@@ -345,15 +346,11 @@ int RunFileDialog(TChooserCall& call)
     }
     if (!FileDialogChooser)
         return ChooserCancel;
-    const int button = FileDialogChooser(call.Parent, call.Code, call.Text, folder);
-    if (button == ChooserCancel)
+    const int button = FileDialogChooser(call.Parent, call.Code, call.Text, folder, call.Default);
+    if (button == ChooserCancel || button < 0)
         return button;
-    if (pictures)
-        call.Text = PictureFileText(call.Text, ProjectFolder, *PictureFolder, BaseFolder);
-    else if (call.Code == CodeOf(Code::EditFile))
-        call.Text = EditFileText(call.Text);
-    else
-        call.Text = QuotedChosenPath(call.Text);
+    call.Text =
+        pictures ? PictureFileText(call.Text, ProjectFolder, *PictureFolder, BaseFolder) : EditFileText(call.Text);
     return button;
 }
 

@@ -33,9 +33,11 @@ extern bool ChooserRunEnabled;
 extern bool ChooserInsertEnabled;
 
 // The file dialogs of editfile, file?, savescreen and loadscreen: the button (107, 1, 2), with
-// the chosen file's full name in path; folder is where the dialog starts. Unset: those requests
-// end as cancelled.
-extern int (*FileDialogChooser)(QWidget* parent, uint16_t code, std::string& path, const std::string& folder);
+// the chosen file's full name in path; folder is where the dialog starts. file? reads its
+// datum (nil for none) itself: -1 when it refuses it (error set). Unset: those requests end as
+// cancelled.
+extern int (*FileDialogChooser)(QWidget* parent, uint16_t code, std::string& path, const std::string& folder,
+                                TValue datum);
 
 // Help on a topic (the main window's); unset: none.
 extern void (*ChooserHelp)(uint16_t topic);

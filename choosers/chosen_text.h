@@ -29,7 +29,7 @@ inline std::string QuotedChosenPath(std::string_view path) { return '"' + Escape
 // A chosen variable, ":" and its name, as one Logo word.
 inline std::string ChosenVariableText(std::string_view colonName) { return ':' + EscapeWordText(colonName.substr(1)); }
 
-// A file chosen for editfile: the whole path in lower case, quoted.
+// A file chosen for editfile or file?: the whole path in lower case, quoted.
 std::string EditFileText(std::string_view path);
 
 // A picture chosen for loadscreen or savescreen, quoted: "#N" before a path names page picture N

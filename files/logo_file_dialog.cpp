@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "files/file_chooser_datum.h"
 #include "files/file_options_dialog.h"
 #include "files/open_file_dialog.h"
 #include "files/project/project_reader.h"
@@ -169,12 +170,14 @@ bool RunLogoFileDialog(QWidget* parent, bool save, const std::string& folder, TL
     return true;
 }
 
-bool RunFileChooser(QWidget* parent, const std::string& folder, std::string& path)
+bool RunFileChooser(QWidget* parent, const TFileChooserSetup& setup, std::string& path)
 {
     std::string caption = PrimitiveNameOfCode(CodeOf(TPrimitiveCode::FileP), 1);
     if (!caption.empty() && caption[0] >= 'a' && caption[0] <= 'z')
         caption[0] = char(caption[0] - 'a' + 'A');
-    TOpenFileDialog dialog(parent, OpenTemplate, folder, {{"(*.*)", "*.*"}}, "");
+    TOpenFileDialog dialog(parent, OpenTemplate, setup.Folder, setup.Filters, "");
+    if (setup.Caption)
+        caption = *setup.Caption;
     dialog.setWindowTitle(CodePageToQString(caption));
     if (ExecDialog(dialog) != IDOK)
         return false;

@@ -32,8 +32,10 @@ inline constexpr int InformationButton = 130;
 bool RunLogoFileDialog(QWidget* parent, bool save, const std::string& folder, TLogoFileChoice& choice,
                        TFileDialogOptions* options = nullptr, TLogoFileType startType = TLogoFileType::Project);
 
-// The chooser of file?: any file of the folder, under the primitive's name; true with path the
-// chosen file's full name.
-bool RunFileChooser(QWidget* parent, const std::string& folder, std::string& path);
+struct TFileChooserSetup;
+
+// The chooser of file?: a file of the setup's folder and types, under its caption or else the
+// primitive's name; true with path the chosen file's full name.
+bool RunFileChooser(QWidget* parent, const TFileChooserSetup& setup, std::string& path);
 
 }  // namespace kestrando

@@ -26,11 +26,19 @@ std::string LastComponent(std::string_view name)
 
 bool HasWildcard(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
 
-std::vector<std::string> Names(const std::string& folder, std::string_view pattern, bool folders)
+// The names that match any of the patterns separated by ";", sorted.
+std::vector<std::string> Names(const std::string& folder, std::string_view patterns, bool folders)
 {
     std::vector<std::string> names;
-    for (const TFolderEntry& entry : ListFolder(folder + '\\' + std::string(pattern), folders))
-        names.push_back(entry.Name);
+    for (size_t at = 0; at <= patterns.size();) {
+        const size_t end = std::min(patterns.find(';', at), patterns.size());
+        for (const TFolderEntry& entry :
+             ListFolder(folder + '\\' + std::string(patterns.substr(at, end - at)), folders))
+            names.push_back(entry.Name);
+        at = end + 1;
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
 }
 
@@ -144,7 +152,8 @@ std::string TOpenFileDialog::SelectedExtension() const
     const int type = SelectedType();
     if (type < 0 || size_t(type) >= filters_.size())
         return defaultExtension_;
-    const std::string& pattern = filters_[size_t(type)].Pattern;
+    const std::string& patterns = filters_[size_t(type)].Pattern;
+    const std::string pattern = patterns.substr(0, patterns.find(';'));
     const size_t dot = pattern.rfind('.');
     if (dot == std::string::npos || pattern.find_first_of("*?", dot) != std::string::npos)
         return defaultExtension_;

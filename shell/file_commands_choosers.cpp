@@ -3,6 +3,7 @@
 #include <string>
 
 #include "choosers/chooser_request.h"
+#include "files/file_chooser_datum.h"
 #include "files/logo_file_dialog.h"
 #include "files/picture_dialogs.h"
 #include "interpreter/vocabulary/primitive_codes.h"
@@ -12,7 +13,7 @@ namespace kestrando {
 namespace {
 
 // The picture dialogs offer the chooser's two buttons; the Logo file dialogs insert with OK.
-int ChooseFile(QWidget* parent, uint16_t code, std::string& path, const std::string& folder)
+int ChooseFile(QWidget* parent, uint16_t code, std::string& path, const std::string& folder, TValue datum)
 {
     const TChooserButtons buttons{ChooserRunEnabled, ChooserInsertEnabled};
     if (code == CodeOf(TPrimitiveCode::LoadScreen) || code == CodeOf(TPrimitiveCode::SaveScreen)) {
@@ -21,8 +22,12 @@ int ChooseFile(QWidget* parent, uint16_t code, std::string& path, const std::str
                                : RunSavePictureDialog(parent, path, folder, buttons);
         return button == PictureOk ? ChooserRun : button == PictureInsert ? ChooserInsert : ChooserCancel;
     }
-    if (code == CodeOf(TPrimitiveCode::FileP))
-        return RunFileChooser(parent, folder, path) ? ChooserInsert : ChooserCancel;
+    if (code == CodeOf(TPrimitiveCode::FileP)) {
+        TFileChooserSetup setup;
+        if (!FileChooserSetupOf(datum, setup))
+            return -1;
+        return RunFileChooser(parent, setup, path) ? ChooserInsert : ChooserCancel;
+    }
     TLogoFileChoice choice;
     if (!RunLogoFileDialog(parent, false, folder, choice, nullptr, TLogoFileType::Source))
         return ChooserCancel;

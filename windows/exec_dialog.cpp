@@ -191,6 +191,8 @@ QString ControlState(QWidget* control)
         return QString::number(bar->sliderPosition());
     if (auto* button = qobject_cast<QAbstractButton*>(control))
         return button->isEnabled() ? button->text() : QStringLiteral("disabled");
+    if (auto* combo = qobject_cast<QComboBox*>(control))
+        return combo->currentText();
     return control->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden");
 }
 

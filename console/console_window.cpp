@@ -290,7 +290,7 @@ QRect TConsoleWindow::CellRect(int x, int y, int count) const
 void TConsoleWindow::DrawRun(int from, int to)
 {
     if (from < to)
-        update(CellRect(from, cursorRow_, to - from));
+        AskRepaint(CellRect(from, cursorRow_, to - from));
 }
 
 void TConsoleWindow::FillRow(int y)
@@ -312,8 +312,9 @@ void TConsoleWindow::NewLine(int& runFrom, int& runTo)
     lineOrigin_ = (lineOrigin_ + 1) % rows_;
     FillRow(rows_ - 1);
     const int wholeLines = height() / lineHeight_ * lineHeight_;
+    AskPendingRepaint();
     scroll(0, -lineHeight_, QRect(0, 0, width(), wholeLines));
-    update(CellRect(0, rows_ - 1, columns_));
+    AskRepaint(CellRect(0, rows_ - 1, columns_));
 }
 
 void TConsoleWindow::WriteChars(std::string_view text)
@@ -382,10 +383,13 @@ std::string TConsoleWindow::ReadLine(std::size_t size)
 
 void TConsoleWindow::GotoXY(int column, int row)
 {
+    const QRect oldCaret = CellRect(cursorColumn_, cursorRow_, 1);
     cursorColumn_ = std::clamp(column - 1, 0, columns_ - 1);
     cursorRow_ = std::clamp(row - 1, 0, rows_ - 1);
-    if (caretShown_)
-        update();
+    if (caretShown_) {
+        AskRepaint(oldCaret);
+        AskRepaint(CellRect(cursorColumn_, cursorRow_, 1));
+    }
 }
 
 void TConsoleWindow::ClrScr()
@@ -398,7 +402,7 @@ void TConsoleWindow::ClrScr()
     std::fill(attrs_.begin(), attrs_.end(), attribute_);
     std::fill(highlighted_.begin(), highlighted_.end(), 0);
     cursorColumn_ = cursorRow_ = originColumn_ = originRow_ = 0;
-    update();
+    AskRepaint(rect());
     if (caretWasShown)
         ShowCursor();
 }
@@ -423,7 +427,7 @@ void TConsoleWindow::ShowCursor()
     if (caretShown_)
         return;
     caretShown_ = true;
-    update(CellRect(cursorColumn_, cursorRow_, 1));
+    AskRepaint(CellRect(cursorColumn_, cursorRow_, 1));
 }
 
 void TConsoleWindow::HideCursor()
@@ -431,7 +435,7 @@ void TConsoleWindow::HideCursor()
     if (!caretShown_)
         return;
     caretShown_ = false;
-    update(CellRect(cursorColumn_, cursorRow_, 1));
+    AskRepaint(CellRect(cursorColumn_, cursorRow_, 1));
 }
 
 // ---- scrolling ----
@@ -446,6 +450,7 @@ void TConsoleWindow::ScrollTo(int column, int row)
     const int dy = (originRow_ - row) * lineHeight_;
     originColumn_ = column;
     originRow_ = row;
+    AskPendingRepaint();
     scroll(dx, dy);
 }
 
@@ -469,7 +474,7 @@ void TConsoleWindow::UpdateVisibleCells(bool sizeChanged)
             std::clamp(std::max(cursorColumn_ - visibleColumns_ + 1, std::min(originColumn_, cursorColumn_)), 0,
                        std::max(0, columns_ - visibleColumns_));
         originRow_ = std::clamp(cursorRow_ - visibleRows_ + 1, 0, std::max(0, rows_ - visibleRows_));
-        update();
+        AskRepaint(rect());
     } else {
         TrackCursor();
     }
@@ -482,6 +487,24 @@ void TConsoleWindow::resizeEvent(QResizeEvent* event)
 }
 
 // ---- paint ----
+
+void TConsoleWindow::AskRepaint(const QRect& area)
+{
+    const QRect asked = area & rect();
+    if (asked.isEmpty())
+        return;
+    if (pendingRepaint_.isEmpty())
+        QMetaObject::invokeMethod(this, &TConsoleWindow::AskPendingRepaint, Qt::QueuedConnection);
+    pendingRepaint_ |= asked;
+}
+
+void TConsoleWindow::AskPendingRepaint()
+{
+    if (pendingRepaint_.isEmpty())
+        return;
+    update(pendingRepaint_);
+    pendingRepaint_ = {};
+}
 
 void TConsoleWindow::paintEvent(QPaintEvent* event)
 {

@@ -118,6 +118,10 @@ private:
     void FillRow(int y);
     void UpdateVisibleCells(bool sizeChanged);
     QRect CellRect(int x, int y, int count) const;
+    // Qt is asked for the areas to paint again once per turn of the message pump, and at once
+    // before a scroll, which moves what it was asked for with the pixels.
+    void AskRepaint(const QRect& area);
+    void AskPendingRepaint();
 
     QFont font_;
     int charWidth_ = 8;
@@ -143,6 +147,8 @@ private:
     int visibleRows_ = 0;
     int16_t lastMouseColumn_ = NoMouseCell;
     int16_t lastMouseRow_ = NoMouseCell;
+    // The box of the widget areas to paint again that Qt has not been asked for yet.
+    QRect pendingRepaint_;
     std::vector<char> chars_;
     std::vector<uint8_t> attrs_;
     std::vector<uint8_t> highlighted_;

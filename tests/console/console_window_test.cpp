@@ -1,6 +1,9 @@
 #include "console_fixture.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QRegion>
+#include <QWindow>
 
 #include <string>
 #include <vector>
@@ -10,6 +13,17 @@ namespace kestrando {
 namespace {
 
 using ConsoleWindowTest = ConsoleFixture;
+
+// What Qt paints of a widget, paint by paint.
+struct TPaintRecorder : QObject {
+    std::vector<QRect> Paints;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            Paints.push_back(static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+};
 
 TEST_F(ConsoleWindowTest, WritingMovesTheCursorLikeATerminal)
 {
@@ -82,6 +96,58 @@ TEST_F(ConsoleWindowTest, CellsKeepTheAttributeTheyWereWrittenIn)
     EXPECT_EQ(window->RowText(0), "");
     EXPECT_EQ(window->WhereX(), 1);
     EXPECT_FALSE(window->CellHighlighted(2, 0));
+}
+
+TEST_F(ConsoleWindowTest, WhatChangedIsPaintedAtTheNextPumpInOneRepaint)
+{
+    // The text window inside a main window, as the program has it.
+    QWidget frame;
+    QFont font(QStringLiteral("monospace"));
+    font.setPixelSize(12);
+    TConsoleWindow* text = new TConsoleWindow(&frame, QStringLiteral("Text"), 6, font);
+    frame.resize(text->Columns() * text->CharWidth(), 6 * text->LineHeight());
+    text->resize(frame.size());
+    frame.show();
+    QCoreApplication::processEvents();
+    // Qt paints what it was asked when the top-level window gets its update request.
+    auto paintAsked = [&frame] {
+        QEvent request(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(frame.windowHandle(), &request);
+    };
+    QCoreApplication::sendPostedEvents();
+    paintAsked();
+    TPaintRecorder recorder;
+    text->installEventFilter(&recorder);
+    const auto cell = [text](int x, int y) { return QPoint(x * text->CharWidth() + 1, y * text->LineHeight() + 1); };
+
+    text->WriteChars("ab");
+    text->GotoXY(5, 3);
+    text->WriteChars("c");
+    text->ShowCursor();
+    paintAsked();
+    EXPECT_TRUE(recorder.Paints.empty()) << "nothing asked before the pump";
+    QCoreApplication::sendPostedEvents();
+    paintAsked();
+    ASSERT_EQ(recorder.Paints.size(), 1u);
+    for (const QPoint changed : {cell(0, 0), cell(1, 0), cell(4, 2), cell(5, 2)})
+        EXPECT_TRUE(recorder.Paints[0].contains(changed)) << changed.x() << "," << changed.y();
+
+    // A caret moved elsewhere paints the cell it left and the cell it reached, not the window.
+    recorder.Paints.clear();
+    text->GotoXY(2, 1);
+    QCoreApplication::sendPostedEvents();
+    paintAsked();
+    ASSERT_EQ(recorder.Paints.size(), 1u);
+    EXPECT_TRUE(recorder.Paints[0].contains(cell(5, 2)));
+    EXPECT_TRUE(recorder.Paints[0].contains(cell(1, 0)));
+    EXPECT_FALSE(recorder.Paints[0].contains(cell(7, 4)));
+
+    // Nothing changed, nothing painted.
+    recorder.Paints.clear();
+    QCoreApplication::sendPostedEvents();
+    paintAsked();
+    EXPECT_TRUE(recorder.Paints.empty());
+    text->removeEventFilter(&recorder);
 }
 
 TEST_F(ConsoleWindowTest, GotoXYClampsToTheGrid)

@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "files/file_dialog_help.h"
 #include "files/project/project_preview.h"
 #include "native/code_page_case.h"
 #include "platform/code_page.h"
@@ -20,8 +21,10 @@ namespace {
 constexpr int PartCount = 5;
 constexpr int ModeCount = 4;
 constexpr uint16_t InfoCaptionText = 144;
+constexpr uint16_t OpenHelpTopic = 578;
+constexpr uint16_t SaveHelpTopic = 579;
 
-constexpr std::array<TControlTemplate, 13> OpenControls = {{
+constexpr std::array<TControlTemplate, 14> OpenControls = {{
     {EverythingBox, ControlKind::CheckBox, 57, 6, 6, 100, 10},
     {1103, ControlKind::GroupBox, 58, 6, 18, 100, 66},
     {FirstPartBox, ControlKind::CheckBox, 59, 12, 28, 90, 10},
@@ -35,10 +38,11 @@ constexpr std::array<TControlTemplate, 13> OpenControls = {{
     {FirstModeBox + 3, ControlKind::CheckBox, 165, 112, 42, 90, 10},
     {IDOK, ControlKind::DefaultButton, 1, 210, 6, 56, 14},
     {IDCANCEL, ControlKind::Button, 2, 210, 24, 56, 14},
+    {FileDialogHelpButton, ControlKind::Button, 5, 210, 42, 56, 14},
 }};
 constexpr TDialogTemplate OpenTemplate = {77, 30, 30, 271, 92, OpenControls};
 
-constexpr std::array<TControlTemplate, 16> SaveControls = {{
+constexpr std::array<TControlTemplate, 17> SaveControls = {{
     {EverythingBox, ControlKind::CheckBox, 57, 6, 6, 100, 10},
     {1103, ControlKind::GroupBox, 58, 6, 18, 100, 66},
     {FirstPartBox, ControlKind::CheckBox, 59, 12, 28, 90, 10},
@@ -55,6 +59,7 @@ constexpr std::array<TControlTemplate, 16> SaveControls = {{
     {ShortTextEdit, ControlKind::Edit, 0, 58, 104, 60, 12},
     {IDOK, ControlKind::DefaultButton, 1, 210, 6, 56, 14},
     {IDCANCEL, ControlKind::Button, 2, 210, 24, 56, 14},
+    {FileDialogHelpButton, ControlKind::Button, 5, 210, 42, 56, 14},
 }};
 constexpr TDialogTemplate SaveTemplate = {81, 30, 30, 271, 122, SaveControls};
 
@@ -145,6 +150,14 @@ void TFileOptionsDialog::SetupWindow()
         Edit(*this, ShortTextEdit)->setMaxLength(int(ShortTextLimit));
         Edit(*this, ShortTextEdit)->setText(CodePageToQString(options_.ShortText.value_or("")));
     }
+}
+
+void TFileOptionsDialog::Command(int id)
+{
+    if (id == FileDialogHelpButton)
+        AskFileDialogHelp(save_ ? SaveHelpTopic : OpenHelpTopic);
+    else
+        TLogoDialog::Command(id);
 }
 
 // Checking it checks every part; unchecking it is undone while every part is still checked.

@@ -23,6 +23,8 @@ class TFileOptionsDialog : public TLogoDialog {
 public:
     TFileOptionsDialog(QWidget* parent, TFileDialogOptions& options, bool save);
     void SetupWindow() override;
+    // Help (132) asks for the topic of opening or saving.
+    void Command(int id) override;
     // Writes the boxes and texts back into the record.
     bool CanClose() override;
 

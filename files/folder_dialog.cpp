@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "files/file_dialog_help.h"
 #include "files/open_file_dialog.h"
 #include "windows/exec_dialog.h"
 
@@ -10,8 +11,9 @@ namespace kestrando {
 namespace {
 
 constexpr uint16_t FolderCaption = 75;
+constexpr uint16_t FolderHelpTopic = 512;
 
-constexpr std::array<TControlTemplate, 8> FolderControls = {{
+constexpr std::array<TControlTemplate, 9> FolderControls = {{
     {FileNameEdit, ControlKind::Edit, 0, 6, 16, 90, 12, CS_HIDDEN},
     {FileList, ControlKind::ListBox, 0, 6, 32, 90, 68},
     {1100, ControlKind::Static, 49, 102, 6, 50, 9},
@@ -20,6 +22,7 @@ constexpr std::array<TControlTemplate, 8> FolderControls = {{
     {FileTypeList, ControlKind::ComboBox, 0, 6, 114, 90, 12, CS_HIDDEN},
     {IDOK, ControlKind::DefaultButton, 1, 210, 6, 56, 14},
     {IDCANCEL, ControlKind::Button, 2, 210, 24, 56, 14},
+    {FileDialogHelpButton, ControlKind::Button, 5, 210, 42, 56, 14},
 }};
 constexpr TDialogTemplate FolderTemplate = {FolderCaption, 30, 30, 271, 137, FolderControls};
 
@@ -29,6 +32,7 @@ public:
     TFolderDialog(QWidget* parent, const std::string& folder)
         : TOpenFileDialog(parent, FolderTemplate, folder, {{"", "*.lgp"}}, "lgp")
     {
+        SetHelpTopic(FolderHelpTopic);
     }
     bool CanClose() override { return true; }
 };

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "files/file_chooser_datum.h"
+#include "files/file_dialog_help.h"
 #include "files/file_options_dialog.h"
 #include "files/open_file_dialog.h"
 #include "files/project/project_reader.h"
@@ -23,7 +24,7 @@ namespace {
 constexpr uint16_t OpenCaption = 71;
 constexpr uint16_t SaveCaption = 72;
 
-constexpr std::array<TControlTemplate, 13> FileControls = {{
+constexpr std::array<TControlTemplate, 14> FileControls = {{
     {1090, ControlKind::Static, 48, 6, 6, 76, 9},
     {FileNameEdit, ControlKind::Edit, 0, 6, 16, 90, 12},
     {FileList, ControlKind::ListBox, 0, 6, 32, 90, 68},
@@ -37,6 +38,7 @@ constexpr std::array<TControlTemplate, 13> FileControls = {{
     {IDCANCEL, ControlKind::Button, 2, 210, 24, 56, 14},
     {OptionsButton, ControlKind::Button, 166, 210, 48, 56, 14, CS_HIDDEN},
     {InformationButton, ControlKind::Button, 167, 210, 66, 56, 14, CS_HIDDEN},
+    {FileDialogHelpButton, ControlKind::Button, 5, 210, 84, 56, 14, CS_HIDDEN},
 }};
 constexpr TDialogTemplate OpenTemplate = {OpenCaption, 30, 30, 271, 137, FileControls};
 constexpr TDialogTemplate SaveTemplate = {SaveCaption, 30, 30, 271, 137, FileControls};
@@ -154,9 +156,12 @@ std::string SaveAsName(std::string name, TLogoFileType type)
 }
 
 bool RunLogoFileDialog(QWidget* parent, bool save, const std::string& folder, TLogoFileChoice& choice,
-                       TFileDialogOptions* options, TLogoFileType startType)
+                       TFileDialogOptions* options, TLogoFileType startType, uint16_t helpTopic)
 {
     TLogoFileDialog dialog(parent, save, folder, options, startType);
+    dialog.SetHelpTopic(helpTopic);
+    if (helpTopic != 0)
+        DialogControl(dialog, FileDialogHelpButton)->show();
     if (ExecDialog(dialog) != IDOK)
         return false;
     dialog.ReturnOptions();

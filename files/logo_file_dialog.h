@@ -28,9 +28,10 @@ inline constexpr int InformationButton = 130;
 // True when the dialog ended with OK; the choice then holds the full internal name. With a parts
 // record the dialog offers Options and Information (for opening only while the project type is
 // chosen); a source type chosen returns the record of source files in its place.
-// startType is the type chosen at first.
+// startType is the type chosen at first; Help asks for helpTopic, hidden when it is 0.
 bool RunLogoFileDialog(QWidget* parent, bool save, const std::string& folder, TLogoFileChoice& choice,
-                       TFileDialogOptions* options = nullptr, TLogoFileType startType = TLogoFileType::Project);
+                       TFileDialogOptions* options = nullptr, TLogoFileType startType = TLogoFileType::Project,
+                       uint16_t helpTopic = 0);
 
 struct TFileChooserSetup;
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "files/file_dialog_help.h"
 #include "native/file_access.h"
 #include "native/folder_listing.h"
 #include "platform/code_page.h"
@@ -77,6 +78,14 @@ void TOpenFileDialog::SetupWindow()
     connect(folders, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { OpenFolder(item->data(Qt::UserRole).toByteArray().toStdString()); });
     ShowFolder();
+}
+
+void TOpenFileDialog::Command(int id)
+{
+    if (id == FileDialogHelpButton && helpTopic_ != 0)
+        AskFileDialogHelp(helpTopic_);
+    else
+        TLogoDialog::Command(id);
 }
 
 void TOpenFileDialog::OpenFolder(const std::string& folder)

@@ -4,6 +4,7 @@
 // match the chosen type, its ancestors and sub-folders. Dialogs that need more buttons give a
 // template with the common numbers and handle their own commands.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,9 @@ public:
                     std::vector<TFileFilter> filters, std::string defaultExtension);
 
     void SetupWindow() override;
+    // Help (132) asks for the topic, unless it is 0.
+    void SetHelpTopic(uint16_t topic) { helpTopic_ = topic; }
+    void Command(int id) override;
     // The name must be of a file that exists: a folder or a pattern in the edit is opened instead.
     bool CanClose() override;
     // The chosen file's full internal name, once CanClose agreed.
@@ -56,6 +60,7 @@ private:
     std::string defaultExtension_;
     std::string pattern_;
     std::string chosen_;
+    uint16_t helpTopic_ = 0;
 };
 
 }  // namespace kestrando

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 
+#include "files/file_dialog_help.h"
 #include "files/project_pictures.h"
 #include "native/file_access.h"
 #include "native/file_names.h"
@@ -23,9 +24,11 @@ namespace kestrando {
 namespace {
 
 constexpr uint16_t PictureCaption = 73;
+constexpr uint16_t PictureHelpTopic = 581;
+constexpr uint16_t PictureChooserHelpTopic = 718;
 constexpr int Border = 1;
 
-constexpr std::array<TControlTemplate, 15> OpenControls = {{
+constexpr std::array<TControlTemplate, 16> OpenControls = {{
     {1090, ControlKind::Static, 48, 6, 6, 76, 9},
     {FileNameEdit, ControlKind::Edit, 0, 6, 16, 90, 12},
     {FileList, ControlKind::ListBox, 0, 6, 32, 90, 68},
@@ -40,11 +43,12 @@ constexpr std::array<TControlTemplate, 15> OpenControls = {{
     {IDCANCEL, ControlKind::Button, 2, 210, 42, 56, 14},
     {PreviewBox, ControlKind::CheckBox, 164, 210, 62, 56, 10},
     {PreviewArea, ControlKind::Custom, 0, 210, 74, 56, 56},
+    {FileDialogHelpButton, ControlKind::Button, 5, 146, 113, 56, 14},
     {IDOK, ControlKind::Button, 1, 0, 0, 0, 0, CS_HIDDEN},
 }};
 constexpr TDialogTemplate OpenTemplate = {PictureCaption, 30, 30, 271, 137, OpenControls};
 
-constexpr std::array<TControlTemplate, 13> SaveControls = {{
+constexpr std::array<TControlTemplate, 14> SaveControls = {{
     {1090, ControlKind::Static, 48, 6, 6, 76, 9},
     {FileNameEdit, ControlKind::Edit, 0, 6, 16, 90, 12},
     {FileList, ControlKind::ListBox, 0, 6, 32, 90, 68},
@@ -57,6 +61,7 @@ constexpr std::array<TControlTemplate, 13> SaveControls = {{
     {PictureOk, ControlKind::DefaultButton, 1, 210, 6, 56, 14},
     {PictureInsert, ControlKind::Button, 4, 210, 24, 56, 14, CS_HIDDEN},
     {IDCANCEL, ControlKind::Button, 2, 210, 42, 56, 14},
+    {FileDialogHelpButton, ControlKind::Button, 5, 210, 60, 56, 14},
     {IDOK, ControlKind::Button, 1, 0, 0, 0, 0, CS_HIDDEN},
 }};
 constexpr TDialogTemplate SaveTemplate = {PictureCaption, 30, 30, 271, 137, SaveControls};
@@ -135,6 +140,7 @@ public:
     TSavePictureDialog(QWidget* parent, const std::string& folder, std::optional<TChooserButtons> chooser)
         : TOpenFileDialog(parent, SaveTemplate, folder, PictureFilters(), "bmp"), chooser_(chooser)
     {
+        SetHelpTopic(chooser ? PictureChooserHelpTopic : PictureHelpTopic);
     }
     void SetupWindow() override
     {
@@ -183,6 +189,7 @@ TOpenPictureDialog::TOpenPictureDialog(QWidget* parent, const std::string& folde
                                        std::optional<TChooserButtons> chooser)
     : TOpenFileDialog(parent, OpenTemplate, folder, PictureFilters(), "bmp"), chooser_(chooser)
 {
+    SetHelpTopic(chooser ? PictureChooserHelpTopic : PictureHelpTopic);
 }
 
 void TOpenPictureDialog::SetupWindow()

@@ -50,6 +50,8 @@ constexpr uint16_t SaveCommand = 213;
 constexpr uint16_t DemoCommand = 998;
 constexpr uint16_t SetPathCommand = 204;
 constexpr uint16_t MergeCommand = 24330;
+constexpr uint16_t LoadHelpTopic = 510;
+constexpr uint16_t MergeHelpTopic = 522;
 constexpr uint16_t InformationIconPanel = 0x304;
 constexpr uint8_t NoDemosKind = 6;
 constexpr size_t CaptionLimit = 81;
@@ -139,7 +141,8 @@ void LoadProjectCommand(bool startup)
     TLogoFileChoice choice;
     TFileDialogOptions options;
     options.Modes = startup ? ModeRunStartup : 0;
-    if (!RunLogoFileDialog(MainWindowPtr, false, ProjectFolder, choice, &options))
+    if (!RunLogoFileDialog(MainWindowPtr, false, ProjectFolder, choice, &options, TLogoFileType::Project,
+                           LoadHelpTopic))
         return;
     MainWindowPtr->LastFileDialogResult = 1;
     const bool run = options.Modes & ModeRunStartup;
@@ -187,7 +190,8 @@ void MergeFileCommand()
     options.Modes = ModeMerge;
     options.DisabledParts = PartEverything | PartPicture;
     options.DisabledModes = ModeMerge | ModeRunStartup;
-    if (!RunLogoFileDialog(MainWindowPtr, false, ProjectFolder, choice, &options))
+    if (!RunLogoFileDialog(MainWindowPtr, false, ProjectFolder, choice, &options, TLogoFileType::Project,
+                           MergeHelpTopic))
         return;
     if (HasExtension(choice.Path, ".LGO")) {
         RunLine(PrimitiveNameOfCode(CodeOf(TPrimitiveCode::Load), 0) + " " + QuotedPath(choice.Path));

@@ -4,9 +4,11 @@
 
 #include "choosers/chooser_request.h"
 #include "files/file_chooser_datum.h"
+#include "files/file_dialog_help.h"
 #include "files/logo_file_dialog.h"
 #include "files/picture_dialogs.h"
 #include "interpreter/vocabulary/primitive_codes.h"
+#include "shell/help_window.h"
 
 namespace kestrando {
 
@@ -37,6 +39,10 @@ int ChooseFile(QWidget* parent, uint16_t code, std::string& path, const std::str
 
 }  // namespace
 
-void InstallFileChoosers() { FileDialogChooser = ChooseFile; }
+void InstallFileChoosers()
+{
+    FileDialogChooser = ChooseFile;
+    FileDialogHelp = [](uint16_t topic) { ShowHelpTopicFor(topic); };
+}
 
 }  // namespace kestrando

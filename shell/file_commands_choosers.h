@@ -1,5 +1,6 @@
 #pragma once
-// The file dialogs of the choosers of editfile, file?, savescreen and loadscreen.
+// The file dialogs of the choosers of editfile, file?, savescreen and loadscreen, and the help
+// the file dialogs ask for.
 
 namespace kestrando {
 

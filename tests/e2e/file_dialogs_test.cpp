@@ -264,6 +264,21 @@ TEST(FileDialogs, SaveOptionsChooseThePartsWritten)
         {"[control 122] disabled", "? show defined? \"p", "false", "[]", "5", "? show defined? \"q", "false", "[]"});
 }
 
+// Open and Set path have a Help topic, Save as none; a Help press leaves the dialog open.
+TEST(FileDialogs, HelpShowsWhereTheDialogHasATopic)
+{
+    QTemporaryDir home;
+    TSessionOptions options;
+    options.Home = home.path().toStdString();
+    const std::string projects = home.filePath("projects").replace('/', '\\').toStdString();
+    const std::string files = " File name: Folder: " + projects + " Files of type:";
+    ExpectLines({"@@show 132", "@@press 132", "@@press 2", "@@key F3", "@@show 132", "@@press 2", "@@menu 212",
+                 "@@press 132", "@@press 2", "@@menu 204", "print \"end"},
+                {"[dialog Open]" + files, "[control 132] &Help", "[dialog stays open]", "[dialog Save as]" + files,
+                 "[control 132] hidden", "[dialog Project folder] Folder: " + projects, "[dialog stays open]", "end"},
+                options);
+}
+
 }  // namespace
 
 }  // namespace kestrando

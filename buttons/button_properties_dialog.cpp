@@ -219,19 +219,9 @@ bool TButtonPropertiesDialog::eventFilter(QObject* watched, QEvent* event)
 
 void TButtonPropertiesDialog::PictureFromFile()
 {
-    const bool run = ChooserRunEnabled;
-    const bool insert = ChooserInsertEnabled;
-    ChooserRunEnabled = ChooserInsertEnabled = false;
     std::string text;
     TPhaseSet phases;
-    // Under the main window: disabling the main window disables the windows it owns.
-    QWidget* owner = MainAppWindow() ? MainAppWindow() : this;
-    const int button =
-        RunImageFileChooser(owner, text, CodeOf(TPrimitiveCode::SetShape), ImageFolder, false, phases, ImageHelpTopic);
-    ChooserRunEnabled = run;
-    ChooserInsertEnabled = insert;
-    if (QWidget* ok = DialogControl(*this, IDOK))
-        ok->setFocus();
+    const int button = ChoosePictureForDialog(*this, IDOK, text, ImageFolder, phases, ImageHelpTopic);
     if (button == ChooserCancel || text.empty())
         return;
     // A picture that cannot be built leaves the previous one.

@@ -36,6 +36,7 @@
 #include "texts/ui_strings.h"
 #include "windows/beep.h"
 #include "windows/exec_dialog.h"
+#include "windows/logo_windows.h"
 #include "windows/ui_menu.h"
 
 namespace kestrando {
@@ -650,6 +651,22 @@ int RunImageFileChooser(QWidget* parent, std::string& text, uint16_t code, const
         if (slash != std::string::npos)
             ImageFolder = text.substr(0, slash);
     }
+    return button;
+}
+
+int ChoosePictureForDialog(QWidget& dialog, int focusId, std::string& text, const std::string& folder,
+                           TPhaseSet& phases, uint16_t helpTopic)
+{
+    const bool run = ChooserRunEnabled;
+    const bool insert = ChooserInsertEnabled;
+    ChooserRunEnabled = ChooserInsertEnabled = false;
+    QWidget* owner = MainAppWindow() ? MainAppWindow() : &dialog;
+    const int button =
+        RunImageFileChooser(owner, text, CodeOf(TPrimitiveCode::SetShape), folder, false, phases, helpTopic);
+    ChooserRunEnabled = run;
+    ChooserInsertEnabled = insert;
+    if (QWidget* focus = DialogControl(dialog, focusId))
+        focus->setFocus();
     return button;
 }
 

@@ -74,5 +74,10 @@ private:
 // full name; empty when cancelled. With autopath a chosen file's folder becomes the image folder.
 int RunImageFileChooser(QWidget* parent, std::string& text, uint16_t code, const std::string& folder, bool cursorForm,
                         TPhaseSet& phases, uint16_t helpTopic);
+// The image chooser as another dialog's picture source: the chooser of setshape with insert and
+// run off, under the main window (disabling the main window disables the windows it owns).
+// Focus then returns to the dialog's control focusId.
+int ChoosePictureForDialog(QWidget& dialog, int focusId, std::string& text, const std::string& folder,
+                           TPhaseSet& phases, uint16_t helpTopic);
 
 }  // namespace kestrando

@@ -226,18 +226,9 @@ private:
     {
         std::string folder = ImageFolder;
         ExpandProjectFileName(folder, "");
-        const bool run = ChooserRunEnabled;
-        const bool insert = ChooserInsertEnabled;
-        ChooserRunEnabled = ChooserInsertEnabled = false;
         std::string text;
         TPhaseSet phases;
-        QWidget* owner = MainAppWindow() ? MainAppWindow() : this;
-        const int button =
-            RunImageFileChooser(owner, text, CodeOf(TPrimitiveCode::SetShape), folder, false, phases, ShapeHelpTopic);
-        ChooserRunEnabled = run;
-        ChooserInsertEnabled = insert;
-        if (QWidget* runButton = DialogControl(*this, ChooserRun))
-            runButton->setFocus();
+        const int button = ChoosePictureForDialog(*this, ChooserRun, text, folder, phases, ShapeHelpTopic);
         if (button == ChooserCancel)
             return;
         if (!text.starts_with(':'))

@@ -35,6 +35,7 @@
 #include "platform/transcript.h"
 #include "texts/ui_strings.h"
 #include "windows/beep.h"
+#include "windows/busy_cursor.h"
 #include "windows/exec_dialog.h"
 #include "windows/logo_windows.h"
 #include "windows/ui_menu.h"

@@ -25,20 +25,10 @@ TProjectPictureHooks ProjectPictureHooks;
 
 namespace {
 
-// The busy cursor for a scope.
-struct TBusy {
-    TBusy() { BeginBusy(); }
-    ~TBusy() { EndBusy(); }
-    TBusy(const TBusy&) = delete;
-    TBusy& operator=(const TBusy&) = delete;
-};
-
-bool IsProjectPicture(const std::string& name) { return !name.empty() && name.front() == '#'; }
-
 // A "#" name stores the bitmap inside a project.
 bool WriteBitmap(const std::string& name, THandle bitmap)
 {
-    if (IsProjectPicture(name))
+    if (IsProjectPictureName(name))
         return ProjectPictureHooks.WriteProjectPicture && ProjectPictureHooks.WriteProjectPicture(name, bitmap);
     return SaveImageFile(name, bitmap, true, MaxBmpColourBits, CompressBmp != 0) != 0;
 }
@@ -49,7 +39,7 @@ THandle ReadBitmap(const std::string& name, bool wholePage, int& found)
 {
     THandle bitmap = 0;
     found = 0;
-    if (!IsProjectPicture(name))
+    if (!IsProjectPictureName(name))
         bitmap = LoadBitmapFile(name, CorrectBmp != 0);
     else if (ProjectPictureHooks.ReadProjectPicture)
         found = ProjectPictureHooks.ReadProjectPicture(name, wholePage, bitmap);
@@ -76,7 +66,7 @@ void SavePictureFile(TValue nameValue)
     TGraphWindow* window = CurrentGraphWindow();
     if (!window)
         return;
-    TBusy busy;
+    TBusyScope busy;
     const THandle picture = window->DetachPicture();
     const bool written = WriteBitmap(name, picture);
     window->SetPicture(0, false);
@@ -122,7 +112,7 @@ bool LoadScreenPicture(const TPictureRect* rect, const std::string& name, TColou
     window->RestorePicture();
     THandle bitmap = ReadBitmap(name, true, found);
     // A project without a page picture has had its page settings applied: a cleared page.
-    if (IsProjectPicture(name) && bitmap == 0 && found != 2) {
+    if (IsProjectPictureName(name) && bitmap == 0 && found != 2) {
         if (found == 1)
             window->SetPicture(0, true);
         return found == 1;

@@ -17,4 +17,7 @@ struct TProjectPictureHooks {
 };
 extern TProjectPictureHooks ProjectPictureHooks;
 
+// A "#" name stands for a picture inside a project.
+inline bool IsProjectPictureName(std::string_view name) { return !name.empty() && name.front() == '#'; }
+
 }  // namespace kestrando

@@ -5,6 +5,7 @@
 #include "files/picture_dialogs.h"
 #include "graphics/page_pictures.h"
 #include "graphics/palette_reset.h"
+#include "graphics/project_picture_hooks.h"
 #include "graphics/world_extents.h"
 #include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
@@ -33,15 +34,6 @@ constexpr uint16_t CopyPictureCommand = 214;
 constexpr uint16_t PastePictureCommand = 215;
 constexpr uint16_t ClipboardNameText = 130;
 constexpr uint8_t SavePictureErrorKind = 7;
-
-struct TBusy {
-    TBusy() { BeginBusy(); }
-    ~TBusy() { EndBusy(); }
-    TBusy(const TBusy&) = delete;
-    TBusy& operator=(const TBusy&) = delete;
-};
-
-bool IsProjectPictureName(const std::string& name) { return !name.empty() && name.front() == '#'; }
 
 std::string FolderOf(const std::string& path)
 {
@@ -73,7 +65,7 @@ void Report(uint8_t kind)
 // The page from a picture file, a project's page picture or the clipboard; error 538 with datum.
 void LoadPage(const std::string& name, const std::string& datum)
 {
-    TBusy busy;
+    TBusyScope busy;
     if (!LoadScreenPicture(nullptr, name, LogoColour(0)))
         SetError(CannotLoadPicture, MakeWord(datum));
     RedrawAllTurtles();

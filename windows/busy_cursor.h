@@ -17,4 +17,13 @@ void ResetBusyCursor();
 // The current nesting level.
 int BusyLevel();
 
+// The hourglass for a scope.
+class TBusyScope {
+public:
+    TBusyScope() { BeginBusy(); }
+    ~TBusyScope() { EndBusy(); }
+    TBusyScope(const TBusyScope&) = delete;
+    TBusyScope& operator=(const TBusyScope&) = delete;
+};
+
 }  // namespace kestrando

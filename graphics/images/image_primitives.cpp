@@ -35,6 +35,7 @@
 #include "platform/bitmap_operations.h"
 #include "platform/graphics_objects.h"
 #include "texts/clipboard_name.h"
+#include "windows/busy_cursor.h"
 
 namespace kestrando {
 

@@ -9,7 +9,6 @@
 #include "platform/gc_wrappers.h"
 #include "platform/graphics_objects.h"
 #include "platform/raster_target.h"
-#include "windows/busy_cursor.h"
 
 namespace kestrando {
 
@@ -110,10 +109,6 @@ void ReportFileError(uint16_t code)
     ErrorCode = code;
     ErrorDatum = datum;
 }
-
-TBusyScope::TBusyScope() { BeginBusy(); }
-
-TBusyScope::~TBusyScope() { EndBusy(); }
 
 bool FailWith(uint16_t code, TValue datum)
 {

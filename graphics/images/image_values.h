@@ -78,15 +78,6 @@ private:
     std::string FSaved;
 };
 
-// The busy cursor for a scope.
-class TBusyScope {
-public:
-    TBusyScope();
-    ~TBusyScope();
-    TBusyScope(const TBusyScope&) = delete;
-    TBusyScope& operator=(const TBusyScope&) = delete;
-};
-
 // Sets ErrorCode and ErrorDatum; true.
 bool FailWith(uint16_t code, TValue datum = Nil);
 

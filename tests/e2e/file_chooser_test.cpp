@@ -40,6 +40,8 @@ TEST(FileChooser, TheDatumGivesFolderPatternCaptionAndTypes)
     const TChooserCase cases[] = {
         {{"@@show 1136", "@@set 1120 B.TXT", "show (chooser \"file? \"%work\\\\\\*.TXT)"},
          {dialog, "[list 1120] B.TXT | a.txt", "[control 1136] (*.TXT)", "[file? \"{w}\\b.txt]"}},
+        {{"@@show 1136", "@@press 2", "show (chooser \"file? \"%work\\\\\\*.html)"},
+         {dialog, "[list 1120] d.html", "[control 1136] (*.html)", "[]"}},
         {{"@@set 1120 e", "show (chooser \"file? \"%work)"},
          {dialog, "[list 1120] B.TXT | a.txt | c.lgo | d.html | e", "[file? \"{w}\\e]"}},
         {{"@@show 1136", "@@set 1136 Logo", "@@press 1", "@@set 1136 Other", "@@press 1", "@@set 1120 d.html",

@@ -1,5 +1,6 @@
 #include "files/file_chooser_datum.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "interpreter/base/error_codes.h"

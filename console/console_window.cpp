@@ -10,11 +10,13 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <array>
@@ -133,6 +135,7 @@ TConsoleWindow::TConsoleWindow(QWidget* parent, const QString& caption, int visi
     charWidth_ = std::max(1, metrics.horizontalAdvance(QLatin1Char('0')));
     lineHeight_ = std::max(1, metrics.lineSpacing());
     ascent_ = metrics.ascent();
+    decoratedFont_ = font_.underline() || font_.overline() || font_.strikeOut();
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize screenSize = screen ? screen->size() : QSize(640, 480);
@@ -488,6 +491,27 @@ void TConsoleWindow::resizeEvent(QResizeEvent* event)
 
 // ---- paint ----
 
+const QList<QGlyphRun>& TConsoleWindow::GlyphsOf(uint8_t byte)
+{
+    std::optional<QList<QGlyphRun>>& glyphs = glyphs_[byte];
+    if (!glyphs) {
+        // Shaped as drawText shapes it, with the glyph positions from the baseline.
+        QTextLayout layout(QString(QChar(CodePageToUnicode(byte))), font_);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        QList<QGlyphRun> runs = layout.glyphRuns();
+        for (QGlyphRun& run : runs) {
+            QList<QPointF> positions = run.positions();
+            for (QPointF& position : positions)
+                position.ry() -= line.ascent();
+            run.setPositions(positions);
+        }
+        glyphs = std::move(runs);
+    }
+    return *glyphs;
+}
+
 void TConsoleWindow::AskRepaint(const QRect& area)
 {
     const QRect asked = area & rect();
@@ -518,6 +542,7 @@ void TConsoleWindow::paintEvent(QPaintEvent* event)
     const int lastColumn = std::min(columns_, (area.right() + charWidth_) / charWidth_ + originColumn_);
     const int firstRow = std::max(0, area.top() / lineHeight_ + originRow_);
     const int lastRow = std::min(rows_, (area.bottom() + lineHeight_) / lineHeight_ + originRow_);
+    std::optional<QColor> penColour;
     for (int y = firstRow; y < lastRow; ++y) {
         for (int x = firstColumn; x < lastColumn; ++x) {
             const std::size_t cell = CellIndex(x, y);
@@ -536,8 +561,15 @@ void TConsoleWindow::paintEvent(QPaintEvent* event)
             painter.fillRect(rect, back);
             const auto byte = static_cast<uint8_t>(chars_[cell]);
             if (byte != ' ') {
-                painter.setPen(text);
-                painter.drawText(rect.left(), rect.top() + ascent_, QString(QChar(CodePageToUnicode(byte))));
+                if (penColour != text) {
+                    painter.setPen(text);
+                    penColour = text;
+                }
+                if (decoratedFont_)
+                    painter.drawText(rect.left(), rect.top() + ascent_, QString(QChar(CodePageToUnicode(byte))));
+                else
+                    for (const QGlyphRun& run : GlyphsOf(byte))
+                        painter.drawGlyphRun(QPointF(rect.left(), rect.top() + ascent_), run);
             }
         }
     }

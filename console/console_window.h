@@ -5,13 +5,17 @@
 // primitives read.
 
 #include <QFont>
+#include <QGlyphRun>
+#include <QList>
 #include <QString>
 #include <QWidget>
 
 #include "windows/logo_windows.h"
 
+#include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -118,6 +122,8 @@ private:
     void FillRow(int y);
     void UpdateVisibleCells(bool sizeChanged);
     QRect CellRect(int x, int y, int count) const;
+    // The glyphs that draw a character of the internal code page at its baseline.
+    const QList<QGlyphRun>& GlyphsOf(uint8_t byte);
     // Qt is asked for the areas to paint again once per turn of the message pump, and at once
     // before a scroll, which moves what it was asked for with the pixels.
     void AskRepaint(const QRect& area);
@@ -149,6 +155,10 @@ private:
     int16_t lastMouseRow_ = NoMouseCell;
     // The box of the widget areas to paint again that Qt has not been asked for yet.
     QRect pendingRepaint_;
+    // Lines through or beside the text are drawn by drawText, which places them per character.
+    bool decoratedFont_ = false;
+    // The glyphs of each character in font_, shaped when first drawn.
+    std::array<std::optional<QList<QGlyphRun>>, 256> glyphs_;
     std::vector<char> chars_;
     std::vector<uint8_t> attrs_;
     std::vector<uint8_t> highlighted_;

@@ -2,10 +2,17 @@
 
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QRegion>
 #include <QWindow>
 
+#include "platform/code_page.h"
+#include "platform/logo_colours.h"
+
+#include <memory>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace kestrando {
@@ -148,6 +155,78 @@ TEST_F(ConsoleWindowTest, WhatChangedIsPaintedAtTheNextPumpInOneRepaint)
     paintAsked();
     EXPECT_TRUE(recorder.Paints.empty());
     text->removeEventFilter(&recorder);
+}
+
+TEST(ConsoleText, CharactersLookAsDrawnOneByOneWithDrawText)
+{
+    TestApplication();
+    auto colour = [](uint8_t n) {
+        const TColourValue rgb = LogoColour(n);
+        return QColor(RedOf(rgb), GreenOf(rgb), BlueOf(rgb));
+    };
+    // The program's own font, then faces of other sizes and styles.
+    struct TFace {
+        int size;
+        bool bold, italic, underline;
+    };
+    for (const std::optional<TFace>& face :
+         {std::optional<TFace>{}, std::optional<TFace>{{13, false, false, false}},
+          std::optional<TFace>{{20, true, true, false}}, std::optional<TFace>{{13, false, false, true}}}) {
+        QFont font(QStringLiteral("monospace"));
+        if (face) {
+            font.setPixelSize(face->size);
+            font.setBold(face->bold);
+            font.setItalic(face->italic);
+            font.setUnderline(face->underline);
+        }
+        std::unique_ptr<TConsoleWindow> made =
+            face ? std::make_unique<TConsoleWindow>(nullptr, QStringLiteral("Text"), 10, font)
+                 : std::make_unique<TConsoleWindow>(nullptr, QStringLiteral("Text"), 10);
+        TConsoleWindow& window = *made;
+        if (!face)
+            font = window.font();
+        window.resize(60 * window.CharWidth(), 10 * window.LineHeight());
+        window.show();
+        QCoreApplication::processEvents();
+        // Every character in a few colours, some highlighted.
+        for (int c = 32; c < 256; ++c) {
+            window.SetTextAttr(uint8_t((c * 7) & 0xFF));
+            c % 5 == 0 ? window.HighlightOn() : window.HighlightOff();
+            const char ch = char(c);
+            window.WriteChars(std::string_view(&ch, 1));
+        }
+        const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+        QImage expected(shown.size(), QImage::Format_RGB32);
+        QPainter painter(&expected);
+        QFont drawn = font;
+        drawn.setStyleStrategy(QFont::NoAntialias);
+        painter.setFont(drawn);
+        const QColor highlightBack = window.palette().color(QPalette::Highlight);
+        const QColor highlightText = window.palette().color(QPalette::HighlightedText);
+        painter.fillRect(expected.rect(), colour(window.GetTextAttr() >> 4));
+        const int ascent = QFontMetrics(drawn).ascent();
+        for (int y = 0; y * window.LineHeight() < expected.height(); ++y) {
+            for (int x = 0; x * window.CharWidth() < expected.width(); ++x) {
+                const uint8_t attr = window.CellAttr(x, y);
+                QColor back = colour(attr >> 4), text = colour(attr & 15);
+                if (window.CellHighlighted(x, y)) {
+                    text = highlightBack == back ? back : highlightText;
+                    back = highlightBack == back ? highlightText : highlightBack;
+                }
+                const QRect cell(x * window.CharWidth(), y * window.LineHeight(), window.CharWidth(),
+                                 window.LineHeight());
+                painter.fillRect(cell, back);
+                const auto byte = uint8_t(window.CellChar(x, y));
+                if (byte != ' ') {
+                    painter.setPen(text);
+                    painter.drawText(cell.left(), cell.top() + ascent, QString(QChar(CodePageToUnicode(byte))));
+                }
+            }
+        }
+        painter.end();
+        EXPECT_EQ(shown, expected) << (face ? face->size : 0);
+    }
 }
 
 TEST_F(ConsoleWindowTest, GotoXYClampsToTheGrid)

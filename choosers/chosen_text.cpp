@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "native/ascii_case.h"
+
 namespace kestrando {
 
 namespace {
@@ -46,15 +48,6 @@ void Bracket(std::string& text)
         text.clear();
     else
         text = '[' + text + ']';
-}
-
-std::string Lowered(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
 }
 
 bool InsideFolder(std::string_view path, std::string_view prefix)
@@ -134,10 +127,10 @@ void NormaliseInput(std::string& text, uint8_t kind)
 void ShortenChosenPath(std::string& path, std::string_view folder, std::string_view extension,
                        std::string_view baseFolder)
 {
-    const std::string ext = Lowered(extension.substr(0, 4));
-    path = Lowered(path);
-    const std::string lowFolder = Lowered(folder);
-    const std::string base = Lowered(baseFolder);
+    const std::string ext = LowerAToZ(extension.substr(0, 4));
+    path = LowerAToZ(path);
+    const std::string lowFolder = LowerAToZ(folder);
+    const std::string base = LowerAToZ(baseFolder);
     if (!ext.empty() && path.ends_with(ext))
         path.resize(path.size() - ext.size());
     std::string_view prefix = lowFolder.empty() ? std::string_view(base) : std::string_view(lowFolder);
@@ -163,7 +156,7 @@ std::string EscapeWordText(std::string_view text)
     return out;
 }
 
-std::string EditFileText(std::string_view path) { return QuotedChosenPath(Lowered(path)); }
+std::string EditFileText(std::string_view path) { return QuotedChosenPath(LowerAToZ(path)); }
 
 std::string PictureFileText(std::string_view path, std::string_view projectFolder, std::string_view pictureFolder,
                             std::string_view baseFolder)

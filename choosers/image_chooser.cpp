@@ -30,6 +30,7 @@
 #include "interpreter/vocabulary/primitive_codes.h"
 #include "interpreter/workspace/logo_options.h"
 #include "interpreter/workspace/workspace.h"
+#include "native/ascii_case.h"
 #include "platform/code_page.h"
 #include "platform/graphics_objects.h"
 #include "platform/transcript.h"
@@ -102,11 +103,7 @@ constexpr TDialogTemplate ImageTemplate = {33, 30, 30, 275, 260, ImageControls};
 // The file's name up to its first point, in lower case.
 std::string FileChoiceName(std::string_view name)
 {
-    std::string text(name.substr(0, std::min(name.find('.'), name.size())));
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return text;
+    return LowerAToZ(name.substr(0, std::min(name.find('.'), name.size())));
 }
 
 // The label of a file: its name without the extension.

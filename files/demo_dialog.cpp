@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "files/project/project_preview.h"
+#include "native/ascii_case.h"
 #include "native/code_page_case.h"
 #include "native/folder_listing.h"
 #include "platform/bitmap_files.h"
@@ -44,12 +45,9 @@ struct TDemoEntry {
 };
 
 // Letters after the first lowered.
-std::string ShownName(std::string name)
+std::string ShownName(std::string_view name)
 {
-    for (size_t i = 1; i < name.size(); ++i)
-        if (name[i] >= 'A' && name[i] <= 'Z')
-            name[i] = char(name[i] - 'A' + 'a');
-    return name;
+    return name.empty() ? std::string() : name.front() + LowerAToZ(name.substr(1));
 }
 
 bool CaptionBefore(const TDemoEntry& a, const TDemoEntry& b)

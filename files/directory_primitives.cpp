@@ -19,6 +19,7 @@
 #include "interpreter/vocabulary/file_dispatch.h"
 #include "interpreter/vocabulary/primitive_codes.h"
 #include "interpreter/vocabulary/truth_words.h"
+#include "native/ascii_case.h"
 #include "native/file_access.h"
 #include "native/folder_listing.h"
 
@@ -55,9 +56,7 @@ void DropInputs(uint8_t count)
 TDirEntry EntryOf(std::string name, uint64_t size, bool folder)
 {
     if (!folder)
-        for (char& c : name)
-            if (c >= 'A' && c <= 'Z')
-                c = char(c - 'A' + 'a');
+        name = LowerAToZ(name);
     TDirEntry entry;
     entry.Folder = folder;
     entry.Size = int32_t(std::min<uint64_t>(size, std::numeric_limits<int32_t>::max()));

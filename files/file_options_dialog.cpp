@@ -9,6 +9,7 @@
 
 #include "files/file_dialog_help.h"
 #include "files/project/project_preview.h"
+#include "native/ascii_case.h"
 #include "native/code_page_case.h"
 #include "platform/code_page.h"
 #include "texts/ui_strings.h"
@@ -92,14 +93,6 @@ std::string ShownName(const std::string& name)
     if (!shown.empty())
         shown[0] = char(UpCaseChar(uint8_t(shown[0])));
     return shown;
-}
-
-std::string Lowered(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return text;
 }
 
 }  // namespace
@@ -213,7 +206,7 @@ void TFileInfoDialog::SetupWindow()
     }
     setWindowTitle(CodePageToQString(
         !title.empty() ? title : std::string(MessageText(InfoCaptionText)) + " - " + ShownName(name_)));
-    SetWindowText(DialogControl(*this, InfoName), CodePageToQString(Lowered(name_.substr(name_.rfind('\\') + 1))));
+    SetWindowText(DialogControl(*this, InfoName), CodePageToQString(LowerAToZ(name_.substr(name_.rfind('\\') + 1))));
     SetWindowText(DialogControl(*this, InfoFileLine), CodePageToQString(fileLine));
     auto* text = qobject_cast<QPlainTextEdit*>(DialogControl(*this, InfoDescription));
     text->setPlainText(CodePageToQString(description.substr(0, DescriptionLimit)));

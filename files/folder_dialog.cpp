@@ -4,6 +4,7 @@
 
 #include "files/file_dialog_help.h"
 #include "files/open_file_dialog.h"
+#include "native/ascii_case.h"
 #include "windows/exec_dialog.h"
 
 namespace kestrando {
@@ -44,7 +45,7 @@ bool FolderDialog(QWidget* parent, std::string& folder)
     TFolderDialog dialog(parent, folder);
     if (ExecDialog(dialog) != IDOK)
         return false;
-    folder = dialog.Folder();
+    folder = LowerAToZ(dialog.Folder());
     return true;
 }
 

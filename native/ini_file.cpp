@@ -4,17 +4,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "native/ascii_case.h"
+
 namespace kestrando {
 
 namespace {
-
-std::string Lower(std::string_view s)
-{
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : char(c); });
-    return out;
-}
 
 std::string_view Trim(std::string_view s)
 {
@@ -40,14 +34,14 @@ TIniFile TIniFile::Parse(std::string_view text)
             continue;
         if (line.front() == '[') {
             const auto close = line.find(']');
-            section = Lower(Trim(line.substr(1, close == std::string_view::npos ? line.size() - 1 : close - 1)));
+            section = LowerAToZ(Trim(line.substr(1, close == std::string_view::npos ? line.size() - 1 : close - 1)));
             continue;
         }
         const auto eq = line.find('=');
         if (eq == std::string_view::npos)
             continue;
         auto& keys = ini.sections_[section];
-        const std::string key = Lower(Trim(line.substr(0, eq)));
+        const std::string key = LowerAToZ(Trim(line.substr(0, eq)));
         keys.try_emplace(key, std::string(Trim(line.substr(eq + 1))));
     }
     return ini;
@@ -65,10 +59,10 @@ TIniFile TIniFile::Load(const std::string& path)
 
 std::optional<std::string> TIniFile::Get(std::string_view section, std::string_view key) const
 {
-    const auto s = sections_.find(Lower(section));
+    const auto s = sections_.find(LowerAToZ(section));
     if (s == sections_.end())
         return std::nullopt;
-    const auto k = s->second.find(Lower(key));
+    const auto k = s->second.find(LowerAToZ(key));
     if (k == s->second.end())
         return std::nullopt;
     return k->second;

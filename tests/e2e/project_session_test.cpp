@@ -313,6 +313,16 @@ TEST(ProjectSession, SetPathChangesTheProjectFolder)
         {"[[game.lgp 0]]", "[[game.lgp 0]]"}, options);
 }
 
+// The chosen folder comes back in small letters and still names the folder.
+TEST(ProjectSession, SetPathGivesTheFolderInSmallLetters)
+{
+    TSessionOptions options;
+    options.Files = {{"projects/Games/Race.lgp", ""}};
+    ExpectLines(
+        {"@@dblclick 1121 Games", "@@press 1", "@@menu 204", "show ascii last bl bl bl bl path", "show dir \"*"},
+        {"103", "[[race.lgp 0]]"}, options);
+}
+
 // A turtles section of one turtle named k at (0, -50), the template's shape; face the length of
 // its label face.
 std::string OneTurtle(char face)

@@ -293,7 +293,7 @@ QRect TConsoleWindow::CellRect(int x, int y, int count) const
 void TConsoleWindow::DrawRun(int from, int to)
 {
     if (from < to)
-        AskRepaint(CellRect(from, cursorRow_, to - from));
+        repaint_.Ask(CellRect(from, cursorRow_, to - from));
 }
 
 void TConsoleWindow::FillRow(int y)
@@ -315,9 +315,9 @@ void TConsoleWindow::NewLine(int& runFrom, int& runTo)
     lineOrigin_ = (lineOrigin_ + 1) % rows_;
     FillRow(rows_ - 1);
     const int wholeLines = height() / lineHeight_ * lineHeight_;
-    AskPendingRepaint();
+    repaint_.Flush();
     scroll(0, -lineHeight_, QRect(0, 0, width(), wholeLines));
-    AskRepaint(CellRect(0, rows_ - 1, columns_));
+    repaint_.Ask(CellRect(0, rows_ - 1, columns_));
 }
 
 void TConsoleWindow::WriteChars(std::string_view text)
@@ -390,8 +390,8 @@ void TConsoleWindow::GotoXY(int column, int row)
     cursorColumn_ = std::clamp(column - 1, 0, columns_ - 1);
     cursorRow_ = std::clamp(row - 1, 0, rows_ - 1);
     if (caretShown_) {
-        AskRepaint(oldCaret);
-        AskRepaint(CellRect(cursorColumn_, cursorRow_, 1));
+        repaint_.Ask(oldCaret);
+        repaint_.Ask(CellRect(cursorColumn_, cursorRow_, 1));
     }
 }
 
@@ -405,7 +405,7 @@ void TConsoleWindow::ClrScr()
     std::fill(attrs_.begin(), attrs_.end(), attribute_);
     std::fill(highlighted_.begin(), highlighted_.end(), 0);
     cursorColumn_ = cursorRow_ = originColumn_ = originRow_ = 0;
-    AskRepaint(rect());
+    repaint_.Ask(rect());
     if (caretWasShown)
         ShowCursor();
 }
@@ -430,7 +430,7 @@ void TConsoleWindow::ShowCursor()
     if (caretShown_)
         return;
     caretShown_ = true;
-    AskRepaint(CellRect(cursorColumn_, cursorRow_, 1));
+    repaint_.Ask(CellRect(cursorColumn_, cursorRow_, 1));
 }
 
 void TConsoleWindow::HideCursor()
@@ -438,7 +438,7 @@ void TConsoleWindow::HideCursor()
     if (!caretShown_)
         return;
     caretShown_ = false;
-    AskRepaint(CellRect(cursorColumn_, cursorRow_, 1));
+    repaint_.Ask(CellRect(cursorColumn_, cursorRow_, 1));
 }
 
 // ---- scrolling ----
@@ -453,7 +453,7 @@ void TConsoleWindow::ScrollTo(int column, int row)
     const int dy = (originRow_ - row) * lineHeight_;
     originColumn_ = column;
     originRow_ = row;
-    AskPendingRepaint();
+    repaint_.Flush();
     scroll(dx, dy);
 }
 
@@ -477,7 +477,7 @@ void TConsoleWindow::UpdateVisibleCells(bool sizeChanged)
             std::clamp(std::max(cursorColumn_ - visibleColumns_ + 1, std::min(originColumn_, cursorColumn_)), 0,
                        std::max(0, columns_ - visibleColumns_));
         originRow_ = std::clamp(cursorRow_ - visibleRows_ + 1, 0, std::max(0, rows_ - visibleRows_));
-        AskRepaint(rect());
+        repaint_.Ask(rect());
     } else {
         TrackCursor();
     }
@@ -510,24 +510,6 @@ const QList<QGlyphRun>& TConsoleWindow::GlyphsOf(uint8_t byte)
         glyphs = std::move(runs);
     }
     return *glyphs;
-}
-
-void TConsoleWindow::AskRepaint(const QRect& area)
-{
-    const QRect asked = area & rect();
-    if (asked.isEmpty())
-        return;
-    if (pendingRepaint_.isEmpty())
-        QMetaObject::invokeMethod(this, &TConsoleWindow::AskPendingRepaint, Qt::QueuedConnection);
-    pendingRepaint_ |= asked;
-}
-
-void TConsoleWindow::AskPendingRepaint()
-{
-    if (pendingRepaint_.isEmpty())
-        return;
-    update(pendingRepaint_);
-    pendingRepaint_ = {};
 }
 
 void TConsoleWindow::paintEvent(QPaintEvent* event)

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "windows/gathered_repaint.h"
 #include "windows/logo_windows.h"
 
 #include <array>
@@ -124,10 +125,6 @@ private:
     QRect CellRect(int x, int y, int count) const;
     // The glyphs that draw a character of the internal code page at its baseline.
     const QList<QGlyphRun>& GlyphsOf(uint8_t byte);
-    // Qt is asked for the areas to paint again once per turn of the message pump, and at once
-    // before a scroll, which moves what it was asked for with the pixels.
-    void AskRepaint(const QRect& area);
-    void AskPendingRepaint();
 
     QFont font_;
     int charWidth_ = 8;
@@ -153,8 +150,8 @@ private:
     int visibleRows_ = 0;
     int16_t lastMouseColumn_ = NoMouseCell;
     int16_t lastMouseRow_ = NoMouseCell;
-    // The box of the widget areas to paint again that Qt has not been asked for yet.
-    QRect pendingRepaint_;
+    // Flushed at once before a scroll, which moves what Qt was asked for with the pixels.
+    TGatheredRepaint repaint_{*this};
     // Lines through or beside the text are drawn by drawText, which places them per character.
     bool decoratedFont_ = false;
     // The glyphs of each character in font_, shaped when first drawn.

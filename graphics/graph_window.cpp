@@ -170,21 +170,7 @@ void TGraphWindow::Paint(const TRect& rect)
 
 void TGraphWindow::InvalidateWindow(const TRect& rect)
 {
-    const QRect asked =
-        QRect(rect.Left + BorderWidth, rect.Top + BorderWidth, rect.Width(), rect.Height()) & this->rect();
-    if (asked.isEmpty())
-        return;
-    // Qt's region union of thousands of small rectangles costs dearly: the rectangles asked for
-    // until the next turn of the message pump are gathered into one, asked for then.
-    if (FPendingRepaint.isEmpty())
-        QMetaObject::invokeMethod(this, &TGraphWindow::AskPendingRepaint, Qt::QueuedConnection);
-    FPendingRepaint |= asked;
-}
-
-void TGraphWindow::AskPendingRepaint()
-{
-    update(FPendingRepaint);
-    FPendingRepaint = {};
+    FRepaint.Ask(QRect(rect.Left + BorderWidth, rect.Top + BorderWidth, rect.Width(), rect.Height()));
 }
 
 void TGraphWindow::ShowPictureRect(const TRect& rect) { InvalidateWindow(rect.Shifted(-FOriginX, -FOriginY)); }

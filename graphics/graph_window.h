@@ -28,6 +28,7 @@
 #include "interpreter/base/heap_value.h"
 #include "platform/draw_context.h"
 #include "platform/draw_types.h"
+#include "windows/gathered_repaint.h"
 #include "windows/logo_windows.h"
 
 class QScrollBar;
@@ -279,7 +280,6 @@ private:
     void ClipWindow(const std::optional<TRect>& region);
     // The screen shows this part of the window image again (picture pixels).
     void ShowPictureRect(const TRect& rect);
-    void AskPendingRepaint();
     // The client size, scroll maxima and bars from the window's size.
     void Resized();
     void NewPictureBitmap(THandle bitmap);
@@ -314,8 +314,7 @@ private:
     THandle FStandInBitmap = 0;
     TDrawContext FWindowDc;
     QImage FWindowImage;
-    // The box of the widget rectangles to paint again that Qt has not been asked for yet.
-    QRect FPendingRepaint;
+    TGatheredRepaint FRepaint{*this};
 
     int FClientWidth = 0;
     int FClientHeight = 0;

@@ -186,30 +186,29 @@ void TGraphPicker::mouseMoveEvent(QMouseEvent* event)
         MoveTo(turtle);
 }
 
-void TGraphPicker::mousePressEvent(QMouseEvent* event)
+bool TGraphPicker::LeftButtonMoved(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
-        return;
+        return false;
     TPoint turtle;
     if (!TurtleAt(event->globalPosition().toPoint(), turtle)) {
         MessageBeep();
-        return;
+        return false;
     }
     MoveTo(turtle);
-    ButtonDown();
+    return true;
+}
+
+void TGraphPicker::mousePressEvent(QMouseEvent* event)
+{
+    if (LeftButtonMoved(event))
+        ButtonDown();
 }
 
 void TGraphPicker::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
-    TPoint turtle;
-    if (!TurtleAt(event->globalPosition().toPoint(), turtle)) {
-        MessageBeep();
-        return;
-    }
-    MoveTo(turtle);
-    ButtonUp();
+    if (LeftButtonMoved(event))
+        ButtonUp();
 }
 
 void TGraphPicker::changeEvent(QEvent* event)

@@ -48,6 +48,9 @@ protected:
     void Close(bool cancelled);
     // The turtle point under a global point; false off the graphics window.
     bool TurtleAt(QPoint global, TPoint& turtle) const;
+    // A left button event on the page moves the picker there; elsewhere it beeps. False when it
+    // did not move.
+    bool LeftButtonMoved(QMouseEvent* event);
 
     std::string& ResultText;
     TPoint Point;  // the point last accepted

@@ -21,23 +21,14 @@ constexpr int WaveInsert = 113;
 constexpr int WaveListen = 112;
 constexpr uint16_t WaveHelpTopic = 707;
 
-constexpr std::array<TControlTemplate, 15> WaveControls = {{
-    {1090, ControlKind::Static, 48, 6, 6, 76, 9},
-    {FileNameEdit, ControlKind::Edit, 0, 6, 16, 90, 12},
-    {FileList, ControlKind::ListBox, 0, 6, 32, 90, 68},
-    {1100, ControlKind::Static, 49, 102, 6, 50, 9},
-    {FolderText, ControlKind::Static, 0, 102, 16, 100, 9},
-    {FolderList, ControlKind::ListBox, 0, 102, 32, 100, 68},
-    {1089, ControlKind::Static, 50, 6, 104, 90, 9},
-    {FileTypeList, ControlKind::ComboBox, 0, 6, 114, 90, 12},
-    {DriveList, ControlKind::ComboBox, 0, 102, 114, 100, 12, CS_HIDDEN},
+constexpr std::array<TControlTemplate, 15> WaveControls = WithFileControls(std::array<TControlTemplate, 6>{{
     {ChooserRun, ControlKind::DefaultButton, 3, 210, 6, 56, 14},
     {WaveInsert, ControlKind::Button, 4, 210, 24, 56, 14},
     {WaveListen, ControlKind::Button, 42, 210, 42, 56, 14},
     {IDCANCEL, ControlKind::Button, 2, 210, 60, 56, 14},
     {ChooserNothing, ControlKind::Button, 5, 210, 78, 56, 14},
     {IDOK, ControlKind::Button, 1, 0, 0, 0, 0, CS_HIDDEN},
-}};
+}});
 constexpr TDialogTemplate WaveTemplate = {41, 30, 30, 271, 137, WaveControls};
 
 QPushButton* Button(const QWidget& dialog, int id) { return qobject_cast<QPushButton*>(DialogControl(dialog, id)); }

@@ -24,22 +24,13 @@ namespace {
 constexpr uint16_t OpenCaption = 71;
 constexpr uint16_t SaveCaption = 72;
 
-constexpr std::array<TControlTemplate, 14> FileControls = {{
-    {1090, ControlKind::Static, 48, 6, 6, 76, 9},
-    {FileNameEdit, ControlKind::Edit, 0, 6, 16, 90, 12},
-    {FileList, ControlKind::ListBox, 0, 6, 32, 90, 68},
-    {1100, ControlKind::Static, 49, 102, 6, 50, 9},
-    {FolderText, ControlKind::Static, 0, 102, 16, 100, 9},
-    {FolderList, ControlKind::ListBox, 0, 102, 32, 100, 68},
-    {1089, ControlKind::Static, 50, 6, 104, 90, 9},
-    {FileTypeList, ControlKind::ComboBox, 0, 6, 114, 90, 12},
-    {DriveList, ControlKind::ComboBox, 0, 102, 114, 100, 12, CS_HIDDEN},
+constexpr std::array<TControlTemplate, 14> FileControls = WithFileControls(std::array<TControlTemplate, 5>{{
     {IDOK, ControlKind::DefaultButton, 1, 210, 6, 56, 14},
     {IDCANCEL, ControlKind::Button, 2, 210, 24, 56, 14},
     {OptionsButton, ControlKind::Button, 166, 210, 48, 56, 14, CS_HIDDEN},
     {InformationButton, ControlKind::Button, 167, 210, 66, 56, 14, CS_HIDDEN},
     {FileDialogHelpButton, ControlKind::Button, 5, 210, 84, 56, 14, CS_HIDDEN},
-}};
+}});
 constexpr TDialogTemplate OpenTemplate = {OpenCaption, 30, 30, 271, 137, FileControls};
 constexpr TDialogTemplate SaveTemplate = {SaveCaption, 30, 30, 271, 137, FileControls};
 

@@ -4,6 +4,8 @@
 // match the chosen type, its ancestors and sub-folders. Dialogs that need more buttons give a
 // template with the common numbers and handle their own commands.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,6 +22,28 @@ inline constexpr int FolderList = 1121;
 inline constexpr int FolderText = 1088;
 inline constexpr int FileTypeList = 1136;
 inline constexpr int DriveList = 1137;
+
+// The controls every file dialog's template begins with, the labels included; typeLabel is the UI
+// text above the type list. A template gives its own controls after them.
+template <std::size_t N>
+constexpr std::array<TControlTemplate, 9 + N> WithFileControls(const std::array<TControlTemplate, N>& own,
+                                                               uint16_t typeLabel = 50)
+{
+    std::array<TControlTemplate, 9 + N> controls = {{
+        {1090, ControlKind::Static, 48, 6, 6, 76, 9},
+        {FileNameEdit, ControlKind::Edit, 0, 6, 16, 90, 12},
+        {FileList, ControlKind::ListBox, 0, 6, 32, 90, 68},
+        {1100, ControlKind::Static, 49, 102, 6, 50, 9},
+        {FolderText, ControlKind::Static, 0, 102, 16, 100, 9},
+        {FolderList, ControlKind::ListBox, 0, 102, 32, 100, 68},
+        {1089, ControlKind::Static, typeLabel, 6, 104, 90, 9},
+        {FileTypeList, ControlKind::ComboBox, 0, 6, 114, 90, 12},
+        {DriveList, ControlKind::ComboBox, 0, 102, 114, 100, 12, CS_HIDDEN},
+    }};
+    for (std::size_t i = 0; i < N; ++i)
+        controls[9 + i] = own[i];
+    return controls;
+}
 
 struct TFileFilter {
     std::string Description;

@@ -28,16 +28,7 @@ constexpr uint16_t PictureHelpTopic = 581;
 constexpr uint16_t PictureChooserHelpTopic = 718;
 constexpr int Border = 1;
 
-constexpr std::array<TControlTemplate, 16> OpenControls = {{
-    {1090, ControlKind::Static, 48, 6, 6, 76, 9},
-    {FileNameEdit, ControlKind::Edit, 0, 6, 16, 90, 12},
-    {FileList, ControlKind::ListBox, 0, 6, 32, 90, 68},
-    {1100, ControlKind::Static, 49, 102, 6, 50, 9},
-    {FolderText, ControlKind::Static, 0, 102, 16, 100, 9},
-    {FolderList, ControlKind::ListBox, 0, 102, 32, 100, 68},
-    {1089, ControlKind::Static, 50, 6, 104, 90, 9},
-    {FileTypeList, ControlKind::ComboBox, 0, 6, 114, 90, 12},
-    {DriveList, ControlKind::ComboBox, 0, 102, 114, 100, 12, CS_HIDDEN},
+constexpr std::array<TControlTemplate, 16> OpenControls = WithFileControls(std::array<TControlTemplate, 7>{{
     {PictureOk, ControlKind::DefaultButton, 1, 210, 6, 56, 14},
     {PictureInsert, ControlKind::Button, 4, 210, 24, 56, 14, CS_HIDDEN},
     {IDCANCEL, ControlKind::Button, 2, 210, 42, 56, 14},
@@ -45,25 +36,18 @@ constexpr std::array<TControlTemplate, 16> OpenControls = {{
     {PreviewArea, ControlKind::Custom, 0, 210, 74, 56, 56},
     {FileDialogHelpButton, ControlKind::Button, 5, 146, 113, 56, 14},
     {IDOK, ControlKind::Button, 1, 0, 0, 0, 0, CS_HIDDEN},
-}};
+}});
 constexpr TDialogTemplate OpenTemplate = {PictureCaption, 30, 30, 271, 137, OpenControls};
 
-constexpr std::array<TControlTemplate, 14> SaveControls = {{
-    {1090, ControlKind::Static, 48, 6, 6, 76, 9},
-    {FileNameEdit, ControlKind::Edit, 0, 6, 16, 90, 12},
-    {FileList, ControlKind::ListBox, 0, 6, 32, 90, 68},
-    {1100, ControlKind::Static, 49, 102, 6, 50, 9},
-    {FolderText, ControlKind::Static, 0, 102, 16, 100, 9},
-    {FolderList, ControlKind::ListBox, 0, 102, 32, 100, 68},
-    {1089, ControlKind::Static, 15, 6, 104, 90, 9},
-    {FileTypeList, ControlKind::ComboBox, 0, 6, 114, 90, 12},
-    {DriveList, ControlKind::ComboBox, 0, 102, 114, 100, 12, CS_HIDDEN},
-    {PictureOk, ControlKind::DefaultButton, 1, 210, 6, 56, 14},
-    {PictureInsert, ControlKind::Button, 4, 210, 24, 56, 14, CS_HIDDEN},
-    {IDCANCEL, ControlKind::Button, 2, 210, 42, 56, 14},
-    {FileDialogHelpButton, ControlKind::Button, 5, 210, 60, 56, 14},
-    {IDOK, ControlKind::Button, 1, 0, 0, 0, 0, CS_HIDDEN},
-}};
+constexpr std::array<TControlTemplate, 14> SaveControls =
+    WithFileControls(std::array<TControlTemplate, 5>{{
+                         {PictureOk, ControlKind::DefaultButton, 1, 210, 6, 56, 14},
+                         {PictureInsert, ControlKind::Button, 4, 210, 24, 56, 14, CS_HIDDEN},
+                         {IDCANCEL, ControlKind::Button, 2, 210, 42, 56, 14},
+                         {FileDialogHelpButton, ControlKind::Button, 5, 210, 60, 56, 14},
+                         {IDOK, ControlKind::Button, 1, 0, 0, 0, 0, CS_HIDDEN},
+                     }},
+                     15);
 constexpr TDialogTemplate SaveTemplate = {PictureCaption, 30, 30, 271, 137, SaveControls};
 
 std::vector<TFileFilter> PictureFilters() { return {{UiString(163), "*.bmp"}, {UiString(160), "*.lgp"}}; }

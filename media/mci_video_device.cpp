@@ -10,6 +10,7 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 
+#include <algorithm>
 #include <chrono>
 
 #include "interpreter/base/error_state.h"
@@ -22,9 +23,13 @@ namespace {
 
 constexpr int NaturalSizeLimitMs = 5000;
 constexpr int WaitStepMs = 10;
+constexpr int WatchStepMs = 250;
+constexpr int StallLimitMs = 2000;
 
 // The file is read through a QFile of ours, so the player sees only its bytes, never a name it
-// could take for a protocol or a playlist.
+// could take for a protocol or a playlist. A play that stops moving toward the end without the
+// player saying so (its end of media can be lost after a seek) ends once it has stood for
+// StallLimitMs or three frames.
 class TVideoDevice final : public TMciDevice {
 public:
     explicit TVideoDevice(std::unique_ptr<QFile> file) : file_(std::move(file))
@@ -50,6 +55,8 @@ public:
                 EndPlay();
             }
         });
+        watch_.setInterval(WatchStepMs);
+        QObject::connect(&watch_, &QTimer::timeout, &player_, [this] { WatchProgress(); });
         player_.setSourceDevice(file_.get(), QUrl::fromLocalFile(file_->fileName()));
     }
 
@@ -75,6 +82,7 @@ public:
         player_.setLoops(repeat ? QMediaPlayer::Infinite : 1);
         player_.play();
         mode_ = TMciMode::Playing;
+        StartWatch();
         return TMciError::None;
     }
 
@@ -100,6 +108,7 @@ public:
             return;
         player_.play();
         mode_ = TMciMode::Playing;
+        StartWatch();
     }
 
     TMciError Seek(int64_t position) override
@@ -149,6 +158,36 @@ public:
     }
 
 private:
+    void StartWatch()
+    {
+        watched_ = -1;
+        stalledMs_ = 0;
+        stallLimitMs_ = std::max(StallLimitMs, int(3000 / FrameRate()));
+        watch_.start();
+    }
+
+    void WatchProgress()
+    {
+        if (mode_ != TMciMode::Playing) {
+            watch_.stop();
+            return;
+        }
+        const qint64 duration = player_.duration();
+        const qint64 reached = duration > 0 ? std::min(player_.position(), duration) : player_.position();
+        if (reached != watched_) {
+            watched_ = reached;
+            stalledMs_ = 0;
+            return;
+        }
+        stalledMs_ += WatchStepMs;
+        if (stalledMs_ < stallLimitMs_)
+            return;
+        watch_.stop();
+        player_.pause();
+        mode_ = TMciMode::Stopped;
+        EndPlay();
+    }
+
     // Until the player knows the size or shows a first frame, at most 5 s.
     void WaitForSize()
     {
@@ -182,6 +221,11 @@ private:
     QSize size_;
     TMciMode mode_ = TMciMode::Stopped;
     std::optional<int64_t> to_;
+    // Runs while playing; the last position seen and how long it has stood.
+    QTimer watch_;
+    qint64 watched_ = -1;
+    int stalledMs_ = 0;
+    int stallLimitMs_ = StallLimitMs;
 };
 
 }  // namespace

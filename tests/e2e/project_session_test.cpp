@@ -149,6 +149,20 @@ TEST(ProjectSession, HandMadeFiles)
                 {"? loadlibrary \"empty", "clean", "[[]]", "26", "26", "26", "26", "26", "[a [b]]"}, options);
 }
 
+// A section of an unknown kind ends a normal load; a tolerant load passes over it and reads on.
+TEST(ProjectSession, TolerantLoadPassesOverDamage)
+{
+    TSessionOptions options;
+    options.Files = {
+        {"projects/mixed.lgp", ProjectFile({{6, Variable("a", "\x01x")}, {20, "junk"}, {6, Variable("b", "\x01y")}})}};
+    const TSessionResult result =
+        RunSession({"@@set 1152 mixed", "@@key F3", "show (list name? \"a name? \"b)", "erall", "@@set 1152 mixed",
+                    "@@press 131", "@@set 123 1", "@@press 1", "@@press 1", "@@key F3", "show (list :a :b)"},
+                   options);
+    EXPECT_TRUE(ContainsInOrder(result.Lines(), {"[true false]", "[dialog Open options] ", "[x y]"}))
+        << result.Transcript;
+}
+
 TEST(ProjectSession, FailedSaveKeepsTheOldFile)
 {
     QTemporaryDir home;

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
+
+#include <chrono>
 
 namespace kestrando {
 
@@ -188,23 +190,33 @@ TEST(Session, ASecondCopyIsRefusedUnlessAllowed)
     QTemporaryDir runtime;
     QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QTemporaryDir home;
-    const QString script = home.filePath("long.txt");
+    const QString script = home.filePath("endless.txt");
     {
         QFile file(script);
         file.open(QIODevice::WriteOnly);
-        file.write("repeat 100000000 [make \"x 1]\n");
+        file.write("while [\"true] [make \"x 1]\n");
     }
+    const QString transcript = home.filePath("transcript.txt");
     QProcess first;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("KESTRANDO_HOME", home.path());
     env.insert("KESTRANDO_SCRIPT", script);
+    env.insert("KESTRANDO_TRANSCRIPT", transcript);
     env.insert("XDG_RUNTIME_DIR", runtime.path());
     first.setProcessEnvironment(env);
     first.start(KESTRANDO_BINARY, {});
     ASSERT_TRUE(first.waitForStarted());
-    // The first copy holds its lock once its window is up.
-    QThread::msleep(1500);
+    // The first copy took its lock before it typed its line; the bound only guards a hang.
+    const QDeadlineTimer bound(std::chrono::minutes(2));
+    const auto typed = [&transcript] {
+        QFile file(transcript);
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains("? while");
+    };
+    while (!typed() && first.state() == QProcess::Running && !bound.hasExpired())
+        first.waitForFinished(20);
+    ASSERT_TRUE(typed());
+    ASSERT_EQ(first.state(), QProcess::Running);
 
     TSessionOptions options;
     options.Environment = {{"XDG_RUNTIME_DIR", runtime.path().toStdString()}};

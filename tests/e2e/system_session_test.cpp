@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -164,9 +166,10 @@ TEST(SystemSession, RunProgramStartsOneProgramWithoutAShell)
     ExpectLines({"print runprogram [touch \"" + made + " here.txt\"]", "print runprogram [nosuchprogram-kestrando]",
                  "print runprogram [echo \";\" touch " + made + "-too]"},
                 {"33", "2", "33"}, {});
-    // The programs run on their own; give the first a moment to finish.
-    for (int tries = 0; tries < 100 && QDir(folder.path()).isEmpty(); ++tries)
-        QThread::msleep(50);
+    // The programs run on their own: wait until the first has made its file (the bound only guards
+    // a hang).
+    for (const QDeadlineTimer bound(std::chrono::minutes(1)); QDir(folder.path()).isEmpty() && !bound.hasExpired();)
+        QThread::msleep(20);
     const QStringList files = QDir(folder.path()).entryList(QDir::Files);
     ASSERT_EQ(files.size(), 1) << files.join(',').toStdString();
     EXPECT_TRUE(files[0].startsWith("made here.txt"));

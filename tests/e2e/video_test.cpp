@@ -67,11 +67,12 @@ TEST(Video, AChildWindowAtTheTurtleOrigin)
                    "mci put v destination at 0 0 39 29", "mci window v handle 1"});
 }
 
+// The line waits for the list itself, not for a time: how long the player takes is the machine's.
 TEST(Video, NotifyRunsTheStoredList)
 {
     ExpectSession("notify",
-                  {"ignore openvideo \"clip.avi \"v [overlap [Clip]]", "(mci [play v notify] [print \"finished])",
-                   "wait 1500", "print \"after"},
+                  {"ignore openvideo \"clip.avi \"v [overlap [Clip]]", "make \"done \"false",
+                   "(mci [play v notify] [print \"finished make \"done \"true])", "waituntil [:done]", "print \"after"},
                   {"finished", "after"}, {"mci play v notify"});
 }
 

@@ -5,11 +5,14 @@
 #include "tests/support/test_application.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 namespace kestrando {
 
@@ -40,10 +43,10 @@ public:
     }
     void TearDown() override { ErrorCode = 0; }
 
-    // Pumps until the program has linked, giving up after a while.
+    // Pumps until the program has linked; the bound only guards a program that never links.
     static void WaitForLink(TPictureLink& link)
     {
-        for (int i = 0; i < 300 && !link.Linked(); ++i) {
+        for (const QDeadlineTimer bound(std::chrono::minutes(1)); !link.Linked() && !bound.hasExpired();) {
             QThread::msleep(10);
             QCoreApplication::processEvents();
         }

@@ -512,6 +512,7 @@ void Evaluate(TRunRequest& request)
     TValue callerValueStack = ValueStack;
     TValue callerOpStack = OpStack;
     const int32_t callerCallDepth = CallDepth;
+    const uint32_t callerOpStackHeight = OpStackHeight;
     ValueStackRootGuard valueStackRoot(callerValueStack);
     FrameStackRootGuard opStackRoot(callerOpStack);
 
@@ -523,6 +524,8 @@ void Evaluate(TRunRequest& request)
     ProtectGuard roots(machine.Lines, machine.CurrentCell, machine.Item, machine.LastCell, machine.PreviousItem);
     ValueStack = request.Stack;
     OpStack = request.Frames;
+    if (OpStack != callerOpStack)
+        OpStackHeight = FrameChainHeight(OpStack);
     DropFrameStackMarks();
     CallDepth = request.CallDepth;
     machine.PrevClass = ClassEndOfLine;
@@ -550,6 +553,7 @@ void Evaluate(TRunRequest& request)
 
     ValueStack = callerValueStack;
     OpStack = callerOpStack;
+    OpStackHeight = callerOpStackHeight;
     DropFrameStackMarks();
     CallDepth = callerCallDepth;
 }

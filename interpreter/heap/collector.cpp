@@ -261,15 +261,17 @@ template <typename Records> void NoteRecord(TStackSegment& segment, TValue r)
 }
 
 // The walked records below the top ones that may change join the segments, bottom up.
-template <typename Records> void SummariseWalked(TStackMarks& marks)
+// below is the height of the record under the walked ones.
+template <typename Records> void SummariseWalked(TStackMarks& marks, uint32_t below)
 {
     constexpr uint32_t SegmentRecords = 1024;
     for (size_t i = Walked.size(); i-- > Records::Changing;) {
         if (marks.Segments.empty() || marks.Segments.back().Count >= SegmentRecords)
-            marks.Segments.push_back(TStackSegment{Walked[i], 0, {}, 0});
+            marks.Segments.push_back(TStackSegment{Walked[i], 0, 0, {}, 0});
         TStackSegment& segment = marks.Segments.back();
         segment.Top = Walked[i];
         ++segment.Count;
+        segment.Height = below + static_cast<uint32_t>(Walked.size() - i);
         NoteRecord<Records>(segment, Walked[i]);
     }
 }
@@ -280,6 +282,7 @@ template <typename Records> void SummariseWalked(TStackMarks& marks)
 template <typename Records> void ForwardStack(TValue& root, TStackMarks& marks)
 {
     const TValue mark = marks.Mark();
+    uint32_t below = 0;
     Walked.clear();
     TValue previous = Nil;
     TValue current = root;
@@ -302,6 +305,7 @@ template <typename Records> void ForwardStack(TValue& root, TStackMarks& marks)
     if (current == Nil) {
         marks.Segments.clear();
     } else {
+        below = marks.Segments.back().Height;
         link(Forward(current));
         for (size_t s = marks.Segments.size(); s-- > 0;) {
             TStackSegment& segment = marks.Segments[s];
@@ -322,7 +326,7 @@ template <typename Records> void ForwardStack(TValue& root, TStackMarks& marks)
             AddTarget(segment, Destination);
         }
     }
-    SummariseWalked<Records>(marks);
+    SummariseWalked<Records>(marks, below);
 }
 
 void ForwardValueStacks()
@@ -444,6 +448,7 @@ TCollectResult Collect(TValue& region, bool older, uint16_t limit)
     const size_t scanStart = RegionHeaderSize + DestinationHeader->Used;
 
     ForwardRoots(older);
+    RefreshMarkFilters();
     // A merge keeps the neighbour's summary when it covers all of its objects.
     if (RegionSummaries[Destination >> 16].Covered == scanStart)
         ScanSummarised(Destination, scanStart);

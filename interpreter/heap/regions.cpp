@@ -183,6 +183,7 @@ bool InitHeap()
 
     ValueStack = Nil;
     OpStack = Nil;
+    OpStackHeight = 0;
     TurtleList = Nil;
     TurtleTemplate = Nil;
     McINotifyList = Nil;

@@ -1,11 +1,15 @@
 #include "interpreter/heap/stack_marks.h"
 
+#include <algorithm>
+
 #include "interpreter/heap/objects.h"
 
 namespace kestrando {
 
 TStackMarks ValueStackMarks[StackRootLimit];
 TStackMarks FrameStackMarks[StackRootLimit];
+uint64_t ValueMarkFilter = 0;
+uint32_t FrameMarkCeiling = 0;
 
 namespace {
 
@@ -14,8 +18,25 @@ void LowerMark(TStackMarks& marks, TValue next)
 {
     TStackSegment& top = marks.Segments.back();
     top.Top = next;
+    --top.Height;
     if (--top.Count == 0)
         marks.Segments.pop_back();
+}
+
+void RefreshValueMarkFilter()
+{
+    ValueMarkFilter = 0;
+    for (unsigned i = 0; i < ValueStackRootCount; ++i)
+        if (!ValueStackMarks[i].Segments.empty())
+            ValueMarkFilter |= ValueMarkBit(ValueStackMarks[i].Mark());
+}
+
+void RefreshFrameMarkCeiling()
+{
+    FrameMarkCeiling = 0;
+    for (unsigned i = 0; i < OpStackRootCount; ++i)
+        if (!FrameStackMarks[i].Segments.empty())
+            FrameMarkCeiling = std::max(FrameMarkCeiling, FrameStackMarks[i].Segments.back().Height);
 }
 
 // True when mark is frame or one of the ChangingFrames below it.
@@ -30,16 +51,17 @@ bool WithinTop(TValue frame, TValue mark)
 
 }  // namespace
 
-void NotePoppedValue(TValue element)
+void LowerValueMarks(TValue element)
 {
     for (unsigned i = 0; i < ValueStackRootCount; ++i) {
         TStackMarks& marks = ValueStackMarks[i];
         if (!marks.Segments.empty() && marks.Mark() == element)
             LowerMark(marks, StackElement(element).Next);
     }
+    RefreshValueMarkFilter();
 }
 
-void NotePoppedFrame(TValue frame)
+void LowerFrameMarks(TValue frame)
 {
     for (unsigned i = 0; i < OpStackRootCount; ++i) {
         TStackMarks& marks = FrameStackMarks[i];
@@ -47,6 +69,13 @@ void NotePoppedFrame(TValue frame)
         while (!marks.Segments.empty() && WithinTop(frame, marks.Mark()))
             LowerMark(marks, Frame(marks.Mark()).Next);
     }
+    RefreshFrameMarkCeiling();
+}
+
+void RefreshMarkFilters()
+{
+    RefreshValueMarkFilter();
+    RefreshFrameMarkCeiling();
 }
 
 void NoteChangedFrame(TValue frame)
@@ -63,12 +92,14 @@ void NoteChangedFrame(TValue frame)
             above = mark == frame;
         }
     }
+    RefreshFrameMarkCeiling();
 }
 
 void DropFrameStackMarks()
 {
     for (TStackMarks& marks : FrameStackMarks)
         marks.Segments.clear();
+    FrameMarkCeiling = 0;
 }
 
 void DropStackMarks()
@@ -76,6 +107,7 @@ void DropStackMarks()
     DropFrameStackMarks();
     for (TStackMarks& marks : ValueStackMarks)
         marks.Segments.clear();
+    ValueMarkFilter = 0;
 }
 
 }  // namespace kestrando

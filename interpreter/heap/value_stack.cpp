@@ -13,6 +13,7 @@ TValue OpStack = Nil;
 TValue FreeStackElements = Nil;
 TValue FreeOpFrames = Nil;
 int32_t CallDepth = 0;
+uint32_t OpStackHeight = 0;
 
 namespace {
 
@@ -60,6 +61,7 @@ void LinkFrame(TValue frame, uint16_t code, uint8_t state, uint8_t wanted, uint8
     f.SavedItem = Nil;
     f.Next = OpStack;
     OpStack = frame;
+    ++OpStackHeight;
     if (code == ProcedureFrameCode)
         ++CallDepth;
 }
@@ -148,8 +150,9 @@ void PopFrame()
     TOpFrame& f = Frame(frame);
     if (f.Code == ProcedureFrameCode)
         --CallDepth;
-    NotePoppedFrame(frame);
+    NotePoppedFrame(frame, OpStackHeight);
     OpStack = f.Next;
+    --OpStackHeight;
     f.Next = FreeOpFrames;
     FreeOpFrames = frame;
 }
@@ -160,6 +163,14 @@ void PopFrameValue(TValue& v)
         InternalError(6);
     v = Frame(OpStack).SavedItem;
     PopFrame();
+}
+
+uint32_t FrameChainHeight(TValue frame)
+{
+    uint32_t height = 0;
+    for (; frame != Nil; frame = Frame(frame).Next)
+        ++height;
+    return height;
 }
 
 }  // namespace kestrando

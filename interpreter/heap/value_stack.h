@@ -14,6 +14,8 @@ extern TValue FreeStackElements;
 extern TValue FreeOpFrames;
 // Procedure frames (code ProcedureFrameCode) on the frame stack.
 extern int32_t CallDepth;
+// Frames on the chain of OpStack; whoever puts another chain in OpStack sets it.
+extern uint32_t OpStackHeight;
 
 constexpr uint16_t ProcedureFrameCode = 291;
 
@@ -34,5 +36,7 @@ void PushFullFrame(uint16_t code, uint8_t state, uint8_t wanted, uint8_t taken, 
 // An empty frame stack is fatal internal error 6.
 void PopFrame();
 void PopFrameValue(TValue& v);
+// Frames on the chain from frame down.
+uint32_t FrameChainHeight(TValue frame);
 
 }  // namespace kestrando

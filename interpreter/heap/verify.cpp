@@ -10,6 +10,8 @@
 #include "interpreter/heap/regions.h"
 #include "interpreter/heap/roots.h"
 #include "interpreter/heap/sizes.h"
+#include "interpreter/heap/stack_marks.h"
+#include "interpreter/heap/value_stack.h"
 
 namespace kestrando {
 
@@ -199,6 +201,26 @@ void CheckRegionObjects(TValue region)
     }
 }
 
+// The heights and filters that let a pop pass the stack marks by.
+void CheckMarkFilters()
+{
+    if (OpStackHeight != FrameChainHeight(OpStack))
+        Fail("frame stack height", OpStack);
+    for (unsigned i = 0; i < OpStackRootCount; ++i) {
+        for (const TStackSegment& segment : FrameStackMarks[i].Segments) {
+            if (segment.Height != FrameChainHeight(segment.Top))
+                Fail("frame mark height", segment.Top);
+            if (segment.Height > FrameMarkCeiling && &segment == &FrameStackMarks[i].Segments.back())
+                Fail("frame mark above the ceiling", segment.Top);
+        }
+    }
+    for (unsigned i = 0; i < ValueStackRootCount; ++i) {
+        const TStackMarks& marks = ValueStackMarks[i];
+        if (!marks.Segments.empty() && (ValueMarkFilter & ValueMarkBit(marks.Mark())) == 0)
+            Fail("value mark not in the filter", marks.Mark());
+    }
+}
+
 void CheckRoots()
 {
     for (unsigned i = 0; i < ProtectCount; ++i)
@@ -217,6 +239,7 @@ void CheckRoots()
                 Check(field, "frame field");
         }
     }
+    CheckMarkFilters();
     for (TValue t = TurtleList; t != Nil; t = Turtle(t).Next) {
         CheckTagged(t, TTag::Turtle, "turtle list");
         Check(Turtle(t).Shape, "turtle shape");

@@ -128,8 +128,6 @@ uint16_t ObtainBlock(size_t capacity, size_t reclaimed)
 
 }  // namespace
 
-TRegionHeader& Region(TValue region) { return *reinterpret_cast<TRegionHeader*>(RegionBlocks[region >> 16]); }
-
 void ResetRegionBlocks(size_t budget)
 {
     for (uint32_t handle = 1; handle < NextHandle; ++handle) {

@@ -27,6 +27,7 @@ uint16_t SpareBlock = 0;
 uint16_t SpareSize = 0;
 uint32_t CreatedImages = 0;
 uint32_t DeletedImages = 0;
+bool CollectorStress = false;
 
 namespace {
 
@@ -39,7 +40,6 @@ constexpr size_t DefaultBudget = 64 * 1024 * 1024;
 // StressFullInterval-th one a full collection instead.
 constexpr unsigned StressFullInterval = 500;
 
-bool Stress = false;
 bool Verify = false;
 unsigned StressCount = 0;
 
@@ -144,7 +144,7 @@ void (*DeleteBitmapHandle)(uint16_t handle) = IgnoreBitmapHandle;
 
 void SetCollectorStress(bool on)
 {
-    Stress = on;
+    CollectorStress = on;
     StressCount = 0;
 }
 
@@ -202,12 +202,12 @@ bool InitHeap()
     return true;
 }
 
-TValue CleanIfNeeded(size_t bytes, TValue& chain)
+TValue CleanAndAllocate(size_t bytes, TValue& chain)
 {
     if (bytes > MaxRegion)
         OutOfMemory();
     AllocatedTotal += static_cast<int64_t>(bytes);
-    if (Stress)
+    if (CollectorStress)
         StressCollection();
 
     if (Room(chain) >= bytes) {

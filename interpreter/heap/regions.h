@@ -38,7 +38,9 @@ constexpr size_t RegionHeaderSize = 40;
 constexpr uint16_t NeverCollected = 0x0001;  // Flags bit of the symbol chain
 constexpr int64_t NeverDeadline = INT64_MAX;
 
-TRegionHeader& Region(TValue region);
+extern uint8_t* RegionBlocks[0x10000];
+
+inline TRegionHeader& Region(TValue region) { return *reinterpret_cast<TRegionHeader*>(RegionBlocks[region >> 16]); }
 
 extern TValue ObjectRegions;  // head (newest) of the object chain
 extern TValue SymbolRegions;  // head of the symbol chain
@@ -59,10 +61,27 @@ extern uint32_t DeletedImages;
 // cannot be made.
 bool InitHeap();
 
+// Set by SetCollectorStress.
+extern bool CollectorStress;
+
+// CleanIfNeeded's full path: the collections due, stress mode and the opening of regions.
+TValue CleanAndAllocate(size_t bytes, TValue& chain);
+
 // The reference of bytes fresh bytes in the head of chain (ObjectRegions or
 // SymbolRegions), collecting and opening regions as needed. Out of memory is
 // error 9 through the recovery point (InternalError 1024 with none armed).
-TValue CleanIfNeeded(size_t bytes, TValue& chain);
+inline TValue CleanIfNeeded(size_t bytes, TValue& chain)
+{
+    TRegionHeader& head = Region(chain);
+    if (CollectorStress || bytes > MaxRegion || bytes > static_cast<size_t>(head.Capacity) - head.Used ||
+        (AgeList != Nil && Region(AgeList).Deadline <= AllocatedTotal + static_cast<int64_t>(bytes)))
+        return CleanAndAllocate(bytes, chain);
+    // The head has room and no older region is due.
+    AllocatedTotal += static_cast<int64_t>(bytes);
+    const TValue fresh = chain | static_cast<TValue>(RegionHeaderSize + head.Used);
+    head.Used = static_cast<uint16_t>(head.Used + bytes);
+    return fresh;
+}
 
 // Full collection of the object chain.
 void BigClean();

@@ -1,10 +1,7 @@
 #include "interpreter/heap/value_stack.h"
 
-#include "interpreter/base/fatal_errors.h"
-#include "interpreter/heap/objects.h"
 #include "interpreter/heap/regions.h"
 #include "interpreter/heap/roots.h"
-#include "interpreter/heap/stack_marks.h"
 
 namespace kestrando {
 
@@ -16,17 +13,6 @@ int32_t CallDepth = 0;
 uint32_t OpStackHeight = 0;
 
 namespace {
-
-TValue NewStackElement(TValue& v)
-{
-    if (FreeStackElements != Nil) {
-        const TValue element = FreeStackElements;
-        FreeStackElements = StackElement(element).Next;
-        return element;
-    }
-    ProtectGuard guard(v);
-    return CleanIfNeeded(sizeof(TStackElement), ObjectRegions);
-}
 
 // A frame with every field zero or nil but the numbers a recycled one keeps. The values
 // held stay protected while a new one is allocated.
@@ -43,61 +29,15 @@ template <typename... Values> TValue NewFrame(Values&... held)
     return frame;
 }
 
-void LinkFrame(TValue frame, uint16_t code, uint8_t state, uint8_t wanted, uint8_t maxInputs, uint8_t taken,
-               TValue item)
-{
-    TOpFrame& f = Frame(frame);
-    f.Tag = TTag::OpFrame;
-    f.Code = code;
-    f.State = state;
-    f.Wanted = wanted;
-    f.MaxInputs = maxInputs;
-    f.Taken = taken;
-    f.Pending = 0;
-    f.Item = item;
-    f.Lines = Nil;
-    f.Extra = Nil;
-    f.SavedStack = Nil;
-    f.SavedItem = Nil;
-    f.Next = OpStack;
-    OpStack = frame;
-    ++OpStackHeight;
-    if (code == ProcedureFrameCode)
-        ++CallDepth;
-}
-
 }  // namespace
 
-void PushValue(TValue v)
+TValue AllocateStackElement(TValue& held)
 {
-    const TValue element = NewStackElement(v);
-    TStackElement& e = StackElement(element);
-    e.Tag = TTag::StackElement;
-    e.Value = v;
-    e.Next = ValueStack;
-    e.Pad = 0;
-    ValueStack = element;
+    ProtectGuard guard(held);
+    return CleanIfNeeded(sizeof(TStackElement), ObjectRegions);
 }
 
-void PopValue(TValue& v)
-{
-    if (ValueStack == Nil)
-        InternalError(6);
-    const TValue element = ValueStack;
-    TStackElement& e = StackElement(element);
-    v = e.Value;
-    NotePoppedValue(element);
-    ValueStack = e.Next;
-    e.Next = FreeStackElements;
-    FreeStackElements = element;
-}
-
-TValue PopValue()
-{
-    TValue v;
-    PopValue(v);
-    return v;
-}
+TValue AllocateFrame(TValue& held) { return NewFrame(held); }
 
 void PeekValue(TValue& v, unsigned n)
 {
@@ -114,13 +54,6 @@ TValue PeekValue(unsigned n)
     TValue v;
     PeekValue(v, n);
     return v;
-}
-
-void PushFrame(uint16_t code, uint8_t state, uint8_t wanted, uint8_t taken, TValue item)
-{
-    const TValue frame = NewFrame(item);
-    const uint8_t maxInputs = (state == 11 || state == 12) ? 255 : wanted;
-    LinkFrame(frame, code, state, wanted, maxInputs, taken, item);
 }
 
 void PushFullFrame(uint16_t code, uint8_t state, uint8_t wanted, uint8_t taken, TValue item, TValue lines, TValue extra,
@@ -140,21 +73,6 @@ void PushFullFrame(uint16_t code, uint8_t state, uint8_t wanted, uint8_t taken, 
     f.SavedClass = savedClass;
     f.SavedInputs = savedInputs;
     f.SavedItem = savedItem;
-}
-
-void PopFrame()
-{
-    if (OpStack == Nil)
-        InternalError(6);
-    const TValue frame = OpStack;
-    TOpFrame& f = Frame(frame);
-    if (f.Code == ProcedureFrameCode)
-        --CallDepth;
-    NotePoppedFrame(frame, OpStackHeight);
-    OpStack = f.Next;
-    --OpStackHeight;
-    f.Next = FreeOpFrames;
-    FreeOpFrames = frame;
 }
 
 void PopFrameValue(TValue& v)

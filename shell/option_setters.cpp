@@ -1,6 +1,7 @@
 #include "shell/option_setters.h"
 
 #include "console/console_host.h"
+#include "graphics/boxes/box_editor.h"
 #include "graphics/boxes/step_dialog.h"
 #include "graphics/page_size.h"
 #include "interpreter/evaluator/error_report.h"
@@ -78,6 +79,10 @@ void InstallMainWindowHooks()
             WorkspaceModified = true;
     };
     SpeedBarHeightHook = [] { return SpeedBarHeight; };
+    StopRunMenuTimerHook = [] {
+        if (MainWindowPtr)
+            MainWindowPtr->StopRunMenuTimer();
+    };
     ShowHelpTopic = [](uint16_t topic) { ShowHelpTopicFor(topic); };
     TConsoleHost& console = ConsoleHost();
     console.workspaceModified = [] { WorkspaceModified = true; };

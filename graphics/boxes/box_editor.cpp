@@ -321,6 +321,8 @@ private:
 
 }  // namespace
 
+void (*StopRunMenuTimerHook)() = nullptr;
+
 bool BoxEditModal(TValue symbolValue, TValue turtleValue)
 {
     TGraphWindow* graph = CurrentGraphWindow();
@@ -340,6 +342,8 @@ bool BoxEditModal(TValue symbolValue, TValue turtleValue)
     const int height = slider ? f.CharHeight + f.TitleHeight + 4 : t.SpriteRect[3] - top + 1;
     const std::string name = TurtleName(turtle);
 
+    if (StopRunMenuTimerHook)
+        StopRunMenuTimerHook();
     const TBoxText text = LayoutBoxText(Symbol(symbol).Value, turtle, false);
     const int firstLine = kind == 2 || kind == 3 || slider ? 0 : text.Offset;
     TBoxEditor editor(graph->window(), kind, firstLine, name);

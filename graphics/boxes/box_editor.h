@@ -14,6 +14,10 @@ bool BoxEditModal(TValue symbol, TValue turtle);
 // edit of a variable that a shown, editable box displays; false otherwise.
 bool EditVariableInBox(TValue name);
 
+// Stops the main window's run-look timer, so that the running look never hides the open editor;
+// the shell installs it.
+extern void (*StopRunMenuTimerHook)();
+
 // Fills the graphics window's and the workspace's hooks.
 void InstallBoxEditor();
 

@@ -1,8 +1,11 @@
 #include "console/console_window.h"
 #include "editor/memory_window.h"
+#include "editor/source_editor.h"
 #include "graphics/background.h"
+#include "graphics/boxes/box_turtles.h"
 #include "graphics/graph_window.h"
 #include "graphics/page_size.h"
+#include "graphics/turtle_dispatch.h"
 #include "graphics/turtle_graphics.h"
 #include "interpreter/base/error_state.h"
 #include "interpreter/evaluator/evaluator.h"
@@ -23,6 +26,7 @@
 #include "shell/intl_settings.h"
 #include "shell/logo_application.h"
 #include "shell/main_window.h"
+#include "shell/option_setters.h"
 #include "shell/speed_bar.h"
 #include "shell/startup.h"
 #include "tests/shell/shell_test_support.h"
@@ -294,6 +298,35 @@ TEST_F(RunningMainWindowTest, TheProcedureWindowIsShownHiddenAndHiddenForARun)
     ASSERT_FALSE(MemoryWindowPtr->NoItemEditorOpen());
     EXPECT_TRUE(window->CanClose());
     EXPECT_TRUE(MemoryWindowPtr->NoItemEditorOpen());
+}
+
+// edit of a shown box runs the box editor inside the line: the running look, which would hide
+// the editor, never comes while it is open.
+TEST_F(RunningMainWindowTest, TheRunningLookNeverHidesAnOpenBoxEditor)
+{
+    InstallMainWindowHooks();
+    InstallTurtlePrimitives();
+    InstallBoxTurtles();
+    RunList(ParseText("(maketurtle \"w) tell \"w setboxmode \"true st setbox [pp 3] make \"w \"a"));
+    ASSERT_EQ(ErrorCode, 0);
+    SetRunState(2);
+    ASSERT_TRUE(window->RunningLookPending());
+    bool opened = false;
+    bool pending = true;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* editor = dynamic_cast<TSourceEditor*>(top); editor && editor->isVisible()) {
+                opened = true;
+                pending = window->RunningLookPending();
+                QKeyEvent f12(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
+                QCoreApplication::sendEvent(editor, &f12);
+            }
+    });
+    RunList(ParseText("edit \":w"));
+    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(pending);
+    SetRunState(1);
 }
 
 TEST_F(RunningMainWindowTest, AScrollablePageTallerThanItsAreaGetsAVerticalBar)

@@ -590,7 +590,9 @@ TEST(ProjectSession, IconsAreKept)
 // a library merged in leaves the panel alone.
 TEST(ProjectSession, ButtonPanelIsKept)
 {
-    QTemporaryDir home;
+    // An error shows only the start of a long file name: the folder is kept short, whatever
+    // TMPDIR says, so that the cut file's whole name shows.
+    QTemporaryDir home("/tmp/kp-XXXXXX");
     TSessionOptions options;
     options.Home = home.path().toStdString();
     options.Files = {{"projects/cut.lgp", ProjectFile({{9, "\x01\xFE\xFE\x02Up"}})}};
@@ -623,7 +625,7 @@ TEST(ProjectSession, ButtonPanelIsKept)
                  "[10 20 200 100 [My panel]]", "[0 20]", "[[[Up][fd 20]][[Turn][rt 45]]]", "[button 2 unavailable]",
                  "hidden",
                  "[dialog Error]  cannot use the file " + home.filePath("projects").replace('/', '\\').toStdString() +
-                     "\\cut ... It cannot be opened or read.",
+                     "\\cut.lgp It cannot be opened or read.",
                  "cut"},
                 options);
 }

@@ -72,8 +72,6 @@ bool EvaluatorPumpPoint()
     return ErrorCode != 0;
 }
 
-bool WantsInputs(TValue frame) { return frame != Nil && Frame(frame).MaxInputs != 0; }
-
 bool IsBodyFrameCode(uint16_t code) { return code >= LoopFrame && code <= WaitFrame && code != BottomFrame; }
 
 TValue ItemName(TValue item)
@@ -107,17 +105,6 @@ TStep TEvaluator::FailPrimitive(uint16_t code, TValue datum)
 {
     FailedPrimitive = PrimitiveCode;
     return Fail(code, datum);
-}
-
-bool TEvaluator::AddPending(TValue frame)
-{
-    TOpFrame& f = Frame(frame);
-    if (f.Taken + f.Pending >= 255) {
-        SetError(TooManyInputs, Nil);
-        return false;
-    }
-    ++f.Pending;
-    return true;
 }
 
 bool TEvaluator::CloseInputs(TValue frame)

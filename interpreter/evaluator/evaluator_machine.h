@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "interpreter/base/error_codes.h"
+#include "interpreter/base/error_state.h"
 #include "interpreter/base/frame_codes.h"
 #include "interpreter/base/heap_value.h"
 #include "interpreter/heap/objects.h"
@@ -144,7 +145,18 @@ inline bool TEvaluator::CountCheck()
     }
     return true;
 }
-bool WantsInputs(TValue frame);
+inline bool WantsInputs(TValue frame) { return frame != Nil && Frame(frame).MaxInputs != 0; }
+
+inline bool TEvaluator::AddPending(TValue frame)
+{
+    TOpFrame& f = Frame(frame);
+    if (f.Taken + f.Pending >= 255) {
+        SetError(TooManyInputs, Nil);
+        return false;
+    }
+    ++f.Pending;
+    return true;
+}
 bool IsBodyFrameCode(uint16_t code);
 // The name word of a symbol item, the item itself otherwise; EmptyList for nil.
 TValue ItemName(TValue item);

@@ -32,14 +32,10 @@ TValue LongintToAtom(int32_t n) { return NumberToAtom(IntegerNumber(n)); }
 
 std::string FormatNumber(TValue atom, bool fixed) { return FormatNumber(AtomToNumber(atom), fixed); }
 
-bool WordToNumber(TValue value, TNumberBuffer& number)
+bool WordOfTextToNumber(TValue value, TNumberBuffer& number)
 {
     if (value == Nil)
         return false;
-    if (TagOf(value) == TTag::Atom && (Atom(value).Kind == IntegerKind || Atom(value).Kind == RealKind)) {
-        number = AtomToNumber(value);
-        return true;
-    }
     if (TagOf(value) == TTag::Symbol)
         value = Symbol(value).Name;
     if (value != Nil && TagOf(value) == TTag::PrefixedWord && PrefixedWord(value).Prefix == 0)

@@ -34,8 +34,18 @@ TValue LongintToAtom(int32_t n);
 // The text of a number atom.
 std::string FormatNumber(TValue atom, bool fixed);
 
+// WordToNumber of a value that is not a number atom.
+bool WordOfTextToNumber(TValue value, TNumberBuffer& number);
 // The arithmetic reading of a value (accepts $1F, -.5, leading blanks).
-bool WordToNumber(TValue value, TNumberBuffer& number);
+inline bool WordToNumber(TValue value, TNumberBuffer& number)
+{
+    if (value != Nil && TagOf(value) == TTag::Atom &&
+        (Atom(value).Kind == IntegerKind || Atom(value).Kind == RealKind)) {
+        number = AtomToNumber(value);
+        return true;
+    }
+    return WordOfTextToNumber(value, number);
+}
 // A number atom of kind 1 or 2, or a word with the syntax of typed numbers.
 bool IsNumber(TValue value);
 

@@ -16,8 +16,6 @@ namespace {
 
 constexpr uint16_t BadTagInValue = 1001;
 
-bool IsAtomOfKindAtLeast(TValue v, uint8_t kind) { return v != Nil && TagOf(v) == TTag::Atom && Atom(v).Kind >= kind; }
-
 // The two items of a list of exactly two items.
 bool TwoItems(TValue v, TValue& first, TValue& second)
 {
@@ -69,23 +67,6 @@ TValueClass ValueClass(TValue v)
     return EmptyListClass;
 }
 
-bool IsEmptyList(TValue v)
-{
-    return v == Nil || (TagOf(v) == TTag::ListCell && Cell(v).First == Nil && Cell(v).Rest == Nil);
-}
-
-bool IsList(TValue v) { return v == Nil || TagOf(v) == TTag::ListCell; }
-
-bool HasFirstItem(TValue v) { return v != Nil && TagOf(v) == TTag::ListCell && Cell(v).First != Nil; }
-
-bool IsWord(TValue v)
-{
-    if (v == Nil)
-        return false;
-    const TTag tag = TagOf(v);
-    return tag == TTag::Atom || tag == TTag::PrefixedWord || tag == TTag::Symbol;
-}
-
 bool HasWordText(TValue v)
 {
     if (v == Nil)
@@ -94,10 +75,6 @@ bool HasWordText(TValue v)
     return tag == TTag::Atom || tag == TTag::Symbol ||
            (tag == TTag::PrefixedWord && PrefixedWord(v).PrintedLength != 0);
 }
-
-bool IsArray(TValue v) { return IsAtomOfKindAtLeast(v, ArrayKind); }
-
-bool IsEmptyArray(TValue v) { return v != Nil && TagOf(v) == TTag::Atom && Atom(v).Kind == ArrayKind; }
 
 bool IsEmpty(TValue v)
 {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "interpreter/base/heap_value.h"
+#include "interpreter/heap/objects.h"
 #include "interpreter/values/number_buffer.h"
 
 namespace kestrando {
@@ -24,13 +25,22 @@ enum TValueClass : uint8_t {
 // by its inner word); a special atom sets error 2 with the value as datum.
 TValueClass ValueClass(TValue v);
 
-bool IsEmptyList(TValue v);
-bool IsList(TValue v);
-bool HasFirstItem(TValue v);
-bool IsWord(TValue v);
+inline bool IsEmptyList(TValue v)
+{
+    return v == Nil || (TagOf(v) == TTag::ListCell && Cell(v).First == Nil && Cell(v).Rest == Nil);
+}
+inline bool IsList(TValue v) { return v == Nil || TagOf(v) == TTag::ListCell; }
+inline bool HasFirstItem(TValue v) { return v != Nil && TagOf(v) == TTag::ListCell && Cell(v).First != Nil; }
+inline bool IsWord(TValue v)
+{
+    if (v == Nil)
+        return false;
+    const TTag tag = TagOf(v);
+    return tag == TTag::Atom || tag == TTag::PrefixedWord || tag == TTag::Symbol;
+}
 bool HasWordText(TValue v);
-bool IsArray(TValue v);
-bool IsEmptyArray(TValue v);
+inline bool IsArray(TValue v) { return v != Nil && TagOf(v) == TTag::Atom && Atom(v).Kind >= ArrayKind; }
+inline bool IsEmptyArray(TValue v) { return v != Nil && TagOf(v) == TTag::Atom && Atom(v).Kind == ArrayKind; }
 // Classes 0, 2, 4 and 6.
 bool IsEmpty(TValue v);
 // A list whose items are all words and none an array.

@@ -476,10 +476,8 @@ int CompareWordValues(TValue a, TValue b)
     return CompareWords(a, b);
 }
 
-TValue Compare(uint16_t code, uint8_t count)
+TValue CompareInputs(uint16_t code, std::span<const TValue> inputs)
 {
-    TInputs room;
-    const std::span<const TValue> inputs = PopInputs(count, room);
     if (inputs.empty())
         return TruthWord(true);
     const TComparison comparison = ComparisonOfCode(code);
@@ -507,6 +505,21 @@ TValue Compare(uint16_t code, uint8_t count)
         }
     }
     return TruthWord(result);
+}
+
+TValue Compare(uint16_t code, uint8_t count)
+{
+    if (count == 2) {
+        std::array<TValue, 2> pair;
+        PopValue(pair[1]);
+        PopValue(pair[0]);
+        // Two words, the common case, compared as CompareInputs compares them.
+        if (IsPlainWord(pair[1]) && IsPlainWord(pair[0]))
+            return TruthWord(Holds(ComparisonOfCode(code), CompareWordValues(pair[0], pair[1])));
+        return CompareInputs(code, pair);
+    }
+    TInputs room;
+    return CompareInputs(code, PopInputs(count, room));
 }
 
 }  // namespace

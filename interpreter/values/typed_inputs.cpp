@@ -62,15 +62,11 @@ uint16_t EmptyClassError(TValueClass c)
 
 }  // namespace
 
-bool ValueToNumber(TValue v, TNumberBuffer& number)
+bool FailNotANumber(TValue v)
 {
-    if (WordToNumber(v, number))
-        return true;
     SetError(NotANumber, v);
     return false;
 }
-
-bool PopNumber(TNumberBuffer& number) { return ValueToNumber(PopValue(), number); }
 
 bool PopTwoNumbers(TNumberBuffer& a, TNumberBuffer& b)
 {

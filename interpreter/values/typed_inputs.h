@@ -7,14 +7,18 @@
 #include <string_view>
 
 #include "interpreter/base/heap_value.h"
+#include "interpreter/heap/value_stack.h"
+#include "interpreter/values/number_atoms.h"
 #include "interpreter/values/number_buffer.h"
 #include "interpreter/values/value_predicates.h"
 
 namespace kestrando {
 
+// Error 4098 with datum v; false.
+bool FailNotANumber(TValue v);
 // True when v is a number; otherwise error 4098.
-bool ValueToNumber(TValue v, TNumberBuffer& number);
-bool PopNumber(TNumberBuffer& number);
+inline bool ValueToNumber(TValue v, TNumberBuffer& number) { return WordToNumber(v, number) || FailNotANumber(v); }
+inline bool PopNumber(TNumberBuffer& number) { return ValueToNumber(PopValue(), number); }
 // Pops b, then a (also when b failed).
 bool PopTwoNumbers(TNumberBuffer& a, TNumberBuffer& b);
 // A point [x y]: error 4354 when v is not a list of two items, 3074 when an

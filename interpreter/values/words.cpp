@@ -20,7 +20,6 @@ TValue EmptyWord = Nil;
 
 namespace {
 
-constexpr size_t MaxStringLength = 255;
 constexpr uint16_t BadTagInText = 101;
 constexpr uint16_t BadTagInWordLength = 106;
 
@@ -117,12 +116,6 @@ bool NextChar(TCharCursor& k, uint8_t& c)
         }
     }
     return false;
-}
-
-std::string_view TextAtomView(TValue textAtom)
-{
-    return {reinterpret_cast<const char*>(AtomData(textAtom)),
-            std::min<size_t>(Atom(textAtom).Length, MaxStringLength)};
 }
 
 std::string getstring(TValue value)

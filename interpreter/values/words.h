@@ -2,12 +2,15 @@
 // Words and their text: every stored form of a word (text atom, number
 // atom, prefixed word, symbol) read as one sequence of characters.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "interpreter/base/heap_value.h"
+#include "interpreter/heap/objects.h"
 
 namespace kestrando {
 
@@ -36,8 +39,14 @@ bool NextChar(TCharCursor& cursor, uint8_t& c);
 
 // The text of a value, cut at 255 characters; empty for lists and arrays.
 std::string getstring(TValue value);
+// The longest text getstring gives.
+constexpr size_t MaxStringLength = 255;
 // The getstring text of a text atom, in place: valid until the next allocation.
-std::string_view TextAtomView(TValue textAtom);
+inline std::string_view TextAtomView(TValue textAtom)
+{
+    return {reinterpret_cast<const char*>(AtomData(textAtom)),
+            std::min<size_t>(Atom(textAtom).Length, MaxStringLength)};
+}
 // The first character; 0 for lists, arrays and empty words.
 uint8_t FirstChar(TValue value);
 uint16_t WordLength(TValue value);

@@ -49,6 +49,7 @@ public:
     // Instruction items.
     bool NextInstructionItem();
     bool ReadInstructionItem();
+    bool ReadNumberItem();
     // The class of the item read and its action after the previous class.
     bool ClassifyItem();
 

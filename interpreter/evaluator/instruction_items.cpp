@@ -5,6 +5,7 @@
 #include "interpreter/evaluator/evaluator_machine.h"
 #include "interpreter/reader/token_classes.h"
 #include "interpreter/values/number_atoms.h"
+#include "interpreter/values/number_parse.h"
 #include "interpreter/values/value_predicates.h"
 #include "interpreter/values/words.h"
 #include "interpreter/vocabulary/action_tables.h"
@@ -16,6 +17,18 @@ namespace kestrando {
 namespace {
 
 bool IsPrefixedWord(TValue v) { return TagOf(v) == TTag::PrefixedWord; }
+
+bool IsNumberTextAtom(TValue atom)
+{
+    return atom != Nil && TagOf(atom) == TTag::Atom && Atom(atom).Kind == TextKind && IsNumberText(TextAtomView(atom));
+}
+
+// An atom ReadInstructionItem takes as a literal as it stands: an array or a number.
+bool IsLiteralAtom(TValue atom)
+{
+    const uint8_t kind = Atom(atom).Kind;
+    return kind >= ArrayKind || kind == IntegerKind || kind == RealKind || IsNumberTextAtom(atom);
+}
 
 // Points a prefixed word at the symbol, so that later runs skip the lookup.
 void CacheSymbol(TValue word, uint8_t prefix, TValue symbol)
@@ -58,7 +71,7 @@ inline bool TEvaluator::ClassifyItem()
 bool TEvaluator::NextInstructionItem()
 {
     // The common items read before: a procedure or primitive name that holds its symbol, a
-    // variable whose word holds its symbol, a list.
+    // variable or quoted name whose word holds its symbol, a list, a number.
     if (CurrentCell == Nil)
         return ReadInstructionItem();
     const TValue item = Cell(CurrentCell).First;
@@ -77,16 +90,42 @@ bool TEvaluator::NextInstructionItem()
     }
     TValue value = item;
     if (tag == TTag::PrefixedWord) {
+        // A variable, a quoted name, a number word as the reader makes it.
         const TPrefixedWord word = PrefixedWord(item);
-        if (word.Prefix != ':' || word.Word == Nil || TagOf(word.Word) != TTag::Symbol ||
-            Symbol(word.Word).Value == Nil)
-            return ReadInstructionItem();
-        value = Symbol(word.Word).Value;
+        if (word.Prefix == ':') {
+            if (word.Word == Nil || TagOf(word.Word) != TTag::Symbol || Symbol(word.Word).Value == Nil)
+                return ReadInstructionItem();
+            value = Symbol(word.Word).Value;
+        } else if (word.Prefix == '"') {
+            if (word.Word == Nil || TagOf(word.Word) != TTag::Symbol)
+                return ReadInstructionItem();
+            value = word.Word;
+        } else {
+            return ReadNumberItem();
+        }
+    } else if (tag == TTag::Atom) {
+        return ReadNumberItem();
     } else if (tag != TTag::ListCell) {
         return ReadInstructionItem();
     }
     LastCell = CurrentCell;
     Item = value;
+    Inputs = 0;
+    Code = LiteralCode;
+    return ClassifyItem();
+}
+
+// An atom or a prefixed word without prefix: a number as it stands, or what ReadInstructionItem reads.
+bool TEvaluator::ReadNumberItem()
+{
+    const TValue item = Cell(CurrentCell).First;
+    const bool literal = TagOf(item) == TTag::Atom
+                             ? IsLiteralAtom(item)
+                             : PrefixedWord(item).Prefix == 0 && IsNumberTextAtom(PrefixedWord(item).Word);
+    if (!literal)
+        return ReadInstructionItem();
+    LastCell = CurrentCell;
+    Item = item;
     Inputs = 0;
     Code = LiteralCode;
     return ClassifyItem();

@@ -20,23 +20,6 @@ TValue Cons(uint8_t blanks, TValue first, TValue rest)
     return cell;
 }
 
-TValue MakeAtom(uint8_t kind, size_t length)
-{
-    const size_t capacity = std::max<size_t>(length, 4);
-    const TValue atom = CleanIfNeeded(sizeof(TAtom) + capacity, ObjectRegions);
-    TAtom& a = Atom(atom);
-    a.Tag = TTag::Atom;
-    a.Kind = kind;
-    a.Capacity = static_cast<uint16_t>(capacity);
-    a.Length = static_cast<uint16_t>(length);
-    // The smallest capacity, that of every integer, as one fixed-size store.
-    if (capacity == 4)
-        std::memset(AtomData(atom), 0, 4);
-    else
-        std::fill_n(AtomData(atom), capacity, 0);
-    return atom;
-}
-
 TValue MakePrefixedWord(uint8_t prefix, uint16_t printedLength, TValue word)
 {
     ProtectGuard guard(word);

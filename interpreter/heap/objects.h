@@ -1,11 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "interpreter/base/heap_value.h"
 #include "interpreter/heap/region_summaries.h"
+#include "interpreter/heap/regions.h"
 #include "interpreter/heap/turtle_record.h"
 
 namespace kestrando {
@@ -189,7 +191,22 @@ inline void SetArrayItem(TValue array, unsigned n, TValue item)
 TValue Cons(uint8_t blanks, TValue first, TValue rest);
 // Capacity max(length, 4); the data bytes start zeroed. A length beyond what
 // a region can hold is error 9.
-TValue MakeAtom(uint8_t kind, size_t length);
+inline TValue MakeAtom(uint8_t kind, size_t length)
+{
+    const size_t capacity = std::max<size_t>(length, 4);
+    const TValue atom = CleanIfNeeded(sizeof(TAtom) + capacity, ObjectRegions);
+    TAtom& a = Atom(atom);
+    a.Tag = TTag::Atom;
+    a.Kind = kind;
+    a.Capacity = static_cast<uint16_t>(capacity);
+    a.Length = static_cast<uint16_t>(length);
+    // The smallest capacity, that of every integer, as one fixed-size store.
+    if (capacity == 4)
+        std::memset(AtomData(atom), 0, 4);
+    else
+        std::fill_n(AtomData(atom), capacity, 0);
+    return atom;
+}
 TValue MakePrefixedWord(uint8_t prefix, uint16_t printedLength, TValue word);
 // In the symbol chain; never moves. Every field 0 or nil.
 TValue MakeSymbol();

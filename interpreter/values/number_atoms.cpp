@@ -16,18 +16,6 @@ constexpr uint16_t IsNumberBadTag = 104;
 
 }  // namespace
 
-TValue NumberToAtom(const TNumberBuffer& number)
-{
-    if (number.IsInteger()) {
-        const TValue atom = MakeAtom(number.Kind, IntegerBytes);
-        std::memcpy(AtomData(atom), number.Value, IntegerBytes);
-        return atom;
-    }
-    const TValue atom = MakeAtom(number.Kind, RealBytes);
-    std::memcpy(AtomData(atom), number.Value, RealBytes);
-    return atom;
-}
-
 TValue LongintToAtom(int32_t n) { return NumberToAtom(IntegerNumber(n)); }
 
 std::string FormatNumber(TValue atom, bool fixed) { return FormatNumber(AtomToNumber(atom), fixed); }

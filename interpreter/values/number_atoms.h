@@ -29,7 +29,17 @@ inline TNumberBuffer AtomToNumber(TValue atom)
     return n;
 }
 // A new number atom: kind 1 with 4 data bytes, otherwise 10.
-TValue NumberToAtom(const TNumberBuffer& number);
+inline TValue NumberToAtom(const TNumberBuffer& number)
+{
+    if (number.IsInteger()) {
+        const TValue atom = MakeAtom(number.Kind, IntegerBytes);
+        std::memcpy(AtomData(atom), number.Value, IntegerBytes);
+        return atom;
+    }
+    const TValue atom = MakeAtom(number.Kind, RealBytes);
+    std::memcpy(AtomData(atom), number.Value, RealBytes);
+    return atom;
+}
 TValue LongintToAtom(int32_t n);
 // The text of a number atom.
 std::string FormatNumber(TValue atom, bool fixed);

@@ -128,6 +128,14 @@ std::span<const TValue> PopInputs(uint8_t count, TInputs& room)
 
 TValue Product(uint16_t, uint8_t count)
 {
+    TNumberBuffer last, below;
+    if (count == 2 && ErrorCode == 0 && PeekTwoNumbers(last, below)) {
+        // Two numbers, multiplied as the loop below multiplies them.
+        PopValue();
+        PopValue();
+        const TNumberBuffer product = Multiply(last, below);
+        return ErrorCode ? Nil : NumberToAtom(product);
+    }
     TOperand running;
     running.X = IntegerNumber(1);
     bool first = true;

@@ -18,6 +18,17 @@ namespace {
 // The last input decides between numbers and points.
 TValue Sum(uint16_t, uint8_t count)
 {
+    TNumberBuffer last, first;
+    if (count == 2 && ErrorCode == 0 && PeekTwoNumbers(last, first)) {
+        // Two numbers, added as the loop below adds them.
+        PopValue();
+        PopValue();
+        TNumberBuffer sum = IntegerNumber(0);
+        AddNumbers(sum, last);
+        if (ErrorCode == 0)
+            AddNumbers(sum, first);
+        return ErrorCode ? Nil : NumberToAtom(sum);
+    }
     TNumberBuffer x = IntegerNumber(0), y = IntegerNumber(0);
     bool points = false;
     for (unsigned n = 0; n < count; ++n) {
@@ -46,6 +57,13 @@ TValue Sum(uint16_t, uint8_t count)
 
 TValue Difference(uint16_t, uint8_t)
 {
+    TNumberBuffer subtrahend, minuend;
+    if (PeekTwoNumbers(subtrahend, minuend)) {
+        PopValue();
+        PopValue();
+        SubtractNumbers(minuend, subtrahend);
+        return ErrorCode ? Nil : NumberToAtom(minuend);
+    }
     LocalRoot b = PopValue();
     TNumberBuffer bx, by;
     if (ValueToNumber(b, bx)) {

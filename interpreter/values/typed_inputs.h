@@ -21,6 +21,14 @@ inline bool ValueToNumber(TValue v, TNumberBuffer& number) { return WordToNumber
 inline bool PopNumber(TNumberBuffer& number) { return ValueToNumber(PopValue(), number); }
 // Pops b, then a (also when b failed).
 bool PopTwoNumbers(TNumberBuffer& a, TNumberBuffer& b);
+// The top two values read as numbers, top first, without popping them or setting an error.
+inline bool PeekTwoNumbers(TNumberBuffer& top, TNumberBuffer& below)
+{
+    if (ValueStack == Nil || StackElement(ValueStack).Next == Nil)
+        return false;
+    return WordToNumber(StackElement(ValueStack).Value, top) &&
+           WordToNumber(StackElement(StackElement(ValueStack).Next).Value, below);
+}
 // A point [x y]: error 4354 when v is not a list of two items, 3074 when an
 // item is not a number.
 bool PairToNumbers(TValue v, TNumberBuffer& x, TNumberBuffer& y);

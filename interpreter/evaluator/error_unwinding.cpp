@@ -56,17 +56,9 @@ unsigned LineMarks(TValue line, TValue stop)
 
 }  // namespace
 
-void LeaveTellLevelOf(TValue frame)
-{
-    if (Frame(frame).Code == TellFrame && TellLevelHooks.LeaveTellLevel)
-        TellLevelHooks.LeaveTellLevel();
-}
-
-void EraseFrameTemplates(TValue frame)
+void EraseRunFrameTemplates(TValue frame)
 {
     TOpFrame& f = Frame(frame);
-    if (f.Code != RunFrame || f.Counter == 0)
-        return;
     const int32_t numbers = f.Counter;
     f.Counter = 0;
     if (numbers == -1) {

@@ -9,6 +9,7 @@
 #include "interpreter/base/heap_value.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/heap/value_stack.h"
+#include "interpreter/host/evaluator_hooks.h"
 
 namespace kestrando {
 
@@ -164,7 +165,16 @@ TValue ItemName(TValue item);
 // The frame of the nearest procedure frame from the top down to the bottom frame, or nil.
 TValue NearestProcedureFrame();
 // Leaves a tell level and erases the templates of a RunFrame.
-void LeaveTellLevelOf(TValue frame);
-void EraseFrameTemplates(TValue frame);
+inline void LeaveTellLevelOf(TValue frame)
+{
+    if (Frame(frame).Code == TellFrame && TellLevelHooks.LeaveTellLevel)
+        TellLevelHooks.LeaveTellLevel();
+}
+void EraseRunFrameTemplates(TValue frame);
+inline void EraseFrameTemplates(TValue frame)
+{
+    if (Frame(frame).Code == RunFrame && Frame(frame).Counter != 0)
+        EraseRunFrameTemplates(frame);
+}
 
 }  // namespace kestrando

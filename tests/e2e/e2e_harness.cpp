@@ -58,9 +58,11 @@ TSessionResult RunSession(const std::vector<std::string>& typed, const TSessionO
     env.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
     if (options.AnswerDialogs)
         env.insert("KESTRANDO_DIALOGS", "auto");
+    // A session never reaches the machine's sound server, and its synthesizer plays the font that
+    // scripts/setup installs, whatever the machine's default font is.
     const QString soundLog = home.filePath("sound.log");
-    if (options.RecordSound)
-        env.insert("KESTRANDO_SOUND", soundLog);
+    env.insert("KESTRANDO_SOUND", options.RecordSound ? soundLog : QString("none"));
+    env.insert("KESTRANDO_SOUNDFONT", "/usr/share/sounds/sf2/TimGM6mb.sf2");
     for (const auto& [key, value] : options.Environment)
         env.insert(QString::fromStdString(key), QString::fromStdString(value));
 

@@ -21,7 +21,7 @@ struct TSessionOptions {
     std::vector<std::pair<std::string, std::string>> Files;  // name in the program folder, content
     std::vector<std::pair<std::string, std::string>> Environment;
     bool AnswerDialogs = true;  // KESTRANDO_DIALOGS=auto
-    bool RecordSound = false;   // KESTRANDO_SOUND=FILE in the program folder
+    bool RecordSound = false;   // KESTRANDO_SOUND=FILE in the program folder; else none
     std::string Home;           // the program folder, kept afterwards; empty: a temporary one
     // Built extension modules (file names in the build's modules folder): they and a copy of the
     // program go into the program folder, and the copy runs, so that it loads them.

@@ -8,10 +8,23 @@
 
 namespace kestrando {
 
+namespace {
+
+// CleanIfNeeded in the object chain; the values held are protected only where a collection can run.
+template <typename... Values> TValue NewObject(size_t bytes, Values&... held)
+{
+    CheckProtectRoom(sizeof...(held));
+    if (const TValue fresh = TakeFromHead(bytes, ObjectRegions); fresh != Nil)
+        return fresh;
+    ProtectGuard guard(held...);
+    return CleanAndAllocate(bytes, ObjectRegions);
+}
+
+}  // namespace
+
 TValue Cons(uint8_t blanks, TValue first, TValue rest)
 {
-    ProtectGuard guard(first, rest);
-    const TValue cell = CleanIfNeeded(sizeof(TListCell), ObjectRegions);
+    const TValue cell = NewObject(sizeof(TListCell), first, rest);
     TListCell& c = Cell(cell);
     c.Tag = TTag::ListCell;
     c.Blanks = blanks;
@@ -22,8 +35,7 @@ TValue Cons(uint8_t blanks, TValue first, TValue rest)
 
 TValue MakePrefixedWord(uint8_t prefix, uint16_t printedLength, TValue word)
 {
-    ProtectGuard guard(word);
-    const TValue result = CleanIfNeeded(sizeof(TPrefixedWord), ObjectRegions);
+    const TValue result = NewObject(sizeof(TPrefixedWord), word);
     TPrefixedWord& w = PrefixedWord(result);
     w.Tag = TTag::PrefixedWord;
     w.Prefix = prefix;
@@ -43,8 +55,7 @@ TValue MakeSymbol()
 
 TValue MakeSavedBinding(uint8_t savedBits, TValue symbol, TValue savedValue, TValue next)
 {
-    ProtectGuard guard(symbol, savedValue, next);
-    const TValue binding = CleanIfNeeded(sizeof(TSavedBinding), ObjectRegions);
+    const TValue binding = NewObject(sizeof(TSavedBinding), symbol, savedValue, next);
     TSavedBinding& b = SavedBinding(binding);
     b.Tag = TTag::SavedBinding;
     b.State = 0;

@@ -67,20 +67,27 @@ extern bool CollectorStress;
 // CleanIfNeeded's full path: the collections due, stress mode and the opening of regions.
 TValue CleanAndAllocate(size_t bytes, TValue& chain);
 
+// The reference of bytes fresh bytes in the head of chain when the head has room and no older
+// region is due (no collection can run), else nil.
+inline TValue TakeFromHead(size_t bytes, TValue chain)
+{
+    TRegionHeader& head = Region(chain);
+    if (CollectorStress || bytes > MaxRegion || bytes > static_cast<size_t>(head.Capacity) - head.Used ||
+        (AgeList != Nil && Region(AgeList).Deadline <= AllocatedTotal + static_cast<int64_t>(bytes)))
+        return Nil;
+    AllocatedTotal += static_cast<int64_t>(bytes);
+    const TValue fresh = chain | static_cast<TValue>(RegionHeaderSize + head.Used);
+    head.Used = static_cast<uint16_t>(head.Used + bytes);
+    return fresh;
+}
+
 // The reference of bytes fresh bytes in the head of chain (ObjectRegions or
 // SymbolRegions), collecting and opening regions as needed. Out of memory is
 // error 9 through the recovery point (InternalError 1024 with none armed).
 inline TValue CleanIfNeeded(size_t bytes, TValue& chain)
 {
-    TRegionHeader& head = Region(chain);
-    if (CollectorStress || bytes > MaxRegion || bytes > static_cast<size_t>(head.Capacity) - head.Used ||
-        (AgeList != Nil && Region(AgeList).Deadline <= AllocatedTotal + static_cast<int64_t>(bytes)))
-        return CleanAndAllocate(bytes, chain);
-    // The head has room and no older region is due.
-    AllocatedTotal += static_cast<int64_t>(bytes);
-    const TValue fresh = chain | static_cast<TValue>(RegionHeaderSize + head.Used);
-    head.Used = static_cast<uint16_t>(head.Used + bytes);
-    return fresh;
+    const TValue fresh = TakeFromHead(bytes, chain);
+    return fresh != Nil ? fresh : CleanAndAllocate(bytes, chain);
 }
 
 // Full collection of the object chain.

@@ -26,6 +26,13 @@ inline void Protect(TValue& v)
 }
 inline void Unprotect(unsigned n) { ProtectCount = static_cast<uint16_t>(ProtectCount - n); }
 
+// Error 9, as Protect gives it, when n more variables do not fit.
+inline void CheckProtectRoom(unsigned n)
+{
+    if (ProtectCount + n > ProtectStackSize)
+        ProtectStackFull();
+}
+
 // Protects existing variables for its lifetime: ProtectGuard guard(a, b);
 class ProtectGuard {
 public:

@@ -1,6 +1,9 @@
 #include "e2e_harness.h"
 
+#include <csignal>
 #include <filesystem>
+
+#include <sys/types.h>
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +11,12 @@
 #include <QTemporaryDir>
 
 namespace kestrando {
+
+namespace {
+
+constexpr int AbortGraceMs = 10000;
+
+}  // namespace
 
 std::vector<std::string> TSessionResult::Lines() const
 {
@@ -63,6 +72,7 @@ TSessionResult RunSession(const std::vector<std::string>& typed, const TSessionO
     const QString soundLog = home.filePath("sound.log");
     env.insert("KESTRANDO_SOUND", options.RecordSound ? soundLog : QString("none"));
     env.insert("KESTRANDO_SOUNDFONT", "/usr/share/sounds/sf2/TimGM6mb.sf2");
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":handle_abort=1");
     for (const auto& [key, value] : options.Environment)
         env.insert(QString::fromStdString(key), QString::fromStdString(value));
 
@@ -90,7 +100,10 @@ TSessionResult RunSession(const std::vector<std::string>& typed, const TSessionO
     TSessionResult result;
     if (!process.waitForFinished(options.TimeoutMs)) {
         result.TimedOut = true;
-        process.kill();
+        // Abort first: a sanitizer build then prints where the program hung (handle_abort above).
+        ::kill(pid_t(process.processId()), SIGABRT);
+        if (!process.waitForFinished(AbortGraceMs))
+            process.kill();
         process.waitForFinished();
     } else if (process.exitStatus() == QProcess::NormalExit) {
         result.ExitCode = process.exitCode();

@@ -31,13 +31,22 @@ template <typename... Values> TValue NewFrame(Values&... held)
 
 }  // namespace
 
-TValue AllocateStackElement(TValue& held)
+void PushNewValue(TValue v)
 {
-    ProtectGuard guard(held);
-    return CleanIfNeeded(sizeof(TStackElement), ObjectRegions);
+    TValue element;
+    {
+        ProtectGuard guard(v);
+        element = CleanIfNeeded(sizeof(TStackElement), ObjectRegions);
+    }
+    LinkValue(element, v);
 }
 
-TValue AllocateFrame(TValue& held) { return NewFrame(held); }
+void PushNewFrame(uint16_t code, uint8_t state, uint8_t wanted, uint8_t taken, TValue item)
+{
+    const TValue frame = NewFrame(item);
+    const uint8_t maxInputs = (state == 11 || state == 12) ? 255 : wanted;
+    LinkFrame(frame, code, state, wanted, maxInputs, taken, item);
+}
 
 void PeekValue(TValue& v, unsigned n)
 {

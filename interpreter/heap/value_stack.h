@@ -22,23 +22,30 @@ extern uint32_t OpStackHeight;
 
 constexpr uint16_t ProcedureFrameCode = 291;
 
-// A stack element or frame from the heap, when its free list is empty; held stays protected.
-TValue AllocateStackElement(TValue& held);
-TValue AllocateFrame(TValue& held);
+// PushValue and PushFrame when the free list is empty: the record comes from the heap.
+void PushNewValue(TValue v);
+void PushNewFrame(uint16_t code, uint8_t state, uint8_t wanted, uint8_t taken, TValue item);
 
-inline void PushValue(TValue v)
+// Links element on top of ValueStack.
+inline void LinkValue(TValue element, TValue v)
 {
-    TValue element = FreeStackElements;
-    if (element != Nil)
-        FreeStackElements = StackElement(element).Next;
-    else
-        element = AllocateStackElement(v);
     TStackElement& e = StackElement(element);
     e.Tag = TTag::StackElement;
     e.Value = v;
     e.Next = ValueStack;
     e.Pad = 0;
     ValueStack = element;
+}
+
+inline void PushValue(TValue v)
+{
+    const TValue element = FreeStackElements;
+    if (element == Nil) {
+        PushNewValue(v);
+        return;
+    }
+    FreeStackElements = StackElement(element).Next;
+    LinkValue(element, v);
 }
 
 // An empty stack is fatal internal error 6.
@@ -94,11 +101,12 @@ inline void LinkFrame(TValue frame, uint16_t code, uint8_t state, uint8_t wanted
 // MaxInputs is 255 (any number) when state is 11 or 12, else wanted.
 inline void PushFrame(uint16_t code, uint8_t state, uint8_t wanted, uint8_t taken, TValue item)
 {
-    TValue frame = FreeOpFrames;
-    if (frame != Nil)
-        FreeOpFrames = Frame(frame).Next;
-    else
-        frame = AllocateFrame(item);
+    const TValue frame = FreeOpFrames;
+    if (frame == Nil) {
+        PushNewFrame(code, state, wanted, taken, item);
+        return;
+    }
+    FreeOpFrames = Frame(frame).Next;
     const uint8_t maxInputs = (state == 11 || state == 12) ? 255 : wanted;
     LinkFrame(frame, code, state, wanted, maxInputs, taken, item);
 }

@@ -16,8 +16,6 @@ constexpr uint16_t IsNumberBadTag = 104;
 
 }  // namespace
 
-TValue LongintToAtom(int32_t n) { return NumberToAtom(IntegerNumber(n)); }
-
 std::string FormatNumber(TValue atom, bool fixed) { return FormatNumber(AtomToNumber(atom), fixed); }
 
 bool WordOfTextToNumber(TValue value, TNumberBuffer& number)

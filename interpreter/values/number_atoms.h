@@ -40,7 +40,7 @@ inline TValue NumberToAtom(const TNumberBuffer& number)
     std::memcpy(AtomData(atom), number.Value, RealBytes);
     return atom;
 }
-TValue LongintToAtom(int32_t n);
+inline TValue LongintToAtom(int32_t n) { return NumberToAtom(IntegerNumber(n)); }
 // The text of a number atom.
 std::string FormatNumber(TValue atom, bool fixed);
 

@@ -357,10 +357,20 @@ TValue RunWorkspacePrimitive(uint16_t code, uint8_t count)
     switch (static_cast<TPrimitiveCode>(code)) {
     case TPrimitiveCode::Make:
     case TPrimitiveCode::Name: {
-        LocalRoot second = PopValue();
-        LocalRoot first = PopValue();
-        LocalRoot name(code == CodeOf(TPrimitiveCode::Make) ? first : second);
-        LocalRoot value(code == CodeOf(TPrimitiveCode::Make) ? second : first);
+        const TValue last = PopValue();
+        const TValue before = PopValue();
+        const bool make = code == CodeOf(TPrimitiveCode::Make);
+        // A name that is its symbol already needs no allocation, so nothing needs protecting.
+        CheckProtectRoom(4);
+        if (const TValue symbol = make ? before : last; symbol != Nil && TagOf(symbol) == TTag::Symbol) {
+            if (!CheckNonEmptyWord(symbol))
+                SetSymbolValue(symbol, make ? last : before);
+            return Nil;
+        }
+        LocalRoot second(last);
+        LocalRoot first(before);
+        LocalRoot name(make ? first : second);
+        LocalRoot value(make ? second : first);
         if (CheckNonEmptyWord(name))
             return Nil;
         const TValue symbol = InternSymbolOfWord(name);

@@ -49,10 +49,19 @@ bool WordOfTextToNumber(TValue value, TNumberBuffer& number);
 // The arithmetic reading of a value (accepts $1F, -.5, leading blanks).
 inline bool WordToNumber(TValue value, TNumberBuffer& number)
 {
-    if (value != Nil && TagOf(value) == TTag::Atom &&
-        (Atom(value).Kind == IntegerKind || Atom(value).Kind == RealKind)) {
-        number = AtomToNumber(value);
-        return true;
+    if (value != Nil && TagOf(value) == TTag::Atom) {
+        // AtomToNumber, written in place.
+        if (Atom(value).Kind == IntegerKind) {
+            number.Kind = IntegerKind;
+            std::memset(number.Value, 0, sizeof number.Value);
+            std::memcpy(number.Value, AtomData(value), IntegerBytes);
+            return true;
+        }
+        if (Atom(value).Kind == RealKind) {
+            number.Kind = RealKind;
+            std::memcpy(number.Value, AtomData(value), RealBytes);
+            return true;
+        }
     }
     return WordOfTextToNumber(value, number);
 }

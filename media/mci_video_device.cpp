@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "interpreter/base/error_state.h"
 #include "interpreter/host/console_service.h"
@@ -26,10 +27,13 @@ constexpr int WaitStepMs = 10;
 constexpr int WatchStepMs = 250;
 constexpr int StallLimitMs = 2000;
 
+using TClock = std::chrono::steady_clock;
+
 // The file is read through a QFile of ours, so the player sees only its bytes, never a name it
 // could take for a protocol or a playlist. A play that stops moving toward the end without the
-// player saying so (its end of media can be lost after a seek) ends once it has stood for
-// StallLimitMs or three frames.
+// player saying so (its end of media can be lost after a seek) ends once it has gone less than a
+// frame in StallLimitMs or three frames on the clock: a lost end can leave the position creeping
+// on by a few milliseconds now and then. A wait for the end looks at it on each of its turns.
 class TVideoDevice final : public TMciDevice {
 public:
     explicit TVideoDevice(std::unique_ptr<QFile> file) : file_(std::move(file))
@@ -132,6 +136,8 @@ public:
     {
         while (mode_ == TMciMode::Playing && ErrorCode == 0 && player_.error() == QMediaPlayer::NoError) {
             ConsoleKeyPressed();
+            if (mode_ == TMciMode::Playing)
+                WatchProgress();
             if (mode_ != TMciMode::Playing || ErrorCode != 0)
                 break;
             QTimer::singleShot(WaitStepMs, [] {});
@@ -161,8 +167,9 @@ private:
     void StartWatch()
     {
         watched_ = -1;
-        stalledMs_ = 0;
-        stallLimitMs_ = std::max(StallLimitMs, int(3000 / FrameRate()));
+        movedAt_ = TClock::now();
+        frameMs_ = std::max<qint64>(1, std::llround(1000 / FrameRate()));
+        stallLimit_ = std::chrono::milliseconds(std::max(StallLimitMs, int(3 * frameMs_)));
         watch_.start();
     }
 
@@ -174,13 +181,13 @@ private:
         }
         const qint64 duration = player_.duration();
         const qint64 reached = duration > 0 ? std::min(player_.position(), duration) : player_.position();
-        if (reached != watched_) {
+        const auto now = TClock::now();
+        if (watched_ < 0 || reached < watched_ || reached - watched_ >= frameMs_) {
             watched_ = reached;
-            stalledMs_ = 0;
+            movedAt_ = now;
             return;
         }
-        stalledMs_ += WatchStepMs;
-        if (stalledMs_ < stallLimitMs_)
+        if (now - movedAt_ < stallLimit_)
             return;
         watch_.stop();
         player_.pause();
@@ -221,11 +228,12 @@ private:
     QSize size_;
     TMciMode mode_ = TMciMode::Stopped;
     std::optional<int64_t> to_;
-    // Runs while playing; the last position seen and how long it has stood.
+    // Runs while playing; the position when the play last went a frame or more, and when.
     QTimer watch_;
     qint64 watched_ = -1;
-    int stalledMs_ = 0;
-    int stallLimitMs_ = StallLimitMs;
+    qint64 frameMs_ = 1;
+    TClock::time_point movedAt_;
+    std::chrono::milliseconds stallLimit_{StallLimitMs};
 };
 
 }  // namespace

@@ -300,7 +300,9 @@ TStep TEvaluator::Dispatch()
     if (!VariadicCall() && !CountCheck())
         return TStep::ErrorPath;
     const unsigned count = TopFrame().Taken + TopFrame().Pending;
-    LocalRoot result = DispatchPrimitive(code, static_cast<uint8_t>(count));
+    const TValue result = DispatchPrimitive(code, static_cast<uint8_t>(count));
+    // Nothing allocates before PassResult's push, which protects the result itself.
+    CheckProtectRoom(1);
     if (ErrorCode != 0)
         return TStep::ErrorPath;
     const TValue item = TopFrame().Item;

@@ -1,6 +1,7 @@
 #include "shell/option_setters.h"
 
 #include "console/console_host.h"
+#include "editor/memory_window.h"
 #include "graphics/boxes/box_editor.h"
 #include "graphics/boxes/step_dialog.h"
 #include "graphics/page_size.h"
@@ -16,6 +17,9 @@
 namespace kestrando {
 
 namespace {
+
+// Shows or hides the memory window.
+constexpr uint16_t ProcedureWindowCommand = 304;
 
 void Check(uint16_t command, bool checked)
 {
@@ -79,9 +83,22 @@ void InstallMainWindowHooks()
             WorkspaceModified = true;
     };
     SpeedBarHeightHook = [] { return SpeedBarHeight; };
-    StopRunMenuTimerHook = [] {
+    BoxEditorHooks.StopRunMenuTimer = [] {
         if (MainWindowPtr)
             MainWindowPtr->StopRunMenuTimer();
+    };
+    BoxEditorHooks.HideMemoryWindow = [] {
+        if (!MainWindowPtr || !MemoryWindowPtr || !MemoryWindowPtr->isVisible())
+            return false;
+        MainWindowPtr->Command(ProcedureWindowCommand);
+        MainWindowPtr->activateWindow();
+        return !MemoryWindowPtr->isVisible();
+    };
+    BoxEditorHooks.ShowMemoryWindow = [] {
+        if (!MainWindowPtr)
+            return;
+        MainWindowPtr->Command(ProcedureWindowCommand);
+        MainWindowPtr->activateWindow();
     };
     ShowHelpTopic = [](uint16_t topic) { ShowHelpTopicFor(topic); };
     TConsoleHost& console = ConsoleHost();

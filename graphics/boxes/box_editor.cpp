@@ -321,7 +321,7 @@ private:
 
 }  // namespace
 
-void (*StopRunMenuTimerHook)() = nullptr;
+TBoxEditorHooks BoxEditorHooks;
 
 bool BoxEditModal(TValue symbolValue, TValue turtleValue)
 {
@@ -342,8 +342,8 @@ bool BoxEditModal(TValue symbolValue, TValue turtleValue)
     const int height = slider ? f.CharHeight + f.TitleHeight + 4 : t.SpriteRect[3] - top + 1;
     const std::string name = TurtleName(turtle);
 
-    if (StopRunMenuTimerHook)
-        StopRunMenuTimerHook();
+    if (BoxEditorHooks.StopRunMenuTimer)
+        BoxEditorHooks.StopRunMenuTimer();
     const TBoxText text = LayoutBoxText(Symbol(symbol).Value, turtle, false);
     const int firstLine = kind == 2 || kind == 3 || slider ? 0 : text.Offset;
     TBoxEditor editor(graph->window(), kind, firstLine, name);
@@ -351,6 +351,7 @@ bool BoxEditModal(TValue symbolValue, TValue turtleValue)
         ShowNotice(graph->window(), MessageText(LoadFailedText), MessageText(LoadFailedTitle));
         return false;
     }
+    const bool memoryWindowHidden = BoxEditorHooks.HideMemoryWindow && BoxEditorHooks.HideMemoryWindow();
     editor.setGeometry(corner.x(), corner.y(), width, height);
     EditorOpen = true;
     bool stored = false;
@@ -374,6 +375,8 @@ bool BoxEditModal(TValue symbolValue, TValue turtleValue)
     if (const TValue shown = FindBoxTurtle(name); shown != Nil)
         SetTurtleShown(shown, true);
     graph->window()->activateWindow();
+    if (memoryWindowHidden && BoxEditorHooks.ShowMemoryWindow)
+        BoxEditorHooks.ShowMemoryWindow();
     return stored;
 }
 

@@ -14,9 +14,17 @@ bool BoxEditModal(TValue symbol, TValue turtle);
 // edit of a variable that a shown, editable box displays; false otherwise.
 bool EditVariableInBox(TValue name);
 
-// Stops the main window's run-look timer, so that the running look never hides the open editor;
-// the shell installs it.
-extern void (*StopRunMenuTimerHook)();
+// The main window's part around an open editor; the shell installs them.
+struct TBoxEditorHooks {
+    // Stops the run-look timer, so that the running look never hides the open editor.
+    void (*StopRunMenuTimer)() = nullptr;
+    // Main-window command 304 when the memory window is shown, then the main window activated;
+    // true when the memory window was hidden.
+    bool (*HideMemoryWindow)() = nullptr;
+    // Command 304 again, then the main window activated.
+    void (*ShowMemoryWindow)() = nullptr;
+};
+extern TBoxEditorHooks BoxEditorHooks;
 
 // Fills the graphics window's and the workspace's hooks.
 void InstallBoxEditor();

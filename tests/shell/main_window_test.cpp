@@ -329,6 +329,38 @@ TEST_F(RunningMainWindowTest, TheRunningLookNeverHidesAnOpenBoxEditor)
     SetRunState(1);
 }
 
+// A shown memory window is hidden while the box editor is open and shown again after it.
+TEST_F(RunningMainWindowTest, TheMemoryWindowMakesWayForTheBoxEditor)
+{
+    InstallItemEditing();
+    InstallMainWindowHooks();
+    InstallTurtlePrimitives();
+    InstallBoxTurtles();
+    RunList(ParseText("(maketurtle \"w) tell \"w setboxmode \"true st setbox [pp 3] make \"w \"a"));
+    ASSERT_EQ(ErrorCode, 0);
+    for (const bool shown : {true, false}) {
+        if (MemoryWindowPtr->isVisible() != shown)
+            window->Command(304);
+        ASSERT_EQ(MemoryWindowPtr->isVisible(), shown);
+        bool opened = false;
+        bool shownMeanwhile = true;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* editor = dynamic_cast<TSourceEditor*>(top); editor && editor->isVisible()) {
+                    opened = true;
+                    shownMeanwhile = MemoryWindowPtr->isVisible();
+                    QKeyEvent f12(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
+                    QCoreApplication::sendEvent(editor, &f12);
+                }
+        });
+        RunList(ParseText("edit \":w"));
+        EXPECT_EQ(ErrorCode, 0);
+        EXPECT_TRUE(opened);
+        EXPECT_FALSE(shownMeanwhile);
+        EXPECT_EQ(MemoryWindowPtr->isVisible(), shown);
+    }
+}
+
 TEST_F(RunningMainWindowTest, AScrollablePageTallerThanItsAreaGetsAVerticalBar)
 {
     shell_test::TAutoDialogSeam seam;

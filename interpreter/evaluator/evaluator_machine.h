@@ -51,6 +51,7 @@ public:
     bool NextInstructionItem();
     bool ReadInstructionItem();
     bool ReadNumberItem();
+    bool TakeLiteralItem(TValue value);
     // The class of the item read and its action after the previous class.
     bool ClassifyItem();
 

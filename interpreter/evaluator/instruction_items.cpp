@@ -68,6 +68,16 @@ inline bool TEvaluator::ClassifyItem()
     return result;
 }
 
+// The item of the current cell read as the literal value.
+inline bool TEvaluator::TakeLiteralItem(TValue value)
+{
+    LastCell = CurrentCell;
+    Item = value;
+    Inputs = 0;
+    Code = LiteralCode;
+    return ClassifyItem();
+}
+
 bool TEvaluator::NextInstructionItem()
 {
     // The common items read before: a procedure or primitive name that holds its symbol, a
@@ -108,11 +118,7 @@ bool TEvaluator::NextInstructionItem()
     } else if (tag != TTag::ListCell) {
         return ReadInstructionItem();
     }
-    LastCell = CurrentCell;
-    Item = value;
-    Inputs = 0;
-    Code = LiteralCode;
-    return ClassifyItem();
+    return TakeLiteralItem(value);
 }
 
 // An atom or a prefixed word without prefix: a number as it stands, or what ReadInstructionItem reads.
@@ -124,11 +130,7 @@ bool TEvaluator::ReadNumberItem()
                              : PrefixedWord(item).Prefix == 0 && IsNumberTextAtom(PrefixedWord(item).Word);
     if (!literal)
         return ReadInstructionItem();
-    LastCell = CurrentCell;
-    Item = item;
-    Inputs = 0;
-    Code = LiteralCode;
-    return ClassifyItem();
+    return TakeLiteralItem(item);
 }
 
 bool TEvaluator::ReadInstructionItem()

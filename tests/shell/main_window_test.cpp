@@ -37,6 +37,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAction>
 #include <QFile>
 #include <QGuiApplication>
@@ -300,6 +302,28 @@ TEST_F(RunningMainWindowTest, TheProcedureWindowIsShownHiddenAndHiddenForARun)
     EXPECT_TRUE(MemoryWindowPtr->NoItemEditorOpen());
 }
 
+namespace {
+
+// Runs edit ":w, looks while the box editor is open, closes it with F12; true when it opened
+// and the edit ended without an error.
+bool EditBox(const std::function<void()>& whileOpen)
+{
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* editor = dynamic_cast<TSourceEditor*>(top); editor && editor->isVisible()) {
+                opened = true;
+                whileOpen();
+                QKeyEvent f12(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
+                QCoreApplication::sendEvent(editor, &f12);
+            }
+    });
+    RunList(ParseText("edit \":w"));
+    return opened && ErrorCode == 0;
+}
+
+}  // namespace
+
 // edit of a shown box runs the box editor inside the line: the running look, which would hide
 // the editor, never comes while it is open.
 TEST_F(RunningMainWindowTest, TheRunningLookNeverHidesAnOpenBoxEditor)
@@ -311,20 +335,8 @@ TEST_F(RunningMainWindowTest, TheRunningLookNeverHidesAnOpenBoxEditor)
     ASSERT_EQ(ErrorCode, 0);
     SetRunState(2);
     ASSERT_TRUE(window->RunningLookPending());
-    bool opened = false;
     bool pending = true;
-    QTimer::singleShot(0, [&] {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* editor = dynamic_cast<TSourceEditor*>(top); editor && editor->isVisible()) {
-                opened = true;
-                pending = window->RunningLookPending();
-                QKeyEvent f12(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
-                QCoreApplication::sendEvent(editor, &f12);
-            }
-    });
-    RunList(ParseText("edit \":w"));
-    EXPECT_EQ(ErrorCode, 0);
-    EXPECT_TRUE(opened);
+    EXPECT_TRUE(EditBox([&] { pending = window->RunningLookPending(); }));
     EXPECT_FALSE(pending);
     SetRunState(1);
 }
@@ -342,20 +354,8 @@ TEST_F(RunningMainWindowTest, TheMemoryWindowMakesWayForTheBoxEditor)
         if (MemoryWindowPtr->isVisible() != shown)
             window->Command(304);
         ASSERT_EQ(MemoryWindowPtr->isVisible(), shown);
-        bool opened = false;
         bool shownMeanwhile = true;
-        QTimer::singleShot(0, [&] {
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (auto* editor = dynamic_cast<TSourceEditor*>(top); editor && editor->isVisible()) {
-                    opened = true;
-                    shownMeanwhile = MemoryWindowPtr->isVisible();
-                    QKeyEvent f12(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
-                    QCoreApplication::sendEvent(editor, &f12);
-                }
-        });
-        RunList(ParseText("edit \":w"));
-        EXPECT_EQ(ErrorCode, 0);
-        EXPECT_TRUE(opened);
+        EXPECT_TRUE(EditBox([&] { shownMeanwhile = MemoryWindowPtr->isVisible(); }));
         EXPECT_FALSE(shownMeanwhile);
         EXPECT_EQ(MemoryWindowPtr->isVisible(), shown);
     }

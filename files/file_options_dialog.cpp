@@ -25,32 +25,37 @@ constexpr uint16_t InfoCaptionText = 144;
 constexpr uint16_t OpenHelpTopic = 578;
 constexpr uint16_t SaveHelpTopic = 579;
 
-constexpr std::array<TControlTemplate, 14> OpenControls = {{
-    {EverythingBox, ControlKind::CheckBox, 57, 6, 6, 100, 10},
-    {1103, ControlKind::GroupBox, 58, 6, 18, 100, 66},
-    {FirstPartBox, ControlKind::CheckBox, 59, 12, 28, 90, 10},
-    {FirstPartBox + 1, ControlKind::CheckBox, 60, 12, 39, 90, 10},
-    {FirstPartBox + 2, ControlKind::CheckBox, 61, 12, 50, 90, 10},
-    {FirstPartBox + 3, ControlKind::CheckBox, 62, 12, 61, 90, 10},
-    {FirstPartBox + 4, ControlKind::CheckBox, 63, 12, 72, 90, 10},
+// The part boxes both option dialogs start with, the dialog's own controls, then OK, Cancel and
+// Help.
+template <std::size_t N>
+constexpr std::array<TControlTemplate, 10 + N> WithPartControls(const std::array<TControlTemplate, N>& own)
+{
+    std::array<TControlTemplate, 10 + N> controls = {{
+        {EverythingBox, ControlKind::CheckBox, 57, 6, 6, 100, 10},
+        {1103, ControlKind::GroupBox, 58, 6, 18, 100, 66},
+        {FirstPartBox, ControlKind::CheckBox, 59, 12, 28, 90, 10},
+        {FirstPartBox + 1, ControlKind::CheckBox, 60, 12, 39, 90, 10},
+        {FirstPartBox + 2, ControlKind::CheckBox, 61, 12, 50, 90, 10},
+        {FirstPartBox + 3, ControlKind::CheckBox, 62, 12, 61, 90, 10},
+        {FirstPartBox + 4, ControlKind::CheckBox, 63, 12, 72, 90, 10},
+    }};
+    for (std::size_t i = 0; i < N; ++i)
+        controls[7 + i] = own[i];
+    controls[7 + N] = {IDOK, ControlKind::DefaultButton, 1, 210, 6, 56, 14};
+    controls[8 + N] = {IDCANCEL, ControlKind::Button, 2, 210, 24, 56, 14};
+    controls[9 + N] = {FileDialogHelpButton, ControlKind::Button, 5, 210, 42, 56, 14};
+    return controls;
+}
+
+constexpr auto OpenControls = WithPartControls<4>({{
     {FirstModeBox, ControlKind::CheckBox, 78, 112, 6, 90, 10},
     {FirstModeBox + 1, ControlKind::CheckBox, 79, 112, 18, 90, 10},
     {FirstModeBox + 2, ControlKind::CheckBox, 80, 112, 30, 90, 10},
     {FirstModeBox + 3, ControlKind::CheckBox, 165, 112, 42, 90, 10},
-    {IDOK, ControlKind::DefaultButton, 1, 210, 6, 56, 14},
-    {IDCANCEL, ControlKind::Button, 2, 210, 24, 56, 14},
-    {FileDialogHelpButton, ControlKind::Button, 5, 210, 42, 56, 14},
-}};
+}});
 constexpr TDialogTemplate OpenTemplate = {77, 30, 30, 271, 92, OpenControls};
 
-constexpr std::array<TControlTemplate, 17> SaveControls = {{
-    {EverythingBox, ControlKind::CheckBox, 57, 6, 6, 100, 10},
-    {1103, ControlKind::GroupBox, 58, 6, 18, 100, 66},
-    {FirstPartBox, ControlKind::CheckBox, 59, 12, 28, 90, 10},
-    {FirstPartBox + 1, ControlKind::CheckBox, 60, 12, 39, 90, 10},
-    {FirstPartBox + 2, ControlKind::CheckBox, 61, 12, 50, 90, 10},
-    {FirstPartBox + 3, ControlKind::CheckBox, 62, 12, 61, 90, 10},
-    {FirstPartBox + 4, ControlKind::CheckBox, 63, 12, 72, 90, 10},
+constexpr auto SaveControls = WithPartControls<7>({{
     {FirstModeBox, ControlKind::CheckBox, 82, 112, 6, 90, 10},
     {FirstModeBox + 1, ControlKind::CheckBox, 83, 112, 18, 90, 10},
     {FirstModeBox + 2, ControlKind::CheckBox, 84, 112, 30, 90, 10},
@@ -58,10 +63,7 @@ constexpr std::array<TControlTemplate, 17> SaveControls = {{
     {TitleEdit, ControlKind::Edit, 0, 58, 90, 146, 12},
     {1105, ControlKind::Static, 11, 6, 106, 50, 9},
     {ShortTextEdit, ControlKind::Edit, 0, 58, 104, 60, 12},
-    {IDOK, ControlKind::DefaultButton, 1, 210, 6, 56, 14},
-    {IDCANCEL, ControlKind::Button, 2, 210, 24, 56, 14},
-    {FileDialogHelpButton, ControlKind::Button, 5, 210, 42, 56, 14},
-}};
+}});
 constexpr TDialogTemplate SaveTemplate = {81, 30, 30, 271, 122, SaveControls};
 
 constexpr std::array<TControlTemplate, 5> InfoControls = {{

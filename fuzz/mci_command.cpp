@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "media/mci_command.h"
+#include "native/ascii_case.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -18,10 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!parse.Command)
         return 0;
     const TMciCommand& command = *parse.Command;
-    if (command.Verb != MciLowerCase(command.Verb) || text.find(command.Device) == std::string_view::npos)
+    if (command.Verb != LowerAToZ(command.Verb) || text.find(command.Device) == std::string_view::npos)
         std::abort();
     for (std::size_t i = 0; i < command.Arguments.size(); ++i) {
-        const std::string lower = MciLowerCase(command.Arguments[i]);
+        const std::string lower = LowerAToZ(command.Arguments[i]);
         if (lower == "notify" || lower == "wait" || text.find(command.Arguments[i]) == std::string_view::npos)
             std::abort();
         if (!command.Find(lower) || *command.Find(lower) > i)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "media/mci_errors.h"
+#include "native/ascii_case.h"
 
 namespace kestrando {
 
@@ -12,17 +13,9 @@ bool IsBlank(char c) { return uint8_t(c) <= 32; }
 
 }  // namespace
 
-std::string MciLowerCase(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
-    return lower;
-}
-
 bool TMciCommand::IsKeyword(std::size_t i, std::string_view keyword) const
 {
-    return i < Arguments.size() && MciLowerCase(Arguments[i]) == keyword;
+    return i < Arguments.size() && LowerAToZ(Arguments[i]) == keyword;
 }
 
 std::optional<std::size_t> TMciCommand::Find(std::string_view keyword) const
@@ -59,10 +52,10 @@ TMciParse ParseMciCommand(std::string_view text)
     if (words.size() < 2)
         return {std::nullopt, TMciError::MissingDevice};
     TMciCommand command;
-    command.Verb = MciLowerCase(words[0]);
+    command.Verb = LowerAToZ(words[0]);
     command.Device = words[1];
     for (std::size_t i = 2; i < words.size(); ++i) {
-        const std::string lower = MciLowerCase(words[i]);
+        const std::string lower = LowerAToZ(words[i]);
         if (lower == "notify")
             command.Notify = true;
         else if (lower == "wait")

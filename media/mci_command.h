@@ -34,7 +34,4 @@ struct TMciParse {
 
 TMciParse ParseMciCommand(std::string_view text);
 
-// ASCII lower case.
-std::string MciLowerCase(std::string_view text);
-
 }  // namespace kestrando

@@ -11,6 +11,7 @@
 #include "media/mci_audio_devices.h"
 #include "media/mci_command.h"
 #include "media/mci_video_device.h"
+#include "native/ascii_case.h"
 #include "native/os_paths.h"
 
 namespace kestrando {
@@ -56,7 +57,7 @@ constexpr std::array<TTypeName, 13> Extensions = {{
 
 std::optional<TDeviceKind> KindOf(std::string_view name, std::span<const TTypeName> table)
 {
-    const std::string lower = MciLowerCase(name);
+    const std::string lower = LowerAToZ(name);
     for (const TTypeName& entry : table)
         if (entry.Name == lower)
             return entry.Kind;
@@ -123,9 +124,9 @@ TOpenMciDevice* FindMciDevice(std::string_view name)
     int number = 0;
     const auto [end, failed] = std::from_chars(name.data(), name.data() + name.size(), number);
     const bool isNumber = failed == std::errc() && end == name.data() + name.size();
-    const std::string lower = MciLowerCase(name);
+    const std::string lower = LowerAToZ(name);
     for (TOpenMciDevice& open : Devices())
-        if (!open.Closed && ((isNumber && open.Number == number) || MciLowerCase(open.Alias) == lower))
+        if (!open.Closed && ((isNumber && open.Number == number) || LowerAToZ(open.Alias) == lower))
             return &open;
     return nullptr;
 }

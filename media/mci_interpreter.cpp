@@ -12,6 +12,7 @@
 #include "media/mci_handles.h"
 #include "media/mci_notification.h"
 #include "media/sound_output.h"
+#include "native/ascii_case.h"
 
 namespace kestrando {
 
@@ -55,7 +56,7 @@ int64_t FromMilliseconds(const TOpenMciDevice& open, int64_t ms)
 bool OnlyKeywords(const TMciCommand& command, std::initializer_list<std::string_view> allowed)
 {
     for (std::size_t i = 0; i < command.Arguments.size(); ++i)
-        if (std::find(allowed.begin(), allowed.end(), MciLowerCase(command.Arguments[i])) == allowed.end())
+        if (std::find(allowed.begin(), allowed.end(), LowerAToZ(command.Arguments[i])) == allowed.end())
             return false;
     return true;
 }
@@ -155,7 +156,7 @@ TMciResult Step(const TMciCommand& command, TOpenMciDevice& open)
 
 TMciResult Status(const TMciCommand& command, TOpenMciDevice& open)
 {
-    const std::string item = command.Arguments.empty() ? std::string() : MciLowerCase(command.Arguments[0]);
+    const std::string item = command.Arguments.empty() ? std::string() : LowerAToZ(command.Arguments[0]);
     if (command.Arguments.size() == 2 && item == "time" && command.IsKeyword(1, "format"))
         return Reply(open.TimeFormat == TMciTimeFormat::Frames ? "frames" : "milliseconds");
     if (command.Arguments.size() != 1)
@@ -190,7 +191,7 @@ TMciResult Capability(const TMciCommand& command, TOpenMciDevice& open)
 {
     if (command.Arguments.size() != 2)
         return Failure(TMciError::BadKeyword);
-    const std::string what = MciLowerCase(command.Arguments[0] + " " + command.Arguments[1]);
+    const std::string what = LowerAToZ(command.Arguments[0] + " " + command.Arguments[1]);
     const auto truth = [](bool b) { return Reply(b ? "true" : "false"); };
     if (what == "has video")
         return truth(open.Device->HasVideo());
@@ -345,7 +346,7 @@ TMciResult Close(const TMciCommand& command)
 {
     if (!OnlyKeywords(command, {}))
         return Failure(TMciError::BadKeyword);
-    if (MciLowerCase(command.Device) == "all") {
+    if (LowerAToZ(command.Device) == "all") {
         CloseAllMciDevices();
         return {};
     }

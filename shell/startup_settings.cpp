@@ -3,17 +3,13 @@
 #include <algorithm>
 #include <cctype>
 
+#include "native/ascii_case.h"
+
 namespace kestrando {
 
 namespace {
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
-
-std::string LowerAscii(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; });
-    return s;
-}
 
 bool HasDrive(const std::string& name)
 {
@@ -90,7 +86,7 @@ TStartupSettings StartupSettingsFromPath(const std::string& programPath, const s
     std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
     if (const auto dot = file.find_last_of('.'); dot != std::string::npos)
         file.erase(dot);
-    s.ProgramName = LowerAscii(file);
+    s.ProgramName = LowerAToZ(file);
     s.ProgramFolder = !programFolder.empty()       ? programFolder
                       : slash == std::string::npos ? std::string()
                                                    : path.substr(0, slash);

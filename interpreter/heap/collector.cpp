@@ -310,8 +310,10 @@ template <typename Records> void ForwardStack(TValue& root, TStackMarks& marks)
         for (size_t s = marks.Segments.size(); s-- > 0;) {
             TStackSegment& segment = marks.Segments[s];
             segment.Top = Forward(segment.Top);
+            if ((segment.Handles & HandleBit(FromHandle)) == 0)
+                continue;
             const auto from = std::find(segment.Targets.begin(), segment.Targets.end(), FromHandle);
-            if ((segment.Handles & HandleBit(FromHandle)) == 0 || from == segment.Targets.end())
+            if (from == segment.Targets.end())
                 continue;
             TValue r = segment.Top;
             for (uint32_t n = 0; n < segment.Count; ++n) {

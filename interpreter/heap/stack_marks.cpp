@@ -82,6 +82,8 @@ void NoteChangedFrame(TValue frame)
 {
     for (unsigned i = 0; i < OpStackRootCount; ++i) {
         TStackMarks& marks = FrameStackMarks[i];
+        if (marks.Segments.empty())
+            continue;
         // Frames above the mark are walked at every collection anyway.
         bool above = false;
         for (TValue f = *OpStackRoots[i]; f != Nil && f != marks.Mark() && !above; f = Frame(f).Next)

@@ -7,8 +7,6 @@
 
 namespace kestrando {
 
-constexpr int PreviewSide = 64;
-
 // The area of a preview control: grey inside a one-pixel black border, the phase centred,
 // stretched to at most 64 pixels on its larger side.
 void DrawPhaseCentred(QImage& area, TValue image, unsigned phase);

@@ -14,7 +14,6 @@ class QListWidget;
 namespace kestrando {
 
 constexpr int ImageCellWidth = 70;
-constexpr int PreviewSide = 64;
 
 // The height of a cell: the font's text height and leading plus 68.
 int ImageCellHeight(const QFont& font);

@@ -14,7 +14,6 @@ namespace kestrando {
 
 namespace {
 
-constexpr int Side = 64;
 constexpr TBlitColours MaskColours{0, Rgb(255, 255, 255), Rgb(255, 255, 255)};
 const TBrush Black{TBrushKind::Solid, 0, THatchStyle::Horizontal};
 
@@ -30,13 +29,13 @@ void DrawShape(QImage& target, const QImage& colour, const QImage* mask, bool is
     QImage picture = colour;
     QImage cover = mask ? *mask : QImage();
     if (isBox) {
-        w = std::min(w, Side);
-        h = std::min(h, Side);
+        w = std::min(w, PreviewSide);
+        h = std::min(h, PreviewSide);
         picture = colour.copy(0, 0, w, h);
         if (mask)
             cover = mask->copy(0, 0, w, h);
     }
-    FitPreviewSize(w, h, Side);
+    FitPreviewSize(w, h, PreviewSide);
     const bool stretched = w != picture.width() || h != picture.height();
     if (stretched) {
         picture = StretchNearest(picture, w, h);

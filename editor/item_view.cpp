@@ -40,7 +40,6 @@ void TItemView::DrawPhases()
     int width = 0;
     int height = 0;
     MeasureImagePhases(image, kPhaseGap, width, height);
-    phases_ = QImage();
     if (width <= 0 || height <= 0)
         return;
     phases_ = NewColourBitmap(width, height);

@@ -701,11 +701,6 @@ bool TMemoryWindow::Command(int id)
             ConsoleHost().mainCommand(MainNewWorkspace);
         activateWindow();
         return true;
-    case CmMerge:
-        if (ConsoleHost().mainCommand)
-            ConsoleHost().mainCommand(CmMerge);
-        activateWindow();
-        return true;
     case CmHide:
         if (ConsoleHost().mainCommand)
             ConsoleHost().mainCommand(CmHide);

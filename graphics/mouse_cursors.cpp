@@ -140,8 +140,6 @@ THandle CreateCursorFromBitmaps(int hotX, int hotY, THandle colour, THandle mask
     return GcCreateCursor(planes->HotX, planes->HotY, CursorSize, CursorSize, planes->And.data(), planes->Xor.data());
 }
 
-QCursor ScreenCursorOf(THandle cursor) { return QCursorOfObject(cursor); }
-
 std::optional<TCursorPlaneBitmaps> CursorPlaneBitmaps(const TCursorPicture& picture)
 {
     const std::optional<TCursorPlanes> planes = PlanesOfPicture(picture);

@@ -33,8 +33,6 @@ TCursorPlanes CursorPlanesOf(int hotX, int hotY, const QImage& colour, const QIm
 // A cursor object from a picture's bitmaps; 0 when a bitmap is missing or the object cannot
 // be made.
 THandle CreateCursorFromBitmaps(int hotX, int hotY, THandle colour, THandle mask);
-// The screen form of a cursor object; the default cursor when there is none.
-QCursor ScreenCursorOf(THandle cursor);
 // A picture's planes as two cursor-sized mono bitmaps (white where a bit is set) with the
 // cursor's hot spot; nothing when a bitmap is missing or cannot be made.
 struct TCursorPlaneBitmaps {

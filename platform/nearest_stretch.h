@@ -7,6 +7,9 @@
 
 namespace kestrando {
 
+// The largest side of a picture's preview in the choosers, the maker and the button dialog.
+constexpr int PreviewSide = 64;
+
 // When the larger side exceeds limit, both sides shrink in proportion (integer division) so
 // that it becomes limit; otherwise they stay.
 void FitPreviewSize(int& width, int& height, int limit);

@@ -47,7 +47,7 @@ QCursor DragCursor(std::string_view name)
     const THandle cursor = MakeDragCursor(name);
     if (cursor == 0)
         return QCursor(Qt::DragCopyCursor);
-    QCursor screen = ScreenCursorOf(cursor);
+    QCursor screen = QCursorOfObject(cursor);
     DeleteObject(cursor);
     return screen;
 }

@@ -67,12 +67,12 @@ std::optional<TProjectIcon> ReadIconSection(std::string_view payload)
     return icon;
 }
 
-std::string IconToWrite()
+std::string IconToWrite(const std::function<std::string_view()>& pageBmp)
 {
     if (!ProjectIcon.empty())
         return ProjectIcon;
-    std::string bmp;
-    if (!ProjectPageHooks.Write || !ProjectPageHooks.Write(bmp))
+    const std::string_view bmp = pageBmp();
+    if (bmp.empty())
         return {};
     TMemoryReader in = ReaderOf(bmp);
     const auto page = ReadBitmap(in);

@@ -1,6 +1,7 @@
 #pragma once
 // The icon section of a project: a picture and mask pair, and optionally a second, larger pair.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,9 +31,9 @@ struct TProjectIconHooks {
 };
 extern TProjectIconHooks ProjectIconHooks;
 
-// The icon written with a project: its own, else a 32 x 32 picture of the page; empty when
-// there is neither.
-std::string IconToWrite();
+// The icon written with a project: its own, else a 32 x 32 picture of the page (a BMP file's
+// bytes, made only when asked for); empty when there is neither.
+std::string IconToWrite(const std::function<std::string_view()>& pageBmp);
 
 // The project has no icon of its own any more.
 void ForgetProjectIcon();

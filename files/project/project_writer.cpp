@@ -1,6 +1,7 @@
 #include "files/project/project_writer.h"
 
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -326,7 +327,18 @@ std::optional<std::string> ProjectBytes(const TProjectContent& content)
     writer.EndSection(header);
 
     const auto wanted = [&content](TProjectTag tag) { return (content.Sections & TagBit(tag)) != 0; };
-    if (const std::string icon = wanted(TProjectTag::Icon) ? IconToWrite() : std::string(); !icon.empty()) {
+    // The page as a BMP, made at most once for the icon and the picture section; empty when it
+    // cannot be made.
+    std::optional<std::string> pageBmp;
+    const auto page = [&pageBmp]() -> std::string_view {
+        if (!pageBmp) {
+            pageBmp.emplace();
+            if (!ProjectPageHooks.Write || !ProjectPageHooks.Write(*pageBmp))
+                pageBmp->clear();
+        }
+        return *pageBmp;
+    };
+    if (const std::string icon = wanted(TProjectTag::Icon) ? IconToWrite(page) : std::string(); !icon.empty()) {
         mask |= TagBit(TProjectTag::Icon);
         const size_t at = writer.BeginSection(TProjectTag::Icon);
         writer.Bytes += icon;
@@ -342,10 +354,10 @@ std::optional<std::string> ProjectBytes(const TProjectContent& content)
         writer.EndSection(at);
     }
 
-    if (std::string bmp; wanted(TProjectTag::Picture) && ProjectPageHooks.Write && ProjectPageHooks.Write(bmp)) {
+    if (wanted(TProjectTag::Picture) && !page().empty()) {
         mask |= TagBit(TProjectTag::Picture);
         const size_t at = writer.BeginSection(TProjectTag::Picture);
-        writer.Bytes += bmp;
+        writer.Bytes += page();
         writer.EndSection(at);
     }
 

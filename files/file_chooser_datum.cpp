@@ -7,6 +7,7 @@
 #include "interpreter/base/error_state.h"
 #include "interpreter/heap/objects.h"
 #include "interpreter/io/folders.h"
+#include "interpreter/values/list_building.h"
 #include "interpreter/values/typed_inputs.h"
 #include "interpreter/values/value_predicates.h"
 #include "interpreter/values/words.h"
@@ -18,19 +19,6 @@ namespace kestrando {
 namespace {
 
 constexpr size_t FilterTextLimit = 40;
-
-// The items of a list datum, or the word alone.
-std::vector<TValue> DatumItems(TValue datum)
-{
-    if (!IsList(datum))
-        return {datum};
-    std::vector<TValue> items;
-    for (TValue cell = datum; cell != Nil && !IsEmptyList(cell); cell = Cell(cell).Rest)
-        items.push_back(TValue{Cell(cell).First});
-    if (items.empty())
-        items.push_back(datum);
-    return items;
-}
 
 // The pattern from the last "*": "*.ext" when an extension follows "*.", else "*".
 std::string PatternOf(std::string_view name)
@@ -73,7 +61,10 @@ bool FileChooserSetupOf(TValue datum, TFileChooserSetup& setup)
         setup.Filters = {{"(*.*)", "*.*"}};
         return true;
     }
-    const std::vector<TValue> items = DatumItems(datum);
+    // The items of a list datum, or the word alone.
+    std::vector<TValue> items = ListItems(datum);
+    if (items.empty())
+        items.push_back(datum);
     for (const TValue item : items)
         if (CheckWordNotArray(item))
             return false;

@@ -12,6 +12,7 @@
 #include "files/folder_dialog.h"
 #include "files/logo_file_dialog.h"
 #include "files/project/library_primitives.h"
+#include "files/project/project_format.h"
 #include "files/project/project_reader.h"
 #include "interpreter/base/error_codes.h"
 #include "interpreter/base/error_state.h"
@@ -52,7 +53,8 @@ constexpr uint16_t SetPathCommand = 204;
 constexpr uint16_t MergeCommand = 24330;
 constexpr uint16_t LoadHelpTopic = 510;
 constexpr uint16_t MergeHelpTopic = 522;
-constexpr uint16_t InformationIconPanel = 0x304;
+constexpr uint16_t InformationIconPanel =
+    TagBit(TProjectTag::Information) | TagBit(TProjectTag::Icon) | TagBit(TProjectTag::Buttons);
 constexpr uint8_t NoDemosKind = 6;
 constexpr size_t CaptionLimit = 81;
 constexpr size_t CaptionNameLimit = 12;
@@ -116,11 +118,11 @@ uint16_t SectionMask(uint16_t parts)
 {
     if (parts & PartEverything)
         return 0;
-    constexpr std::pair<uint16_t, uint16_t> Sections[] = {{PartPicture, 0x08},
-                                                          {PartProcedures, 0x20},
-                                                          {PartVariables, 0x40},
-                                                          {PartPropertyLists, 0x80},
-                                                          {PartTurtles, 0x10}};
+    constexpr std::pair<uint16_t, uint16_t> Sections[] = {{PartPicture, TagBit(TProjectTag::Picture)},
+                                                          {PartProcedures, TagBit(TProjectTag::Procedure)},
+                                                          {PartVariables, TagBit(TProjectTag::Variable)},
+                                                          {PartPropertyLists, TagBit(TProjectTag::PropertyList)},
+                                                          {PartTurtles, TagBit(TProjectTag::Turtles)}};
     uint16_t mask = InformationIconPanel;
     for (const auto& [part, sections] : Sections)
         if (parts & part)

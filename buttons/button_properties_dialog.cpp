@@ -52,7 +52,6 @@ constexpr std::array<int, 3> PictureButtons = {FileButton, EditButton, FacesButt
 // The variable through which the memory window edits a picture.
 constexpr std::string_view EditVariable = "intern.edit";
 constexpr std::array<int, 2> Previews = {121, 122};
-constexpr uint16_t ImageHelpTopic = 703;
 constexpr int CaptionMargin = 8;
 constexpr uint16_t CaptionText = 78;
 constexpr uint16_t PromptText = 79;
@@ -221,7 +220,7 @@ void TButtonPropertiesDialog::PictureFromFile()
 {
     std::string text;
     TPhaseSet phases;
-    const int button = ChoosePictureForDialog(*this, IDOK, text, ImageFolder, phases, ImageHelpTopic);
+    const int button = ChoosePictureForDialog(*this, IDOK, text, ImageFolder, phases);
     if (button == ChooserCancel || text.empty())
         return;
     // A picture that cannot be built leaves the previous one.

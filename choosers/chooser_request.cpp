@@ -360,7 +360,6 @@ int RunMakeTurtle(TChooserCall& call)
     return MakeTurtleCommand(call.Parent, call.Text);
 }
 
-constexpr uint16_t ImageHelpTopic = 703;
 constexpr uint16_t CursorHelpTopic = 716;
 
 // A chosen name stays one word, with chosen phases taken from it by item; a chosen file is shortened for

@@ -653,14 +653,14 @@ int RunImageFileChooser(QWidget* parent, std::string& text, uint16_t code, const
 }
 
 int ChoosePictureForDialog(QWidget& dialog, int focusId, std::string& text, const std::string& folder,
-                           TPhaseSet& phases, uint16_t helpTopic)
+                           TPhaseSet& phases)
 {
     const bool run = ChooserRunEnabled;
     const bool insert = ChooserInsertEnabled;
     ChooserRunEnabled = ChooserInsertEnabled = false;
     QWidget* owner = MainAppWindow() ? MainAppWindow() : &dialog;
     const int button =
-        RunImageFileChooser(owner, text, CodeOf(TPrimitiveCode::SetShape), folder, false, phases, helpTopic);
+        RunImageFileChooser(owner, text, CodeOf(TPrimitiveCode::SetShape), folder, false, phases, ImageHelpTopic);
     ChooserRunEnabled = run;
     ChooserInsertEnabled = insert;
     if (QWidget* focus = DialogControl(dialog, focusId))

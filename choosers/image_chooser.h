@@ -70,6 +70,9 @@ private:
     bool trialActive_ = false;
 };
 
+// The help topic of the chooser in image form.
+constexpr uint16_t ImageHelpTopic = 703;
+
 // 107 (insert and run), 1 (insert) or 2 (cancelled). text: ":" and a name, or the chosen file's
 // full name; empty when cancelled. With autopath a chosen file's folder becomes the image folder.
 int RunImageFileChooser(QWidget* parent, std::string& text, uint16_t code, const std::string& folder, bool cursorForm,
@@ -78,6 +81,6 @@ int RunImageFileChooser(QWidget* parent, std::string& text, uint16_t code, const
 // run off, under the main window (disabling the main window disables the windows it owns).
 // Focus then returns to the dialog's control focusId.
 int ChoosePictureForDialog(QWidget& dialog, int focusId, std::string& text, const std::string& folder,
-                           TPhaseSet& phases, uint16_t helpTopic);
+                           TPhaseSet& phases);
 
 }  // namespace kestrando

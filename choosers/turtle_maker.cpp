@@ -52,7 +52,6 @@ constexpr std::array<int, 3> NumberEdits = {201, 202, 203};
 constexpr int ShapeButton = 206;
 constexpr int ShapePreview = 121;
 constexpr uint16_t NewTurtleCommand = 350;
-constexpr uint16_t ShapeHelpTopic = 703;
 constexpr std::string_view ChosenShapeVariable = "intern.setsh";
 constexpr int HeadingButton = 208;
 constexpr std::array<int, 4> CheckBoxes = {204, 205, 207, 209};
@@ -228,7 +227,7 @@ private:
         ExpandProjectFileName(folder, "");
         std::string text;
         TPhaseSet phases;
-        const int button = ChoosePictureForDialog(*this, ChooserRun, text, folder, phases, ShapeHelpTopic);
+        const int button = ChoosePictureForDialog(*this, ChooserRun, text, folder, phases);
         if (button == ChooserCancel)
             return;
         if (!text.starts_with(':'))

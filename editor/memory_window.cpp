@@ -25,6 +25,7 @@
 #include "platform/code_page.h"
 #include "texts/ui_strings.h"
 #include "windows/busy_cursor.h"
+#include "windows/main_commands.h"
 #include "windows/message_box.h"
 #include "windows/ui_menu.h"
 #include "windows/yes_no_dialogs.h"
@@ -91,8 +92,6 @@ enum : int {
     CmNewWorkspace = 24329,
     CmMerge = 24330,
     MainNewWorkspace = 210,
-    CmFirstExtension = 2000,
-    CmLastExtension = 2009,
 };
 
 // Commands of the main window that the memory window passes on; those marked beep are
@@ -642,7 +641,7 @@ void TMemoryWindow::BurySelected(bool bury)
 
 bool TMemoryWindow::Command(int id)
 {
-    if (id >= CmFirstExtension && id <= CmLastExtension) {
+    if (id >= FirstExtensionCommand && id <= LastExtensionCommand) {
         if (MemoryWindowExtensionCommand)
             MemoryWindowExtensionCommand(static_cast<uint16_t>(id), this);
         return true;

@@ -7,6 +7,10 @@
 
 namespace kestrando {
 
+// The commands the extension modules own, in their menus and the memory window's.
+constexpr uint16_t FirstExtensionCommand = 2000;
+constexpr uint16_t LastExtensionCommand = 2009;
+
 using TMainCommandHandler = void (*)(uint16_t command);
 
 // A nil handler takes the registration back.
